@@ -1,0 +1,34 @@
+#include "platform/Paths.h"
+#include "platform/Ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace z31;
+
+TEST(Ticks, DifferencesSurviveTheWrap)
+{
+    ManualTicks clock(0xFFFFFF00u);
+    const Tick before = clock.now();
+    clock.advance(0x200);
+    EXPECT_EQ(clock.now(), 0x100u);
+    EXPECT_EQ(ticksSince(clock.now(), before), 0x200u);
+}
+
+TEST(Paths, HomeOverrideCreatesTheFolders)
+{
+    const fs::path home = fs::temp_directory_path() / "z31-paths-test";
+    fs::remove_all(home);
+    ::setenv("ZANDOR31_HOME", home.c_str(), 1);
+    EXPECT_EQ(Paths::settingsFile(), home / "Zandor31MK2" / "Zandor31MK2_230.INI");
+    EXPECT_TRUE(fs::is_directory(home / "Zandor31MK2"));
+    EXPECT_FALSE(fs::exists(Paths::settingsFile()));
+    EXPECT_TRUE(fs::is_directory(Paths::portsFolder()));
+    EXPECT_TRUE(fs::is_directory(Paths::tempFolder()));
+    EXPECT_EQ(Paths::portsFolder(), home / "ports");
+    ::unsetenv("ZANDOR31_HOME");
+    fs::remove_all(home);
+}

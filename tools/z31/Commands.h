@@ -1,0 +1,9 @@
+// The z31 subcommands. Each returns the process exit code.
+#pragma once
+
+namespace z31::tool {
+
+int settingsCommand(int argc, char** argv); // z31 settings [--reset]
+int simCommand(int argc, char** argv);      // z31 sim [options]
+
+} // namespace z31::tool

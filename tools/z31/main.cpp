@@ -1,0 +1,45 @@
+// z31: the command-line companion of Zandor31.
+#include "Commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(int, char**);
+    const char* summary;
+};
+
+const Command COMMANDS[] = {
+    {"settings", z31::tool::settingsCommand, "print the settings file and its values (--reset removes it)"},
+    {"sim", z31::tool::simCommand, "play the instrument and the GPS receiver on virtual serial ports"},
+};
+
+int usage(FILE* out)
+{
+    std::fprintf(out, "usage: z31 COMMAND [options]\n\ncommands:\n");
+    for (const Command& c : COMMANDS)
+        std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+    std::fprintf(out, "\nz31 COMMAND --help shows the options of a command.\n");
+    return out == stdout ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return usage(stderr);
+    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help"))
+        return usage(stdout);
+    for (const Command& c : COMMANDS)
+        if (!std::strcmp(argv[1], c.name))
+            return c.run(argc - 1, argv + 1);
+    std::fprintf(stderr, "z31: unknown command '%s'\n\n", argv[1]);
+    return usage(stderr);
+}
