@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +34,9 @@ int usage(FILE* out)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Files and serial lines always use "." as the decimal point, whatever the
+    // user's locale (Qt has just applied it to the C library).
+    std::setlocale(LC_NUMERIC, "C");
     if (argc < 2)
         return usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help"))
