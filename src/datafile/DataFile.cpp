@@ -1,0 +1,170 @@
+#include "datafile/DataFile.h"
+
+namespace z31 {
+
+namespace {
+
+// File names are written single-byte. On Windows the wide name is narrowed by
+// its low bytes, as every text of the files is; elsewhere names are bytes already.
+std::string narrowStem(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    const std::wstring wide = path.stem().wstring();
+    std::string narrow;
+    narrow.reserve(wide.size());
+    for (const wchar_t c : wide)
+        narrow.push_back(static_cast<char>(c & 0xFF));
+    return narrow;
+#else
+    return path.stem().string();
+#endif
+}
+
+} // namespace
+
+DataFile::DataFile(const TickSource& ticks, LocalClock localClock)
+    : ticks_(ticks), localClock_(localClock ? std::move(localClock) : LocalClock(localTimeNow))
+{
+}
+
+bool DataFile::create(const std::filesystem::path& path)
+{
+    return open(path, FileHandle::Mode::CreateOrTruncate);
+}
+
+bool DataFile::openForAppend(const std::filesystem::path& path)
+{
+    return open(path, FileHandle::Mode::OpenExisting);
+}
+
+bool DataFile::open(const std::filesystem::path& path, FileHandle::Mode mode)
+{
+    path_ = path;
+    baseName_ = narrowStem(path);
+    nameTail_ = baseName_.size() > 10 ? baseName_.substr(10, 10) : std::string();
+
+    std::lock_guard lock(mutex_);
+    std::error_code error;
+    if (!file_.open(path, mode, error)) {
+        fail(error);
+        return false;
+    }
+    return true;
+}
+
+bool DataFile::close()
+{
+    std::lock_guard lock(mutex_);
+    std::error_code error;
+    if (!file_.close(error)) {
+        fail(error);
+        return false;
+    }
+    return true;
+}
+
+bool DataFile::isOpen() const
+{
+    std::lock_guard lock(mutex_);
+    return file_.isOpen();
+}
+
+bool DataFile::flush()
+{
+    std::lock_guard lock(mutex_);
+    std::error_code error;
+    if (!file_.sync(error)) {
+        fail(error);
+        return false;
+    }
+    return true;
+}
+
+std::string DataFile::lastError() const
+{
+    std::lock_guard lock(mutex_);
+    return lastError_;
+}
+
+void DataFile::fail(const std::error_code& error)
+{
+    lastError_ = error ? error.message() : std::string("unknown error");
+}
+
+bool DataFile::writeWhole(std::string_view bytes)
+{
+    std::lock_guard lock(mutex_);
+    std::error_code error;
+    if (!file_.append(bytes, error)) {
+        fail(error);
+        return false;
+    }
+    return true;
+}
+
+bool DataFile::writeFileHeader(const SurveyConfig& config, bool appended, double runStartEasting,
+                               double runStartNorthing, int fileZone)
+{
+    std::string out;
+    appendFileHeader(out, config, appended, baseName_, runStartEasting, runStartNorthing, fileZone);
+    return writeWhole(out);
+}
+
+bool DataFile::writeLineHeader(const std::string& surveyLine, double startStation,
+                               int lineDirection, double stationIncrement)
+{
+    std::string out;
+    appendLineHeader(out, surveyLine, nameTail_, startStation,
+                     lineDirection, stationIncrement, localClock_());
+    return writeWhole(out);
+}
+
+bool DataFile::writeTimeMark()
+{
+    std::string out;
+    appendTimeMark(out, localClock_(), ticks_.now());
+    return writeWhole(out);
+}
+
+bool DataFile::writeStationRecord(double station)
+{
+    std::string out;
+    appendStationRecord(out, station, localClock_());
+    return writeWhole(out);
+}
+
+bool DataFile::writeEventRecord(const std::string& text, char kind)
+{
+    std::string out;
+    appendEventRecord(out, text, kind, ticks_.now());
+    return writeWhole(out);
+}
+
+bool DataFile::writeReadingRecord(std::string_view frame12, Tick frameTick)
+{
+    std::string out;
+    appendReadingRecord(out, frame12, frameTick);
+    return writeWhole(out);
+}
+
+bool DataFile::writeSentenceRecords(std::string_view sentence, Tick stamp, char first,
+                                    char continuation, char trailer, char flag)
+{
+    // A sentence that began arriving before the last Go belongs to the pause.
+    // Plain comparison: after Pause clears the tick to 0 nothing is held back.
+    if (stamp < runStartTick_.load())
+        return true;
+    std::string out;
+    appendSentenceRecords(out, sentence, stamp, first, continuation, trailer, flag,
+                          nmeaSentenceCounter_.load());
+    return writeWhole(out);
+}
+
+bool DataFile::writeBarRecords(BarTags tags, const BarEnds& ends)
+{
+    std::string out;
+    appendBarRecords(out, tags, ends);
+    return writeWhole(out);
+}
+
+} // namespace z31
