@@ -111,6 +111,55 @@ struct SurveyConfig {
     std::string backgroundFolder = defaultFolder();
     int sensorSizeSpare = 0;
     double spareReal = 5.0;
+
+    // ---- Derived values: never stored in the settings file. recomputeDerived()
+    // refreshes them from the fields above; the initial values match the defaults.
+    int framesPerReading = 2;          // instrument frames per posted reading (>= 1)
+    int readingIntervalMs = 200;       // trunc(readingPeriod * 1000), >= 0
+    int cursorOuterPixels = 13;        // map cursor, from cursorSize
+    int cursorInnerPixels = 6;
+    int cursorBandPercent = 15;        // 10 + 5 * cursorBandIndex; see cursorBandPixels()
+    double swathLeft = 0.2;            // map units left of the track: 0.5 * width + gpsOffsetX
+    double swathRight = 0.8;           // width - swathLeft
+    double conductivityStep = 0.1;     // colour classes per mS/m (0 for a zero-width scale)
+    double inphaseStep = 1.0;          // colour classes per ppt (0 for a zero-width scale)
+
+    // ---- Run copies: the logging engine advances these during a line, so they are
+    // set by initRunValues() (start-up, new line/station) and not by recomputeDerived().
+    double currentStation = 0.0;       // starts at startStation
+    double stationIncrement = 1.0;     // increment in force: stationIncrementAuto
+    int runSurveyMode = 0;             // copy of surveyMode used by the logging run
 };
+
+// Number of colour classes across a readings scale.
+constexpr int COLOUR_CLASSES = 50;
+
+// The one process-wide record. Owned by the user-interface thread.
+SurveyConfig& config();
+
+// Assigns every default (and the derived and run values that follow from them).
+void setDefaults(SurveyConfig& cfg);
+
+// Recomputes every derived value from the stored fields.
+void recomputeDerived(SurveyConfig& cfg);
+
+// Sets the run copies: current station, increment in force, run survey mode.
+void initRunValues(SurveyConfig& cfg);
+
+// The single steps, also run by the settings reader at their place in the file.
+void updateColourSteps(SurveyConfig& cfg);   // conductivityStep, inphaseStep
+void updateReadingTiming(SurveyConfig& cfg); // readingIntervalMs, framesPerReading
+void updateCursorSizes(SurveyConfig& cfg);   // cursorOuterPixels, cursorInnerPixels
+void updateCursorBand(SurveyConfig& cfg);    // cursorBandPercent
+void updateSwath(SurveyConfig& cfg);         // swathLeft, swathRight
+
+// Pure forms of the formulas, safe for any input (NaN, negative, huge).
+int framesPerReadingFor(double readingPeriodS);
+int readingIntervalMsFor(double readingPeriodS);
+double colourStepFor(double scaleMin, double scaleMax);
+
+// Cursor band along the map window edges, in pixels, for a window side of
+// windowPixels: trunc(cursorBandPercent / 100 * windowPixels); 0 for a size <= 0.
+int cursorBandPixels(const SurveyConfig& cfg, int windowPixels);
 
 } // namespace z31
