@@ -1,0 +1,262 @@
+#include "gps/NmeaReader.h"
+
+#include "config/SurveyConfig.h"
+
+namespace z31 {
+
+namespace {
+
+// Run state and mode values written by the run control.
+constexpr int LOGGING = 1;
+constexpr int MANUAL_MODE = 2;
+
+// Record marks of sentence groups: accepted sentences and rejected lines.
+constexpr char ACCEPTED_FIRST = '@';
+constexpr char ACCEPTED_CONTINUATION = '#';
+constexpr char REJECTED_FIRST = '?';
+constexpr char REJECTED_CONTINUATION = '"';
+constexpr char TRAILER = '!';
+constexpr char HANDED_ON_FLAG = 'p';
+constexpr char PLAIN_FLAG = ' ';
+constexpr char EVENT_KIND = 'X';
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// XOR of the characters after the `$` up to the `*`, compared with the hex
+// number after the `*` (read up to the first non-hex character; no digits
+// read as 0). The XOR of printable characters is below 0x80, so a longer
+// number can only differ; it is not allowed to wrap into a match.
+bool checksumMatches(std::string_view line, std::size_t star)
+{
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
+    unsigned given = 0;
+    for (std::size_t i = star + 1; i < line.size(); ++i) {
+        const int d = hexDigit(line[i]);
+        if (d < 0) break;
+        given = given * 16 + static_cast<unsigned>(d);
+        if (given > 0xFF) return false;
+    }
+    return given == sum;
+}
+
+// |a - b| of two ticks taken as signed 32-bit values, in wrapping arithmetic
+// so the rule holds across both wrap points of the counter.
+std::uint32_t tickDistance(Tick a, Tick b)
+{
+    const auto d = static_cast<std::int32_t>(a - b);
+    return d < 0 ? 0u - static_cast<std::uint32_t>(d) : static_cast<std::uint32_t>(d);
+}
+
+} // namespace
+
+NmeaReaderSettings NmeaReaderSettings::fromConfig(const SurveyConfig& config)
+{
+    NmeaReaderSettings s;
+    s.nmeaData = config.nmeaData;
+    s.pseudoGgaSlam = config.pseudoGgaSlam != 0;
+    s.disconnectAlarm = config.disconnectAlarm != 0;
+    return s;
+}
+
+NmeaReader::NmeaReader(GpsLink& link, const std::atomic<int>& runState, const std::atomic<int>& runMode,
+                       NmeaReaderSettings settings, NmeaReaderHooks hooks)
+    : link_(link),
+      runState_(runState),
+      runMode_(runMode),
+      settings_(settings),
+      hooks_(std::move(hooks)),
+      format_(nmeaFormatFor(settings.nmeaData, settings.pseudoGgaSlam))
+{
+}
+
+void NmeaReader::start(Tick now)
+{
+    buffer_.fill('\0');
+    length_ = 0;
+    for (Counter* c : {&linesCompleted_, &accepted_, &rejectedNotDollar_, &rejectedNoStar_,
+                       &rejectedBadChecksum_, &positionSentences_, &positionsHandedOn_, &dopHandedOn_,
+                       &connectionLosses_})
+        c->clear();
+    link_.readerState.store(2);
+    link_.lastDataTick.store(now);
+}
+
+void NmeaReader::feed(std::uint8_t byte, Tick now)
+{
+    // The receiver's bytes are taken as signed characters: 128..255 are
+    // negative and so fall under "35 or less" with the control characters.
+    const auto c = static_cast<signed char>(byte);
+    if (c == '\n') {
+        if (length_ > 0) completeLine(now);
+        return;
+    }
+    if (c == '$') {
+        link_.sentenceStartTick.store(now);
+        buffer_[0] = '$';
+        length_ = 1;
+        return;
+    }
+    // An over-long line restarts at position 0, so what follows no longer
+    // begins with `$` and is rejected when it ends. This happens before the
+    // character filter: a CR after 201 characters empties the line too.
+    if (length_ >= NMEA_MAX_LINE) length_ = 0;
+    // CR, space, `!`, `"`, `#`, control characters and DEL/8-bit bytes never
+    // enter a line.
+    if (c <= 35 || c >= 127) return;
+    buffer_[static_cast<std::size_t>(length_)] = static_cast<char>(c);
+    ++length_;
+}
+
+void NmeaReader::feed(std::string_view bytes, Tick now)
+{
+    for (char b : bytes) feed(static_cast<std::uint8_t>(b), now);
+}
+
+bool NmeaReader::logging() const { return runState_.load() == LOGGING; }
+bool NmeaReader::manual() const { return runMode_.load() == MANUAL_MODE; }
+
+void NmeaReader::completeLine(Tick now)
+{
+    const Tick startTick = link_.sentenceStartTick.load();
+    link_.sentenceTick.store(startTick);
+    const std::string_view line(buffer_.data(), static_cast<std::size_t>(length_));
+    linesCompleted_.bump();
+
+    if (line.front() != '$') {
+        // A line without its `$` has no arrival time of its own: it is stamped
+        // with the time it ended.
+        link_.sentenceStartTick.store(now);
+        reject(line, now, rejectedNotDollar_);
+    } else if (!format_.verifyChecksum) {
+        accept(line, false, now);
+    } else if (const std::size_t star = line.find('*'); star == std::string_view::npos) {
+        reject(line, startTick, rejectedNoStar_);
+    } else if (!checksumMatches(line, star)) {
+        reject(line, startTick, rejectedBadChecksum_);
+    } else {
+        accept(line, true, now);
+    }
+    length_ = 0;
+}
+
+void NmeaReader::reject(std::string_view line, Tick stamp, Counter& reason)
+{
+    reason.bump();
+    link_.sentenceUnchecked.store(0);
+    // The raw stream stays in the file, but not in Manual mode.
+    if (logging() && !manual() && hooks_.recorder)
+        hooks_.recorder->writeSentenceRecords(line, stamp, REJECTED_FIRST, REJECTED_CONTINUATION, TRAILER,
+                                              PLAIN_FLAG);
+}
+
+void NmeaReader::accept(std::string_view line, bool verified, Tick now)
+{
+    accepted_.bump();
+    link_.setLastSentence(line);
+    link_.sentenceUnchecked.store(verified ? 0 : 1);
+    link_.lastDataTick.store(now);
+    route(line, verified);
+}
+
+void NmeaReader::writeAccepted(std::string_view line, char flag)
+{
+    if (hooks_.recorder)
+        hooks_.recorder->writeSentenceRecords(line, link_.sentenceTick.load(), ACCEPTED_FIRST,
+                                              ACCEPTED_CONTINUATION, TRAILER, flag);
+}
+
+void NmeaReader::handPositionOn(std::string_view line)
+{
+    positionsHandedOn_.bump();
+    if (hooks_.positionHandler) hooks_.positionHandler(std::string(line));
+}
+
+void NmeaReader::route(std::string_view line, bool verified)
+{
+    const bool position = line.find(format_.sentenceId) != std::string_view::npos;
+    const bool dop = !position && format_.kind == NMEA_GGA_GSA &&
+                     line.find(GSA_ID) != std::string_view::npos;
+    if (position) positionSentences_.bump();
+
+    if (manual()) {
+        // Manual stations: every fix goes to the UI, nothing is recorded here.
+        if (position) {
+            link_.lastPositionTick.store(link_.sentenceTick.load());
+            handPositionOn(line);
+        } else if (dop) {
+            dopHandedOn_.bump();
+            if (hooks_.dopHandler) hooks_.dopHandler(std::string(line));
+        }
+        return;
+    }
+
+    const bool isLogging = logging();
+    if (position) {
+        if (verified && isLogging && hooks_.recorder) hooks_.recorder->countSentence();
+        const Tick tick = link_.sentenceTick.load();
+        if (tickDistance(tick, link_.lastPositionTick.load()) > static_cast<std::uint32_t>(MIN_POSITION_INTERVAL_MS)) {
+            link_.lastPositionTick.store(tick);
+            if (isLogging) writeAccepted(line, HANDED_ON_FLAG);
+            handPositionOn(line);
+        } else if (isLogging) {
+            writeAccepted(line, PLAIN_FLAG);
+        }
+        return;
+    }
+    if (verified) {
+        if (dop) {
+            if (isLogging) writeAccepted(line, PLAIN_FLAG);
+            dopHandedOn_.bump();
+            if (hooks_.dopHandler) hooks_.dopHandler(std::string(line));
+        }
+        return;
+    }
+    // Unverified kinds keep every sentence of the stream while logging.
+    if (isLogging && hooks_.recorder) {
+        hooks_.recorder->countSentence();
+        writeAccepted(line, PLAIN_FLAG);
+    }
+}
+
+void NmeaReader::poll(Tick now)
+{
+    if (ticksSince(now, link_.lastDataTick.load()) > GPS_NO_DATA_PERIOD_MS && link_.connectionBroken.load() == 0) {
+        link_.connectionBroken.store(1);
+        connectionLost();
+        link_.lastDataTick.store(hooks_.clock ? hooks_.clock->now() : now);
+    }
+}
+
+void NmeaReader::connectionLost()
+{
+    connectionLosses_.bump();
+    if (logging() && hooks_.recorder) hooks_.recorder->writeEventRecord(std::string(GPS_CONN_BRK_TEXT), EVENT_KIND);
+    if (settings_.disconnectAlarm && hooks_.alert) hooks_.alert(SOUND_RING);
+    if (hooks_.clearGpsPanel) hooks_.clearGpsPanel();
+    if (hooks_.reopenPort) hooks_.reopenPort();
+    link_.connectionBroken.store(0);
+}
+
+NmeaReaderStats NmeaReader::stats() const
+{
+    NmeaReaderStats s;
+    s.linesCompleted = linesCompleted_.get();
+    s.accepted = accepted_.get();
+    s.rejectedNotDollar = rejectedNotDollar_.get();
+    s.rejectedNoStar = rejectedNoStar_.get();
+    s.rejectedBadChecksum = rejectedBadChecksum_.get();
+    s.positionSentences = positionSentences_.get();
+    s.positionsHandedOn = positionsHandedOn_.get();
+    s.dopHandedOn = dopHandedOn_.get();
+    s.connectionLosses = connectionLosses_.get();
+    return s;
+}
+
+} // namespace z31
