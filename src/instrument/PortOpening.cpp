@@ -1,0 +1,93 @@
+#include "instrument/PortOpening.h"
+
+#include "config/SurveyConfig.h"
+#include "platform/PortErrorText.h"
+
+#include <array>
+
+namespace z31 {
+
+namespace {
+
+constexpr std::array<int, 6> GPS_BAUD_RATES = {4800, 9600, 19200, 38400, 57600, 115200};
+constexpr int GPS_BUFFER_SIZE = 4096;      // bytes, each direction
+constexpr int INSTRUMENT_READ_TIMEOUT_MS = 10;
+constexpr int GPS_READ_TIMEOUT_MS = 50;
+
+int gpsBaudRate(int index)
+{
+    return index >= 0 && index < static_cast<int>(GPS_BAUD_RATES.size()) ? GPS_BAUD_RATES[index]
+                                                                          : GPS_BAUD_RATES[0];
+}
+
+Parity gpsParity(int index)
+{
+    switch (index) {
+    case 1: return Parity::Even;
+    case 2: return Parity::Odd;
+    default: return Parity::None;
+    }
+}
+
+} // namespace
+
+SerialLineSettings instrumentLineSettings()
+{
+    SerialLineSettings s;
+    s.baudRate = 9600;
+    s.dataBits = 8;
+    s.parity = Parity::None;
+    s.stopBits = 1;
+    s.dtr = true;
+    s.rts = true;
+    s.readTimeoutMs = INSTRUMENT_READ_TIMEOUT_MS;
+    s.bufferSize = 0;
+    return s;
+}
+
+SerialLineSettings gpsLineSettings(const SurveyConfig& config)
+{
+    SerialLineSettings s;
+    s.baudRate = gpsBaudRate(config.gpsBaudIndex);
+    s.dataBits = config.gpsDataBitsIndex == 0 ? 7 : 8;
+    s.parity = gpsParity(config.gpsParityIndex);
+    s.stopBits = config.gpsStopBitsIndex == 1 ? 2 : 1;
+    s.dtr = true;
+    s.rts = false;
+    s.readTimeoutMs = GPS_READ_TIMEOUT_MS;
+    s.bufferSize = GPS_BUFFER_SIZE;
+    return s;
+}
+
+void ReportPortError(const PortErrorReporter& reporter, int systemErrorCode, int portIndex, int device)
+{
+    if (reporter)
+        reporter(PORT_ERROR_TITLE, portErrorText(systemErrorCode, portIndex, device));
+}
+
+int OpenInstrumentPort(SerialPort& port, const SurveyConfig& config, bool report,
+                       const PortErrorReporter& reporter)
+{
+    const int code = port.open(config.instrumentPort, instrumentLineSettings());
+    if (code != PORT_OK) {
+        port.close();
+        if (report)
+            ReportPortError(reporter, code, config.instrumentPort, PORT_DEVICE_INSTRUMENT);
+        return 0;
+    }
+    return 1;
+}
+
+int OpenGpsPort(SerialPort& port, const SurveyConfig& config, const PortErrorReporter& reporter)
+{
+    const int code = port.open(config.gpsPort, gpsLineSettings(config));
+    if (code != PORT_OK) {
+        port.close(); // a port that failed half way through its set-up stays closed
+        ReportPortError(reporter, code, config.gpsPort, PORT_DEVICE_GNSS);
+        return 0;
+    }
+    port.purge();
+    return 1;
+}
+
+} // namespace z31
