@@ -33,7 +33,15 @@ public:
             return false;
         std::size_t length = 0;
         for (;;) {
-            const auto c = buf_->sbumpc();
+            std::char_traits<char>::int_type c;
+            try {
+                c = buf_->sbumpc();
+            } catch (...) {
+                // A read error (the stream buffer may throw) ends the file here.
+                failed_ = true;
+                buf_ = nullptr;
+                c = std::char_traits<char>::eof();
+            }
             if (c == std::char_traits<char>::eof()) {
                 if (length == 0)
                     return false;
@@ -53,8 +61,11 @@ public:
         }
     }
 
+    bool failed() const { return failed_; }
+
 private:
     std::streambuf* buf_;
+    bool failed_ = false;
 };
 
 void forceMapViewWithoutInstrument(SurveyConfig& cfg)
@@ -105,14 +116,21 @@ SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)) {}
 
 SettingsFile::ReadResult SettingsFile::readInto(SurveyConfig& cfg) const
 {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path_, ec);
+    if (!fs::exists(status))
+        return ReadResult::Missing;
+    if (fs::is_directory(status))
+        return ReadResult::Unreadable; // a folder opens as a stream on some systems
     std::ifstream in(path_, std::ios::binary);
-    if (!in.is_open()) {
-        std::error_code ec;
-        return fs::exists(path_, ec) ? ReadResult::Unreadable : ReadResult::Missing;
-    }
+    if (!in.is_open())
+        return ReadResult::Unreadable;
     LineReader reader(in);
     std::string text;
-    if (!reader.next(text) || text != SETTINGS_VERSION_LINE)
+    const bool gotVersion = reader.next(text);
+    if (reader.failed())
+        return ReadResult::Unreadable;
+    if (!gotVersion || text != SETTINGS_VERSION_LINE)
         return ReadResult::WrongVersion;
 
     const auto lines = settingsLines();
