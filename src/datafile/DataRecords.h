@@ -4,6 +4,7 @@
 #pragma once
 
 #include "config/SurveyConfig.h"
+#include "datafile/RecordLine.h"
 #include "platform/LocalTime.h"
 #include "platform/Ticks.h"
 
