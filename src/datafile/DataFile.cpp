@@ -94,6 +94,10 @@ void DataFile::fail(const std::error_code& error)
 bool DataFile::writeWhole(std::string_view bytes)
 {
     std::lock_guard lock(mutex_);
+    if (!file_.isOpen()) {
+        lastError_ = "no data file is open";
+        return false;
+    }
     std::error_code error;
     if (!file_.append(bytes, error)) {
         fail(error);

@@ -17,8 +17,6 @@
 using namespace z31;
 using z31::test::rec;
 using ::testing::HasSubstr;
-using ::testing::Not;
-using ::testing::IsEmpty;
 
 namespace {
 
@@ -55,7 +53,7 @@ TEST_F(DataFileIo, AppendToAMissingFileFailsWithTheReason)
 TEST_F(DataFileIo, WritesWithoutAnOpenFileFailSafely)
 {
     EXPECT_FALSE(file.writeTimeMark());
-    EXPECT_THAT(file.lastError(), Not(IsEmpty()));
+    EXPECT_EQ(file.lastError(), "no data file is open");
     EXPECT_FALSE(file.writeSentenceRecords("$GPGGA", 1, '@', '#', '!', 'p'));
     EXPECT_FALSE(file.flush());
     EXPECT_TRUE(file.close()); // closing nothing is no error
