@@ -1,0 +1,151 @@
+#include "gps/Utm.h"
+
+#include <cmath>
+#include <limits>
+
+namespace z31 {
+
+UtmConstants initUtmConstants()
+{
+    UtmConstants k;
+    k.a = 6378137.0;
+    k.inverseFlattening = 298.257223563;
+    k.b = k.a * (k.inverseFlattening - 1.0) / k.inverseFlattening;
+    const double a2 = k.a * k.a;
+    const double b2 = k.b * k.b;
+    k.e2 = (a2 - b2) / a2;
+    k.ep2 = (a2 - b2) / b2;
+    k.n = (k.a - k.b) / (k.a + k.b);
+    k.k0 = 0.9996;
+    k.falseEasting = 500000.0;
+    k.degToRad = 0.0174532925199433;
+
+    // Meridian arc as a series in n (Helmert's form, truncated after n^5).
+    const double n = k.n;
+    const double n2 = n * n;
+    const double n3 = n2 * n;
+    const double n4 = n3 * n;
+    const double n5 = n4 * n;
+    k.arcA = k.a * (1.0 - n + 5.0 / 4.0 * (n2 - n3) + 81.0 / 64.0 * (n4 - n5));
+    k.arcB = 3.0 * k.a / 2.0 * (n - n2 + 7.0 / 8.0 * (n3 - n4) + 55.0 / 64.0 * n5);
+    k.arcC = 15.0 * k.a / 16.0 * (n2 - n3 + 3.0 / 4.0 * (n4 - n5));
+    k.arcD = 35.0 * k.a / 48.0 * (n3 - n4 + 11.0 / 16.0 * n5);
+    k.arcE = 315.0 * k.a / 512.0 * (n4 - n5);
+    return k;
+}
+
+const UtmConstants& utmConstants()
+{
+    static const UtmConstants constants = initUtmConstants();
+    return constants;
+}
+
+int utmZoneForLongitude(double longitude)
+{
+    if (!std::isfinite(longitude))
+        return NO_UTM_ZONE;
+    // Limit while still a double: a far-out longitude must not overflow the int.
+    double zone = std::floor(longitude / 6.0) + 31.0;
+    if (zone > 60.0)
+        zone = 60.0;
+    if (zone < 1.0)
+        zone = 1.0;
+    return static_cast<int>(zone);
+}
+
+double utmCentralMeridian(int zone)
+{
+    return static_cast<double>(zone) * 6.0 - 183.0;
+}
+
+UtmPoint geodeticToUtm(const UtmConstants& k, double latitude, double longitude, int& zone,
+                       bool forceZone)
+{
+    if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return {nan, nan};
+    }
+    if (!forceZone)
+        zone = utmZoneForLongitude(longitude);
+
+    // A forced zone may lie across the antimeridian from the point (zone 60 for a point
+    // at -179.9, or zone 1 for +179.9); the raw difference would then be near 360 degrees.
+    // remainder() is exact and leaves differences inside -180..180 unchanged.
+    const double dLonDeg = std::remainder(longitude - utmCentralMeridian(zone), 360.0);
+
+    const double phi = latitude * k.degToRad;
+    const double dl = dLonDeg * k.degToRad;
+
+    const double s = std::sin(phi);
+    const double c = std::cos(phi);
+    const double t = s / c;
+    const double t2 = t * t;
+    const double t4 = t2 * t2;
+    const double t6 = t4 * t2;
+    const double eta2 = k.ep2 * c * c;
+    const double eta4 = eta2 * eta2;
+    const double eta6 = eta4 * eta2;
+    const double eta8 = eta4 * eta4;
+    const double nu = k.a / std::sqrt(1.0 - k.e2 * s * s);
+    const double c3 = c * c * c;
+    const double c5 = c3 * c * c;
+    const double c7 = c5 * c * c;
+
+    const double arc = k.arcA * phi - k.arcB * std::sin(2.0 * phi) + k.arcC * std::sin(4.0 * phi) -
+                       k.arcD * std::sin(6.0 * phi) + k.arcE * std::sin(8.0 * phi);
+
+    const double T1 = arc * k.k0;
+    const double T2 = nu * s * c * k.k0 / 2.0;
+    const double T3 = nu * s * c3 * k.k0 * (5.0 - t2 + 9.0 * eta2 + 4.0 * eta4) / 24.0;
+    const double T4 = nu * s * c5 * k.k0 *
+                      (61.0 - 58.0 * t2 + t4 + 270.0 * eta2 - 330.0 * t2 * eta2 + 445.0 * eta4 +
+                       324.0 * eta6 - 680.0 * t2 * eta4 + 88.0 * eta8 - 600.0 * t2 * eta6 -
+                       192.0 * t2 * eta8) /
+                      720.0;
+    const double T5 = nu * s * c7 * k.k0 * (1385.0 - 3111.0 * t2 + 543.0 * t4 - t6) / 40320.0;
+
+    const double T6 = nu * c * k.k0;
+    const double T7 = nu * c3 * k.k0 * (1.0 - t2 + eta2) / 6.0;
+    const double T8 = nu * c5 * k.k0 *
+                      (5.0 - 18.0 * t2 + t4 + 14.0 * eta2 - 58.0 * t2 * eta2 + 13.0 * eta4 +
+                       4.0 * eta6 - 64.0 * t2 * eta4 - 24.0 * t2 * eta6) /
+                      120.0;
+    const double T9 = nu * c7 * k.k0 * (61.0 - 479.0 * t2 + 179.0 * t4 - t6) / 5040.0;
+
+    const double dl2 = dl * dl;
+    const double dl3 = dl2 * dl;
+    const double dl4 = dl2 * dl2;
+    const double dl5 = dl4 * dl;
+    const double dl6 = dl4 * dl2;
+    const double dl7 = dl6 * dl;
+    const double dl8 = dl4 * dl4;
+
+    // No hemisphere setting: the sign of the latitude alone picks the false northing.
+    const double falseNorthing = phi < 0.0 ? 10000000.0 : 0.0;
+
+    UtmPoint p;
+    p.northing = falseNorthing + T1 + dl2 * T2 + dl4 * T3 + dl6 * T4 + dl8 * T5;
+    p.easting = k.falseEasting + dl * T6 + dl3 * T7 + dl5 * T8 + dl7 * T9;
+    return p;
+}
+
+UtmPoint geodeticToUtm(double latitude, double longitude, int& zone, bool forceZone)
+{
+    return geodeticToUtm(utmConstants(), latitude, longitude, zone, forceZone);
+}
+
+UtmPoint projectFix(UtmZoneState& state, double latitude, double longitude)
+{
+    const bool chooseZone = state.utmZone == NO_UTM_ZONE;
+    int zone = state.utmZone;
+    const UtmPoint p = geodeticToUtm(latitude, longitude, zone, !chooseZone);
+    if (chooseZone && zone != NO_UTM_ZONE) {
+        state.utmZone = zone;
+        state.fileZone = zone;
+        state.zoneLatitude = latitude;
+        state.zoneLongitude = longitude;
+    }
+    return p;
+}
+
+} // namespace z31
