@@ -1,0 +1,524 @@
+// z31 sim as the program meets it: the built tool runs on pseudo-terminals
+// linked in a temporary ports folder; the program's own frame finder, command
+// exchange and NMEA reader listen on the ports.
+#include "platform/Paths.h"
+#include "platform/SerialPort.h"
+#include "platform/Ticks.h"
+
+#include "config/SettingsFile.h"
+#include "config/SurveyConfig.h"
+#include "gps/GpsLink.h"
+#include "gps/NmeaReader.h"
+#include "instrument/Em31Link.h"
+#include "instrument/InstrumentCommand.h"
+#include "instrument/PortOpening.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <poll.h>
+#include <regex>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace z31;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Serial ports need an application object; one for the whole test program.
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "test_tools";
+            static char* argv[] = {name, nullptr};
+            app_ = new QCoreApplication(argc, argv);
+        }
+    }
+    void TearDown() override
+    {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    QCoreApplication* app_ = nullptr;
+};
+const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+// The program's port interface over plain POSIX calls on the ports-folder link.
+class PosixSerialPort final : public SerialPort {
+public:
+    ~PosixSerialPort() override { close(); }
+    int open(int comIndex, const SerialLineSettings& settings) override
+    {
+        close();
+        const fs::path link = Paths::portsFolder() / ("COM" + std::to_string(comIndex + 1));
+        fd_ = ::open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd_ < 0)
+            return PORT_ERROR_NOT_FOUND;
+        termios t{};
+        ::tcgetattr(fd_, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(fd_, TCSANOW, &t);
+        timeoutMs_ = settings.readTimeoutMs;
+        return PORT_OK;
+    }
+    bool isOpen() const override { return fd_.load() >= 0; }
+    ReadResult readByte(std::uint8_t& byte) override
+    {
+        const int fd = fd_.load();
+        if (fd < 0)
+            return ReadResult::Closed;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs_) <= 0)
+            return ReadResult::Timeout;
+        const ssize_t n = ::read(fd, &byte, 1);
+        if (n == 1)
+            return ReadResult::Byte;
+        return (n < 0 && errno == EAGAIN) ? ReadResult::Timeout : ReadResult::Closed;
+    }
+    bool write(const void* data, std::size_t size) override
+    {
+        return fd_.load() >= 0 && ::write(fd_.load(), data, size) == static_cast<ssize_t>(size);
+    }
+    void purge() override
+    {
+        if (fd_.load() >= 0)
+            ::tcflush(fd_.load(), TCIOFLUSH);
+    }
+    void close() override
+    {
+        const int fd = fd_.exchange(-1);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+private:
+    std::atomic<int> fd_{-1};
+    int timeoutMs_ = 10;
+};
+
+using TestSerialPort = PosixSerialPort;
+
+bool isLink(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(p, ec));
+}
+
+// One run of the built z31 sim with ZANDOR31_HOME pointing at the test's folder.
+class SimProcess {
+public:
+    explicit SimProcess(const fs::path& home) : home_(home) {}
+    ~SimProcess()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    void start(const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZANDOR31_HOME", QString::fromStdString(home_.string()));
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start(Z31_TOOL, QStringList{"sim"} + args);
+    }
+
+    // Waits for the start report; false when the simulator ended or never spoke.
+    bool waitReady(std::chrono::milliseconds limit = 15s)
+    {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            while (process_.canReadLine()) {
+                const std::string line = process_.readLine().toStdString();
+                output_ += line;
+                std::smatch m;
+                static const std::regex port(R"(z31 sim: (instrument|GPS) COM(\d+): (\S+) -> (\S+))");
+                if (std::regex_search(line, m, port)) {
+                    Port& p = m[1] == "GPS" ? gps : instrument;
+                    p.com = std::stoi(m[2]);
+                    p.link = m[3].str();
+                    p.device = m[4].str();
+                }
+                if (line.find("z31 sim: running") != std::string::npos)
+                    return true;
+            }
+            if (process_.state() == QProcess::NotRunning)
+                return false;
+            process_.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    // Waits for the end; the exit code, or -1 when it did not end in time.
+    int waitFinished(std::chrono::milliseconds limit = 15s)
+    {
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(static_cast<int>(limit.count())))
+            return -1;
+        output_ += process_.readAllStandardOutput().toStdString();
+        errors_ += process_.readAllStandardError().toStdString();
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+
+    void terminate() { process_.terminate(); }
+    const std::string& output() const { return output_; }
+    const std::string& errors() const { return errors_; }
+
+    struct Port {
+        int com = 0;
+        std::string link;
+        std::string device;
+    };
+    Port instrument;
+    Port gps;
+
+private:
+    fs::path home_;
+    QProcess process_;
+    std::string output_;
+    std::string errors_;
+};
+
+class SimEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home_ = fs::temp_directory_path() / ("z31-sim-test-" + std::to_string(::getpid()));
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        // The ports are opened by this process too, through the same folder.
+        ::setenv("ZANDOR31_HOME", home_.c_str(), 1);
+        ports_ = Paths::portsFolder();
+    }
+    void TearDown() override
+    {
+        ::unsetenv("ZANDOR31_HOME");
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+
+    fs::path home_;
+    fs::path ports_;
+};
+
+std::string xorOf(const std::string& body)
+{
+    unsigned x = 0;
+    for (char c : body)
+        x ^= static_cast<unsigned char>(c);
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", x);
+    return hex;
+}
+
+// Lines of the GPS stream that start with "$", split at CR LF.
+struct GpsCapture {
+    std::string bytes;
+    std::vector<std::string> sentences() const
+    {
+        std::vector<std::string> out;
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const std::size_t end = bytes.find("\r\n", at);
+            if (end == std::string::npos)
+                break;
+            const std::string line = bytes.substr(at, end - at);
+            const std::size_t dollar = line.find('$');
+            if (dollar != std::string::npos)
+                out.push_back(line.substr(dollar));
+            at = end + 2;
+        }
+        return out;
+    }
+};
+
+// "$body*hh" with a correct checksum.
+bool checksumOk(const std::string& sentence)
+{
+    const std::size_t star = sentence.find('*');
+    if (sentence.empty() || sentence[0] != '$' || star == std::string::npos || star + 3 != sentence.size())
+        return false;
+    return sentence.substr(star + 1) == xorOf(sentence.substr(1, star - 1));
+}
+
+// Reads the GPS port on its own thread into the program's NMEA reader, keeping the raw bytes.
+class GpsListener {
+public:
+    explicit GpsListener(SerialPort& port)
+        : reader_(link_, runState_, runMode_, NmeaReaderSettings::fromConfig(SurveyConfig{}))
+    {
+        reader_.start(systemTicks().now());
+        thread_ = std::thread([this, &port] {
+            std::uint8_t b = 0;
+            while (!stop_.load()) {
+                const ReadResult r = port.readByte(b);
+                if (r == ReadResult::Closed)
+                    break;
+                if (r != ReadResult::Byte)
+                    continue;
+                reader_.feed(b, systemTicks().now());
+                std::lock_guard lock(mutex_);
+                capture_.bytes += static_cast<char>(b);
+            }
+        });
+    }
+    ~GpsListener() { stop(); }
+    void stop()
+    {
+        stop_.store(true);
+        if (thread_.joinable())
+            thread_.join();
+    }
+    GpsCapture capture() const
+    {
+        std::lock_guard lock(mutex_);
+        return capture_;
+    }
+    NmeaReaderStats stats() const { return reader_.stats(); }
+
+private:
+    GpsLink link_;
+    std::atomic<int> runState_{0};
+    std::atomic<int> runMode_{0};
+    NmeaReader reader_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    GpsCapture capture_;
+};
+
+// Ticks of every valid frame the program's frame finder accepts.
+struct FrameTicks {
+    std::mutex mutex;
+    std::vector<Tick> ticks;
+    void attach(Em31Link& link)
+    {
+        link.setFramesPerReading(1);
+        link.setReadingCallback([this, &link] {
+            std::lock_guard lock(mutex);
+            ticks.push_back(link.lastFrameTick());
+        });
+    }
+    std::vector<Tick> snapshot()
+    {
+        std::lock_guard lock(mutex);
+        return ticks;
+    }
+};
+
+} // namespace
+
+TEST_F(SimEndToEnd, StreamsAtTheInstrumentsRateAnswersCommandsAndCleansUp)
+{
+    SimProcess sim(home_);
+    sim.start({"--duration", "5", "--seed", "7"});
+    ASSERT_TRUE(sim.waitReady()) << sim.output();
+    // No settings file: the default ports, COM4 and COM6.
+    EXPECT_EQ(sim.instrument.com, 4);
+    EXPECT_EQ(sim.gps.com, 6);
+    ASSERT_TRUE(isLink(ports_ / "COM4"));
+    ASSERT_TRUE(isLink(ports_ / "COM6"));
+    EXPECT_EQ(fs::read_symlink(ports_ / "COM4").string(), sim.instrument.device);
+    EXPECT_EQ(fs::read_symlink(ports_ / "COM6").string(), sim.gps.device);
+
+    SurveyConfig cfg;
+    const PortErrorReporter noReport = [](const std::string&, const std::string&) {};
+    TestSerialPort instrumentPort;
+    TestSerialPort gpsPort;
+    ASSERT_EQ(OpenInstrumentPort(instrumentPort, cfg, true, noReport), 1);
+    ASSERT_EQ(OpenGpsPort(gpsPort, cfg, noReport), 1);
+
+    // The command exchange first, while no reader thread holds the port.
+    InstrumentCommandPort command{instrumentPort, [] { return false; }};
+    int acknowledgement = -1;
+    EXPECT_EQ(SendInstrumentCommand(command, 'H', 'X', 0, acknowledgement), 1);
+    EXPECT_EQ(acknowledgement, 1); // "K"
+
+    GpsListener gps(gpsPort);
+    Em31Link em31;
+    FrameTicks frames;
+    frames.attach(em31);
+    ASSERT_TRUE(em31.start(instrumentPort, systemTicks()));
+
+    EXPECT_EQ(sim.waitFinished(), 0) << sim.errors();
+    em31.stop();
+    gps.stop();
+    instrumentPort.close();
+    gpsPort.close();
+
+    const std::vector<Tick> ticks = frames.snapshot();
+    ASSERT_GE(ticks.size(), 2u);
+    const Tick span = ticksSince(ticks.back(), ticks.front());
+    ASSERT_GE(span, 3000u) << ticks.size() << " frames";
+    const double rate = (ticks.size() - 1) * 1000.0 / span;
+    RecordProperty("framesPerSecond", std::to_string(rate));
+    EXPECT_GE(rate, 10.0);
+    EXPECT_LE(rate, 11.0);
+    EXPECT_EQ(em31.counters().badFrameMark, 0u);
+
+    const NmeaReaderStats stats = gps.stats();
+    EXPECT_GE(stats.accepted, 6u); // three epochs of GGA and GSA at least
+    EXPECT_EQ(stats.rejected(), 0u);
+    const std::vector<std::string> sentences = gps.capture().sentences();
+    EXPECT_GE(sentences.size(), 6u);
+    for (const std::string& s : sentences)
+        EXPECT_TRUE(checksumOk(s)) << s;
+
+    EXPECT_FALSE(isLink(ports_ / "COM4"));
+    EXPECT_FALSE(isLink(ports_ / "COM6"));
+}
+
+TEST_F(SimEndToEnd, PortsComeFromTheSettingsFileWhichStaysUntouched)
+{
+    SurveyConfig cfg;
+    cfg.instrumentPort = 7; // COM8
+    cfg.gpsPort = 8;        // COM9
+    SettingsFile file;
+    ASSERT_TRUE(file.save(cfg));
+    const auto written = fs::last_write_time(file.path());
+    std::string before;
+    {
+        std::ifstream in(file.path(), std::ios::binary);
+        before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+
+    SimProcess sim(home_);
+    sim.start({"--duration", "30"});
+    ASSERT_TRUE(sim.waitReady()) << sim.output();
+    EXPECT_EQ(sim.instrument.com, 8);
+    EXPECT_EQ(sim.gps.com, 9);
+    EXPECT_TRUE(isLink(ports_ / "COM8"));
+    EXPECT_TRUE(isLink(ports_ / "COM9"));
+    sim.terminate();
+    EXPECT_EQ(sim.waitFinished(), 0) << sim.errors();
+    EXPECT_FALSE(isLink(ports_ / "COM8"));
+    EXPECT_FALSE(isLink(ports_ / "COM9"));
+
+    // The options override the settings.
+    SimProcess other(home_);
+    other.start({"--duration", "30", "--instrument-port", "4"});
+    ASSERT_TRUE(other.waitReady()) << other.output();
+    EXPECT_EQ(other.instrument.com, 4);
+    EXPECT_EQ(other.gps.com, 9);
+    other.terminate();
+    EXPECT_EQ(other.waitFinished(), 0) << other.errors();
+
+    std::ifstream in(file.path(), std::ios::binary);
+    const std::string after(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(fs::last_write_time(file.path()), written);
+}
+
+TEST_F(SimEndToEnd, ReplacesStaleLinksAndLeavesOtherFilesAlone)
+{
+    // A regular file in a port's place is never replaced.
+    {
+        std::ofstream(ports_ / "COM4") << "not a link";
+    }
+    SimProcess refused(home_);
+    refused.start({"--duration", "30"});
+    EXPECT_FALSE(refused.waitReady());
+    EXPECT_EQ(refused.waitFinished(), 1);
+    EXPECT_NE(refused.errors().find("COM4"), std::string::npos) << refused.errors();
+    EXPECT_FALSE(isLink(ports_ / "COM4"));
+    std::ifstream in(ports_ / "COM4");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a link");
+    EXPECT_FALSE(isLink(ports_ / "COM6")); // nothing left behind
+
+    // Links left by a simulator that died are taken over.
+    fs::remove(ports_ / "COM4");
+    fs::create_symlink("/nonexistent/pts/9", ports_ / "COM4");
+    fs::create_symlink("/dev/pts/999", ports_ / "COM6");
+    SimProcess sim(home_);
+    sim.start({"--duration", "30"});
+    ASSERT_TRUE(sim.waitReady()) << sim.output() << sim.errors();
+    EXPECT_EQ(fs::read_symlink(ports_ / "COM4").string(), sim.instrument.device);
+    EXPECT_EQ(fs::read_symlink(ports_ / "COM6").string(), sim.gps.device);
+    sim.terminate();
+    EXPECT_EQ(sim.waitFinished(), 0);
+    EXPECT_FALSE(isLink(ports_ / "COM4"));
+    EXPECT_FALSE(isLink(ports_ / "COM6"));
+}
+
+TEST_F(SimEndToEnd, FaultsOnDemand)
+{
+    SimProcess sim(home_);
+    sim.start({"--duration", "4", "--gps-rate", "10", "--bad-checksum", "30", "--garbage", "30", "--em31-silence",
+               "0:2", "--seed", "5"});
+    ASSERT_TRUE(sim.waitReady()) << sim.output();
+    const Tick opened = systemTicks().now();
+    SurveyConfig cfg;
+    const PortErrorReporter noReport = [](const std::string&, const std::string&) {};
+    TestSerialPort instrumentPort;
+    TestSerialPort gpsPort;
+    ASSERT_EQ(OpenInstrumentPort(instrumentPort, cfg, true, noReport), 1);
+    ASSERT_EQ(OpenGpsPort(gpsPort, cfg, noReport), 1);
+    GpsListener gps(gpsPort);
+    Em31Link em31;
+    FrameTicks frames;
+    frames.attach(em31);
+    ASSERT_TRUE(em31.start(instrumentPort, systemTicks()));
+
+    EXPECT_EQ(sim.waitFinished(), 0) << sim.errors();
+    em31.stop();
+    gps.stop();
+
+    // The instrument kept quiet for its first two seconds, then frames came
+    // through the garbage.
+    const std::vector<Tick> ticks = frames.snapshot();
+    ASSERT_GE(ticks.size(), 5u);
+    EXPECT_GE(ticksSince(ticks.front(), opened), 1000u);
+
+    const NmeaReaderStats stats = gps.stats();
+    EXPECT_GT(stats.accepted, 0u);
+    EXPECT_GT(stats.rejectedBadChecksum, 0u);
+    const GpsCapture capture = gps.capture();
+    std::size_t good = 0;
+    std::size_t bad = 0;
+    for (const std::string& s : capture.sentences())
+        (checksumOk(s) ? good : bad) += 1;
+    EXPECT_GT(good, 0u);
+    EXPECT_GT(bad, 0u);
+    // Random bytes before some sentences: more bytes than the lines hold.
+    std::size_t lineBytes = 0;
+    for (const std::string& s : capture.sentences())
+        lineBytes += s.size() + 2;
+    EXPECT_GT(capture.bytes.size(), lineBytes);
+}
+
+TEST_F(SimEndToEnd, HelpAndBadOptions)
+{
+    SimProcess help(home_);
+    help.start({"--help"});
+    EXPECT_EQ(help.waitFinished(), 0);
+    EXPECT_NE(help.output().find("--bad-checksum"), std::string::npos);
+
+    SimProcess bad(home_);
+    bad.start({"--gps-rate", "50"});
+    EXPECT_EQ(bad.waitFinished(), 2);
+    EXPECT_NE(bad.errors().find("--gps-rate"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(ports_));
+}

@@ -1,0 +1,199 @@
+#include "SimOptions.h"
+
+#include "SimNmea.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace z31::sim {
+
+namespace {
+
+bool parseDouble(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool parseInt(const std::string& text, long long& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0')
+        return false;
+    value = v;
+    return true;
+}
+
+bool parsePair(const std::string& text, char separator, double& a, double& b)
+{
+    const auto at = text.find(separator);
+    return at != std::string::npos && parseDouble(text.substr(0, at), a) && parseDouble(text.substr(at + 1), b);
+}
+
+bool parsePercent(const std::string& text, double& value)
+{
+    return parseDouble(text, value) && value >= 0.0 && value <= 100.0;
+}
+
+} // namespace
+
+std::string simUsage()
+{
+    return "usage: z31 sim [options]\n"
+           "Plays the EM31-MK2 and the GPS receiver on two virtual serial ports, linked\n"
+           "as COM<n> in the ports folder for the ports of the current settings.\n"
+           "\n"
+           "  --instrument-port N     COM number of the instrument port (default: settings)\n"
+           "  --gps-port N            COM number of the GPS port (default: settings)\n"
+           "  --dipole V|H            dipole of the instrument (default V)\n"
+           "  --gps-rate HZ           GPS epochs per second, up to 20 (default 1)\n"
+           "  --gps-kind K            NMEA data kind: 0 GGA/GSA (default), 1 GGA\n"
+           "  --origin LAT,LON        start of the survey in degrees (default 45.3876,-75.6960)\n"
+           "  --em31-silence S:SECS   instrument sends nothing from S seconds on for SECS\n"
+           "  --gps-silence S:SECS    GPS sends nothing from S seconds on for SECS\n"
+           "  --bad-checksum PERCENT  share of sentences sent with a wrong checksum\n"
+           "  --garbage PERCENT       share of frames and sentences preceded by random bytes\n"
+           "  --duration SECONDS      stop after this time (default: until interrupted)\n"
+           "  --seed N                seed of the random faults and noise\n"
+           "  --help                  this text\n";
+}
+
+bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i] ? argv[i] : "";
+        std::string value;
+        bool hasValue = false;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        if (name == "--help" || name == "-h") {
+            o.help = true;
+            continue;
+        }
+        auto next = [&](std::string& out) {
+            if (hasValue) {
+                out = value;
+                return true;
+            }
+            if (i + 1 >= argc || !argv[i + 1]) {
+                error = name + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (name == "--instrument-port" || name == "--gps-port") {
+            long long n = 0;
+            if (!next(v))
+                return false;
+            if (!parseInt(v, n) || n < 1 || n > 99) {
+                error = name + ": a COM number 1..99 is expected, not '" + v + "'";
+                return false;
+            }
+            (name == "--gps-port" ? o.gpsCom : o.instrumentCom) = static_cast<int>(n);
+        } else if (name == "--dipole") {
+            if (!next(v))
+                return false;
+            if (v == "V" || v == "v")
+                o.vertical = true;
+            else if (v == "H" || v == "h")
+                o.vertical = false;
+            else {
+                error = "--dipole: V or H is expected, not '" + v + "'";
+                return false;
+            }
+        } else if (name == "--gps-rate") {
+            if (!next(v))
+                return false;
+            if (!parseDouble(v, o.gpsRate) || o.gpsRate <= 0.0 || o.gpsRate > 20.0) {
+                error = "--gps-rate: a rate above 0 and up to 20 Hz is expected, not '" + v + "'";
+                return false;
+            }
+        } else if (name == "--gps-kind") {
+            long long k = 0;
+            if (!next(v))
+                return false;
+            if (!parseInt(v, k) || !findNmeaKind(static_cast<int>(k))) {
+                std::string kinds;
+                for (const NmeaKind& row : nmeaKinds())
+                    kinds += (kinds.empty() ? "" : ", ") + std::to_string(row.kind) + " " + row.name;
+                error = "--gps-kind: one of " + kinds + " is expected, not '" + v + "'";
+                return false;
+            }
+            o.gpsKind = static_cast<int>(k);
+        } else if (name == "--origin") {
+            if (!next(v))
+                return false;
+            double lat = 0.0;
+            double lon = 0.0;
+            if (!parsePair(v, ',', lat, lon) || std::fabs(lat) > 84.0 || std::fabs(lon) > 180.0) {
+                error = "--origin: LAT,LON in degrees (|LAT| <= 84) is expected, not '" + v + "'";
+                return false;
+            }
+            o.origin = {lat, lon};
+        } else if (name == "--em31-silence" || name == "--gps-silence") {
+            if (!next(v))
+                return false;
+            Silence s;
+            if (!parsePair(v, ':', s.start, s.seconds) || s.start < 0.0 || s.seconds <= 0.0) {
+                error = name + ": START:SECONDS with START >= 0 and SECONDS > 0 is expected, not '" + v + "'";
+                return false;
+            }
+            (name == "--gps-silence" ? o.gpsSilences : o.em31Silences).push_back(s);
+        } else if (name == "--bad-checksum" || name == "--garbage") {
+            if (!next(v))
+                return false;
+            double p = 0.0;
+            if (!parsePercent(v, p)) {
+                error = name + ": a percentage 0..100 is expected, not '" + v + "'";
+                return false;
+            }
+            (name == "--garbage" ? o.garbagePercent : o.badChecksumPercent) = p;
+        } else if (name == "--duration") {
+            if (!next(v))
+                return false;
+            double d = 0.0;
+            if (!parseDouble(v, d) || d <= 0.0) {
+                error = "--duration: a number of seconds above 0 is expected, not '" + v + "'";
+                return false;
+            }
+            o.duration = d;
+        } else if (name == "--seed") {
+            long long s = 0;
+            if (!next(v))
+                return false;
+            if (!parseInt(v, s) || s < 0) {
+                error = "--seed: a whole number >= 0 is expected, not '" + v + "'";
+                return false;
+            }
+            o.seed = static_cast<std::uint64_t>(s);
+        } else {
+            error = "unknown option '" + name + "'";
+            return false;
+        }
+    }
+    if (o.instrumentCom && o.gpsCom && *o.instrumentCom == *o.gpsCom) {
+        error = "the instrument and the GPS need two different ports";
+        return false;
+    }
+    return true;
+}
+
+} // namespace z31::sim

@@ -1,0 +1,43 @@
+// Command-line options of `z31 sim`.
+#pragma once
+
+#include "SimWalker.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace z31::sim {
+
+// A stretch of the run during which a port sends nothing.
+struct Silence {
+    double start = 0.0;   // seconds after the simulator started
+    double seconds = 0.0; // length
+    bool covers(double t) const { return t >= start && t < start + seconds; }
+};
+
+struct SimOptions {
+    std::optional<int> instrumentCom; // COM number, e.g. 4; default from the settings
+    std::optional<int> gpsCom;
+    bool vertical = true;             // dipole
+    double gpsRate = 1.0;             // epochs per second, 0 < rate <= 20
+    int gpsKind = 0;                  // NMEA data kind ("GGA/GSA")
+    Geodetic origin{45.3876, -75.6960}; // a field on the edge of a city: plausible, northern and western
+    std::vector<Silence> em31Silences;
+    std::vector<Silence> gpsSilences;
+    double badChecksumPercent = 0.0;  // share of sentences sent with a wrong checksum
+    double garbagePercent = 0.0;      // share of frames/sentences preceded by random bytes
+    std::optional<double> duration;   // seconds; none: until stopped
+    std::optional<std::uint64_t> seed;
+    bool help = false;
+};
+
+// Parses argv[1..argc-1] (argv[0] is "sim"). Accepts "--name value" and
+// "--name=value". Returns false with a message in `error` on bad input.
+bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);
+
+// The --help text.
+std::string simUsage();
+
+} // namespace z31::sim

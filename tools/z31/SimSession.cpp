@@ -1,0 +1,199 @@
+#include "SimSession.h"
+
+#include "SimField.h"
+#include "SimNmea.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+#include <poll.h>
+
+namespace z31::sim {
+
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::nanoseconds;
+
+constexpr double FRAME_PERIOD_NS = 1e9 * EM31_FRAME_PERIOD_S;
+// Further behind than this (the machine was suspended or stalled), the
+// simulator skips the missed frames and epochs rather than bursting them.
+constexpr double CATCH_UP_LIMIT_S = 1.0;
+// One frame in this many is a battery frame.
+constexpr std::uint64_t BATTERY_FRAME_EVERY = 150;
+
+bool silent(const std::vector<Silence>& silences, double t)
+{
+    return std::any_of(silences.begin(), silences.end(), [t](const Silence& s) { return s.covers(t); });
+}
+
+double utcSecondsOfDayNow()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const double s = duration_cast<std::chrono::milliseconds>(now).count() / 1000.0;
+    return std::fmod(s, 86400.0);
+}
+
+} // namespace
+
+SimSession::SimSession(const SimOptions& options, std::uint64_t seed, SimPty& instrument, SimPty& gps)
+    : options_(options), instrument_(instrument), gps_(gps), rng_(seed)
+{
+}
+
+SimSession::Clock::time_point SimSession::frameDeadline(std::uint64_t index) const
+{
+    return start_ + nanoseconds(static_cast<long long>(std::llround(double(index) * FRAME_PERIOD_NS)));
+}
+
+SimSession::Clock::time_point SimSession::epochDeadline(std::uint64_t index) const
+{
+    return start_ + nanoseconds(static_cast<long long>(std::llround(double(index) * 1e9 / options_.gpsRate)));
+}
+
+double SimSession::secondsAt(Clock::time_point t) const
+{
+    return duration_cast<nanoseconds>(t - start_).count() / 1e9;
+}
+
+bool SimSession::chance(double percent)
+{
+    if (percent <= 0.0)
+        return false;
+    return std::uniform_real_distribution<double>(0.0, 100.0)(rng_) < percent;
+}
+
+std::string SimSession::garbage()
+{
+    if (!chance(options_.garbagePercent))
+        return {};
+    ++totals_.garbageBursts;
+    std::string bytes(std::uniform_int_distribution<int>(1, 4)(rng_), '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng_));
+    return bytes;
+}
+
+void SimSession::sendFrame(std::uint64_t index)
+{
+    const double t = double(index) * EM31_FRAME_PERIOD_S;
+    if (silent(options_.em31Silences, t))
+        return;
+    std::string frame;
+    if (index % BATTERY_FRAME_EVERY == BATTERY_FRAME_EVERY - 1) {
+        // Two battery levels sagging slowly over a day's work.
+        frame = batteryFrame(12.6 - t * 2e-5, 12.2 - t * 2e-5, options_.vertical);
+    } else {
+        const WalkPoint p = walker_.at(t);
+        const FieldValue v = fieldAt(p.east, p.north);
+        std::normal_distribution<double> noise(0.0, 1.0);
+        const double conductivity = v.conductivity + 0.08 * noise(rng_);
+        const double inphase = v.inphase + 0.01 * noise(rng_);
+        // The operator presses the marker button as each line starts.
+        const bool marker = !p.turning && p.alongLine < 0.6;
+        frame = readingFrame(conductivity, inphase, options_.vertical, marker);
+    }
+    totals_.droppedBytes += instrument_.send(garbage() + frame);
+    ++totals_.frames;
+}
+
+void SimSession::sendEpoch(std::uint64_t index)
+{
+    const double t = double(index) / options_.gpsRate;
+    if (silent(options_.gpsSilences, t))
+        return;
+    const NmeaKind* kind = findNmeaKind(options_.gpsKind);
+    if (!kind)
+        return;
+    const SimFix fix = receiverFix(walker_, options_.origin, t, utcStart_);
+    std::string out;
+    for (const std::string& body : kind->epochBodies(fix)) {
+        std::uint8_t corrupt = 0;
+        if (chance(options_.badChecksumPercent)) {
+            corrupt = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 255)(rng_));
+            ++totals_.badChecksums;
+        }
+        out += garbage() + nmeaSentence(body, corrupt);
+        ++totals_.sentences;
+    }
+    totals_.droppedBytes += gps_.send(out);
+    ++totals_.epochs;
+}
+
+void SimSession::serveInstrumentInput(Clock::time_point now)
+{
+    std::uint8_t buffer[256];
+    for (;;) {
+        const std::size_t n = instrument_.receive(buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        const std::string answer = listener_.feed(buffer, n, secondsAt(now));
+        // A silent instrument answers nothing either.
+        if (!answer.empty() && !silent(options_.em31Silences, secondsAt(now)))
+            totals_.droppedBytes += instrument_.send(answer);
+    }
+    totals_.commands = listener_.commandsAnswered();
+}
+
+void SimSession::drainGpsInput()
+{
+    // Receiver commands typed in the GPS monitor are accepted and ignored.
+    std::uint8_t buffer[256];
+    while (gps_.receive(buffer, sizeof buffer) > 0) {
+    }
+}
+
+SimTotals SimSession::run(volatile std::sig_atomic_t& stop, const sigset_t* pollMask)
+{
+    start_ = Clock::now();
+    utcStart_ = utcSecondsOfDayNow();
+    const bool bounded = options_.duration.has_value();
+    const Clock::time_point end =
+        start_ + nanoseconds(static_cast<long long>(std::llround(options_.duration.value_or(0.0) * 1e9)));
+    std::uint64_t frame = 0;
+    std::uint64_t epoch = 0;
+
+    while (!stop) {
+        Clock::time_point now = Clock::now();
+        if (bounded && now >= end)
+            break;
+        if (secondsAt(now) - secondsAt(frameDeadline(frame)) > CATCH_UP_LIMIT_S)
+            frame = static_cast<std::uint64_t>(secondsAt(now) / EM31_FRAME_PERIOD_S);
+        while (frameDeadline(frame) <= now)
+            sendFrame(frame++);
+        if (secondsAt(now) - secondsAt(epochDeadline(epoch)) > CATCH_UP_LIMIT_S)
+            epoch = static_cast<std::uint64_t>(secondsAt(now) * options_.gpsRate);
+        while (epochDeadline(epoch) <= now)
+            sendEpoch(epoch++);
+
+        Clock::time_point wake = std::min(frameDeadline(frame), epochDeadline(epoch));
+        if (bounded)
+            wake = std::min(wake, end);
+        const long long waitNs = std::max<long long>(0, duration_cast<nanoseconds>(wake - Clock::now()).count());
+        timespec timeout{static_cast<time_t>(waitNs / 1000000000LL), static_cast<long>(waitNs % 1000000000LL)};
+
+        pollfd fds[4] = {
+            {instrument_.masterFd(), POLLIN, 0},
+            {gps_.masterFd(), POLLIN, 0},
+            {instrument_.openWatchFd(), POLLIN, 0},
+            {gps_.openWatchFd(), POLLIN, 0},
+        };
+        const int ready = ::ppoll(fds, 4, &timeout, pollMask);
+        if (ready <= 0)
+            continue; // timeout, or a signal (the loop test sees the stop flag)
+        now = Clock::now();
+        if (fds[2].revents)
+            instrument_.handleOpenWatch();
+        if (fds[3].revents)
+            gps_.handleOpenWatch();
+        if (fds[0].revents & POLLIN)
+            serveInstrumentInput(now);
+        if (fds[1].revents & POLLIN)
+            drainGpsInput();
+    }
+    totals_.seconds = secondsAt(Clock::now());
+    return totals_;
+}
+
+} // namespace z31::sim

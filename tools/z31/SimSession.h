@@ -1,0 +1,65 @@
+// One run of the simulator: the walker, the instrument and the receiver on
+// their two pseudo-terminals, driven by absolute deadlines so the frame and
+// epoch rates never drift, in one thread with one poll loop.
+#pragma once
+
+#include "SimEm31.h"
+#include "SimOptions.h"
+#include "SimPty.h"
+#include "SimWalker.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace z31::sim {
+
+struct SimTotals {
+    std::uint64_t frames = 0;         // instrument frames sent (battery frames included)
+    std::uint64_t epochs = 0;         // GPS epochs sent
+    std::uint64_t sentences = 0;
+    std::uint64_t badChecksums = 0;   // sentences sent with a wrong checksum
+    std::uint64_t garbageBursts = 0;
+    std::uint64_t commands = 0;       // two-character commands answered
+    std::uint64_t droppedBytes = 0;   // output nobody read, dropped
+    double seconds = 0.0;
+};
+
+class SimSession {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    SimSession(const SimOptions& options, std::uint64_t seed, SimPty& instrument, SimPty& gps);
+
+    // Runs until the duration ends or `stop` becomes non-zero (set by a signal
+    // handler; the signals in `pollMask`'s complement are expected blocked
+    // outside the wait, so a signal always interrupts the wait).
+    SimTotals run(volatile std::sig_atomic_t& stop, const sigset_t* pollMask);
+
+private:
+    Clock::time_point frameDeadline(std::uint64_t index) const;
+    Clock::time_point epochDeadline(std::uint64_t index) const;
+    double secondsAt(Clock::time_point t) const;
+    void sendFrame(std::uint64_t index);
+    void sendEpoch(std::uint64_t index);
+    void serveInstrumentInput(Clock::time_point now);
+    void drainGpsInput();
+    std::string garbage();
+    bool chance(double percent);
+
+    SimOptions options_;
+    SimPty& instrument_;
+    SimPty& gps_;
+    SimWalker walker_;
+    CommandListener listener_;
+    std::mt19937_64 rng_;
+    Clock::time_point start_;
+    double utcStart_ = 0.0; // seconds past midnight UTC at the start
+    SimTotals totals_;
+    int instrumentWatch_ = -1; // inotify: a client opening the port
+    int gpsWatch_ = -1;
+};
+
+} // namespace z31::sim

@@ -1,0 +1,53 @@
+// The simulated operator: one walker whose position drives both the GPS
+// sentences and the instrument readings, so a map of the run shows the field.
+#pragma once
+
+namespace z31::sim {
+
+// A point of the walk in local metres from the survey origin (east, north),
+// with where it lies on the survey pattern.
+struct WalkPoint {
+    double east = 0.0;     // metres east of the origin
+    double north = 0.0;    // metres north of the origin
+    double heading = 0.0;  // degrees clockwise from north, direction of travel
+    long line = 0;         // survey line number, 0 first
+    bool turning = false;  // between two lines
+    double alongLine = 0.0; // metres walked on the current line (or turn)
+};
+
+// Back-and-forth survey lines running north and south, stepping east between
+// lines; after `lineCount` lines the steps go back west, so the walk keeps
+// covering the same block for as long as the simulator runs.
+class SimWalker {
+public:
+    struct Pattern {
+        double lineLength = 40.0; // metres
+        double lineSpacing = 1.0; // metres
+        int lineCount = 40;       // lines in one sweep of the block
+        double speed = 1.2;       // metres per second
+    };
+
+    SimWalker() = default;
+    explicit SimWalker(const Pattern& pattern) : pattern_(pattern) {}
+
+    const Pattern& pattern() const { return pattern_; }
+    // Position after `seconds` of walking (negative times give the start).
+    WalkPoint at(double seconds) const;
+
+private:
+    double columnEast(long line) const;
+
+    Pattern pattern_;
+};
+
+struct Geodetic {
+    double latitude = 0.0;  // degrees, north positive
+    double longitude = 0.0; // degrees, east positive
+};
+
+// Local metres to latitude/longitude around an origin on the WGS84 ellipsoid
+// (meridian and prime-vertical radii at the origin): exact to millimetres over
+// a survey block, which is all a simulated receiver needs.
+Geodetic localToGeodetic(const Geodetic& origin, double east, double north);
+
+} // namespace z31::sim
