@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
 #include "platform/Ticks.h"
+#include "platform/qt/QtSerialPort.h"
 
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
@@ -20,17 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <poll.h>
 #include <regex>
 #include <string>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -65,60 +62,6 @@ private:
 };
 const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
-// The program's port interface over plain POSIX calls on the ports-folder link.
-class PosixSerialPort final : public SerialPort {
-public:
-    ~PosixSerialPort() override { close(); }
-    int open(int comIndex, const SerialLineSettings& settings) override
-    {
-        close();
-        const fs::path link = Paths::portsFolder() / ("COM" + std::to_string(comIndex + 1));
-        fd_ = ::open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd_ < 0)
-            return PORT_ERROR_NOT_FOUND;
-        termios t{};
-        ::tcgetattr(fd_, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(fd_, TCSANOW, &t);
-        timeoutMs_ = settings.readTimeoutMs;
-        return PORT_OK;
-    }
-    bool isOpen() const override { return fd_.load() >= 0; }
-    ReadResult readByte(std::uint8_t& byte) override
-    {
-        const int fd = fd_.load();
-        if (fd < 0)
-            return ReadResult::Closed;
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs_) <= 0)
-            return ReadResult::Timeout;
-        const ssize_t n = ::read(fd, &byte, 1);
-        if (n == 1)
-            return ReadResult::Byte;
-        return (n < 0 && errno == EAGAIN) ? ReadResult::Timeout : ReadResult::Closed;
-    }
-    bool write(const void* data, std::size_t size) override
-    {
-        return fd_.load() >= 0 && ::write(fd_.load(), data, size) == static_cast<ssize_t>(size);
-    }
-    void purge() override
-    {
-        if (fd_.load() >= 0)
-            ::tcflush(fd_.load(), TCIOFLUSH);
-    }
-    void close() override
-    {
-        const int fd = fd_.exchange(-1);
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-private:
-    std::atomic<int> fd_{-1};
-    int timeoutMs_ = 10;
-};
-
-using TestSerialPort = PosixSerialPort;
 
 bool isLink(const fs::path& p)
 {
@@ -346,8 +289,8 @@ TEST_F(SimEndToEnd, StreamsAtTheInstrumentsRateAnswersCommandsAndCleansUp)
 
     SurveyConfig cfg;
     const PortErrorReporter noReport = [](const std::string&, const std::string&) {};
-    TestSerialPort instrumentPort;
-    TestSerialPort gpsPort;
+    QtSerialPort instrumentPort;
+    QtSerialPort gpsPort;
     ASSERT_EQ(OpenInstrumentPort(instrumentPort, cfg, true, noReport), 1);
     ASSERT_EQ(OpenGpsPort(gpsPort, cfg, noReport), 1);
 
@@ -472,8 +415,8 @@ TEST_F(SimEndToEnd, FaultsOnDemand)
     const Tick opened = systemTicks().now();
     SurveyConfig cfg;
     const PortErrorReporter noReport = [](const std::string&, const std::string&) {};
-    TestSerialPort instrumentPort;
-    TestSerialPort gpsPort;
+    QtSerialPort instrumentPort;
+    QtSerialPort gpsPort;
     ASSERT_EQ(OpenInstrumentPort(instrumentPort, cfg, true, noReport), 1);
     ASSERT_EQ(OpenGpsPort(gpsPort, cfg, noReport), 1);
     GpsListener gps(gpsPort);
