@@ -111,8 +111,18 @@ void SimPty::handleOpenWatch()
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         }
     }
-    if (opened && slave_ >= 0)
-        ::tcflush(slave_, TCIFLUSH);
+    if (opened)
+        flushQueue();
+}
+
+void SimPty::flushQueue()
+{
+    if (slave_ < 0)
+        return;
+    int queued = 0;
+    if (::ioctl(slave_, TIOCINQ, &queued) == 0 && queued > 0)
+        dropped_ += static_cast<std::uint64_t>(queued);
+    ::tcflush(slave_, TCIFLUSH);
 }
 
 void SimPty::close()
@@ -128,15 +138,17 @@ void SimPty::close()
     master_ = -1;
 }
 
-std::size_t SimPty::send(const std::string& bytes)
+void SimPty::send(const std::string& bytes)
 {
-    if (master_ < 0)
-        return bytes.size();
+    if (master_ < 0) {
+        dropped_ += bytes.size();
+        return;
+    }
     // A queue this full means nobody reads the port: drop what waits there, as
     // a driver does when its receive buffer overflows.
     int queued = 0;
     if (slave_ >= 0 && ::ioctl(slave_, TIOCINQ, &queued) == 0 && queued >= QUEUE_LIMIT)
-        ::tcflush(slave_, TCIFLUSH);
+        flushQueue();
     std::size_t done = 0;
     bool flushed = false;
     while (done < bytes.size()) {
@@ -150,13 +162,13 @@ std::size_t SimPty::send(const std::string& bytes)
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !flushed && slave_ >= 0) {
             // The queue is full: nobody reads this port. Drop what waits there
             // so the newest data goes in.
-            ::tcflush(slave_, TCIFLUSH);
+            flushQueue();
             flushed = true;
             continue;
         }
         break;
     }
-    return bytes.size() - done;
+    dropped_ += bytes.size() - done;
 }
 
 std::size_t SimPty::receive(std::uint8_t* buffer, std::size_t size)

@@ -27,9 +27,10 @@ public:
     int masterFd() const { return master_; }
     const std::string& slavePath() const { return slavePath_; }
 
-    // Writes all bytes without blocking; returns the number of bytes dropped
-    // because nobody was reading (0 normally).
-    std::size_t send(const std::string& bytes);
+    // Writes all bytes without blocking.
+    void send(const std::string& bytes);
+    // Bytes dropped so far because nobody read them.
+    std::uint64_t droppedBytes() const { return dropped_; }
     // Reads what the client wrote, without blocking; returns the byte count.
     std::size_t receive(std::uint8_t* buffer, std::size_t size);
 
@@ -40,9 +41,12 @@ public:
     void handleOpenWatch();
 
 private:
+    void flushQueue();
+
     int master_ = -1;
     int slave_ = -1;
     int watch_ = -1;
+    std::uint64_t dropped_ = 0;
     std::string slavePath_;
 };
 

@@ -49,7 +49,12 @@ SimSession::Clock::time_point SimSession::frameDeadline(std::uint64_t index) con
 
 SimSession::Clock::time_point SimSession::epochDeadline(std::uint64_t index) const
 {
-    return start_ + nanoseconds(static_cast<long long>(std::llround(double(index) * 1e9 / options_.gpsRate)));
+    return start_ + nanoseconds(static_cast<long long>(std::llround(epochSeconds(index) * 1e9)));
+}
+
+double SimSession::epochSeconds(std::uint64_t index) const
+{
+    return epochOffset_ + double(index) / options_.gpsRate;
 }
 
 double SimSession::secondsAt(Clock::time_point t) const
@@ -94,13 +99,13 @@ void SimSession::sendFrame(std::uint64_t index)
         const bool marker = !p.turning && p.alongLine < 0.6;
         frame = readingFrame(conductivity, inphase, options_.vertical, marker);
     }
-    totals_.droppedBytes += instrument_.send(garbage() + frame);
+    instrument_.send(garbage() + frame);
     ++totals_.frames;
 }
 
 void SimSession::sendEpoch(std::uint64_t index)
 {
-    const double t = double(index) / options_.gpsRate;
+    const double t = epochSeconds(index);
     if (silent(options_.gpsSilences, t))
         return;
     const NmeaKind* kind = findNmeaKind(options_.gpsKind);
@@ -117,7 +122,7 @@ void SimSession::sendEpoch(std::uint64_t index)
         out += garbage() + nmeaSentence(body, corrupt);
         ++totals_.sentences;
     }
-    totals_.droppedBytes += gps_.send(out);
+    gps_.send(out);
     ++totals_.epochs;
 }
 
@@ -131,7 +136,7 @@ void SimSession::serveInstrumentInput(Clock::time_point now)
         const std::string answer = listener_.feed(buffer, n, secondsAt(now));
         // A silent instrument answers nothing either.
         if (!answer.empty() && !silent(options_.em31Silences, secondsAt(now)))
-            totals_.droppedBytes += instrument_.send(answer);
+            instrument_.send(answer);
     }
     totals_.commands = listener_.commandsAnswered();
 }
@@ -148,6 +153,10 @@ SimTotals SimSession::run(volatile std::sig_atomic_t& stop, const sigset_t* poll
 {
     start_ = Clock::now();
     utcStart_ = utcSecondsOfDayNow();
+    // A receiver computes its fixes on whole multiples of its epoch in UTC
+    // (hhmmss.00, .05, .10 ... at 20 Hz), so the first epoch waits for one.
+    const double period = 1.0 / options_.gpsRate;
+    epochOffset_ = std::ceil(utcStart_ / period - 1e-9) * period - utcStart_;
     const bool bounded = options_.duration.has_value();
     const Clock::time_point end =
         start_ + nanoseconds(static_cast<long long>(std::llround(options_.duration.value_or(0.0) * 1e9)));
@@ -163,7 +172,7 @@ SimTotals SimSession::run(volatile std::sig_atomic_t& stop, const sigset_t* poll
         while (frameDeadline(frame) <= now)
             sendFrame(frame++);
         if (secondsAt(now) - secondsAt(epochDeadline(epoch)) > CATCH_UP_LIMIT_S)
-            epoch = static_cast<std::uint64_t>(secondsAt(now) * options_.gpsRate);
+            epoch = static_cast<std::uint64_t>(std::max(0.0, secondsAt(now) - epochOffset_) * options_.gpsRate);
         while (epochDeadline(epoch) <= now)
             sendEpoch(epoch++);
 
@@ -193,6 +202,7 @@ SimTotals SimSession::run(volatile std::sig_atomic_t& stop, const sigset_t* poll
             drainGpsInput();
     }
     totals_.seconds = secondsAt(Clock::now());
+    totals_.droppedBytes = instrument_.droppedBytes() + gps_.droppedBytes();
     return totals_;
 }
 

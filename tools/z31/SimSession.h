@@ -41,6 +41,7 @@ public:
 private:
     Clock::time_point frameDeadline(std::uint64_t index) const;
     Clock::time_point epochDeadline(std::uint64_t index) const;
+    double epochSeconds(std::uint64_t index) const; // GPS epoch time from the start
     double secondsAt(Clock::time_point t) const;
     void sendFrame(std::uint64_t index);
     void sendEpoch(std::uint64_t index);
@@ -56,7 +57,8 @@ private:
     CommandListener listener_;
     std::mt19937_64 rng_;
     Clock::time_point start_;
-    double utcStart_ = 0.0; // seconds past midnight UTC at the start
+    double utcStart_ = 0.0;   // seconds past midnight UTC at the start
+    double epochOffset_ = 0.0; // seconds from the start to the first GPS epoch
     SimTotals totals_;
     int instrumentWatch_ = -1; // inotify: a client opening the port
     int gpsWatch_ = -1;
