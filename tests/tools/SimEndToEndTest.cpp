@@ -20,14 +20,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <poll.h>
 #include <regex>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -450,6 +454,41 @@ TEST_F(SimEndToEnd, FaultsOnDemand)
     for (const std::string& s : capture.sentences())
         lineBytes += s.size() + 2;
     EXPECT_GT(capture.bytes.size(), lineBytes);
+}
+
+// A port that nobody had open holds no old frames for the client that opens
+// it (a plain client that does not purge, unlike the program's reader).
+TEST_F(SimEndToEnd, ClientOpeningLateSeesFreshFrames)
+{
+    SimProcess sim(home_);
+    sim.start({"--duration", "30"});
+    ASSERT_TRUE(sim.waitReady()) << sim.output();
+    // Two seconds unread: some twenty frames the port must not keep.
+    std::this_thread::sleep_for(2s);
+    const int fd = ::open((ports_ / "COM4").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+    std::string bytes;
+    const auto end = Clock::now() + 300ms;
+    while (Clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0) {
+            char buffer[512];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    sim.terminate();
+    EXPECT_EQ(sim.waitFinished(), 0);
+    // About three frames arrive in 300 ms; the old ones would add twenty.
+    const auto frames = std::count(bytes.begin(), bytes.end(), '\r');
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 8);
 }
 
 TEST_F(SimEndToEnd, HelpAndBadOptions)

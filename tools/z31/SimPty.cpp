@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/inotify.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,10 +19,6 @@ std::string sysError(const char* what)
 {
     return std::string(what) + ": " + std::strerror(errno);
 }
-
-// Bytes waiting for the client beyond which the queue counts as unread; about
-// the receive buffer of a serial driver.
-constexpr int QUEUE_LIMIT = 4000;
 
 bool setNonBlocking(int fd)
 {
@@ -42,115 +38,93 @@ bool SimPty::open(std::string& error)
         error = sysError("posix_openpt");
         return false;
     }
-    if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-        error = sysError("grantpt/unlockpt");
-        close();
-        return false;
-    }
     char name[128];
-    if (::ptsname_r(master_, name, sizeof name) != 0) {
-        error = sysError("ptsname");
+    if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0 || ::ptsname_r(master_, name, sizeof name) != 0) {
+        error = sysError("grantpt/unlockpt/ptsname");
         close();
         return false;
     }
     slavePath_ = name;
-    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (slave_ < 0) {
+    // Raw 8N1 at 9600 baud, as both devices speak: no CR/LF translation, no
+    // echo, no line editing, so frames pass byte for byte. Opening and closing
+    // the slave once also puts the master into its hung-up state, which is
+    // how a missing client shows from then on.
+    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (slave < 0) {
         error = sysError(name);
         close();
         return false;
     }
-    // Raw 8N1 at 9600 baud, as both devices speak: no CR/LF translation, no
-    // echo, no line editing, so frames pass byte for byte.
     termios t{};
-    if (::tcgetattr(slave_, &t) != 0) {
-        error = sysError("tcgetattr");
+    bool ok = ::tcgetattr(slave, &t) == 0;
+    if (ok) {
+        ::cfmakeraw(&t);
+        t.c_cflag |= CLOCAL | CREAD;
+        t.c_cc[VMIN] = 1;
+        t.c_cc[VTIME] = 0;
+        ::cfsetispeed(&t, B9600);
+        ::cfsetospeed(&t, B9600);
+        ok = ::tcsetattr(slave, TCSANOW, &t) == 0;
+    }
+    if (!ok) {
+        error = sysError("line settings");
+        ::close(slave);
         close();
         return false;
     }
-    ::cfmakeraw(&t);
-    t.c_cflag |= CLOCAL | CREAD;
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    ::cfsetispeed(&t, B9600);
-    ::cfsetospeed(&t, B9600);
-    if (::tcsetattr(slave_, TCSANOW, &t) != 0) {
-        error = sysError("tcsetattr");
-        close();
-        return false;
-    }
+    ::close(slave);
     if (!setNonBlocking(master_)) {
         error = sysError("fcntl");
         close();
         return false;
     }
-    // Our own slave is already open, so every open seen from now on is a client's.
-    watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch_ >= 0 && ::inotify_add_watch(watch_, name, IN_OPEN) < 0) {
-        ::close(watch_);
-        watch_ = -1;
-    }
+    present_ = false;
     return true;
-}
-
-void SimPty::handleOpenWatch()
-{
-    if (watch_ < 0)
-        return;
-    alignas(inotify_event) char events[1024];
-    bool opened = false;
-    for (;;) {
-        const ssize_t n = ::read(watch_, events, sizeof events);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-            opened = opened || (e->mask & IN_OPEN);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-        }
-    }
-    if (opened)
-        flushQueue();
-}
-
-void SimPty::flushQueue()
-{
-    if (slave_ < 0)
-        return;
-    int queued = 0;
-    if (::ioctl(slave_, TIOCINQ, &queued) == 0 && queued > 0)
-        dropped_ += static_cast<std::uint64_t>(queued);
-    ::tcflush(slave_, TCIFLUSH);
 }
 
 void SimPty::close()
 {
-    if (watch_ >= 0)
-        ::close(watch_);
-    watch_ = -1;
-    if (slave_ >= 0)
-        ::close(slave_);
     if (master_ >= 0)
         ::close(master_);
-    slave_ = -1;
     master_ = -1;
+    present_ = false;
+}
+
+void SimPty::refresh()
+{
+    if (master_ < 0)
+        return;
+    pollfd p{master_, 0, 0};
+    const bool present = ::poll(&p, 1, 0) >= 0 && !(p.revents & (POLLHUP | POLLERR | POLLNVAL));
+    if (present_ && !present)
+        discardQueued();
+    present_ = present;
+}
+
+void SimPty::discardQueued()
+{
+    // The kernel keeps what the master wrote until a slave reads it; only a
+    // slave descriptor can flush it. May fail while a client holds the device
+    // exclusively: then the data stays, bounded by the kernel's queue.
+    const int slave = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (slave < 0)
+        return;
+    int queued = 0;
+    if (::ioctl(slave, TIOCINQ, &queued) == 0 && queued > 0)
+        dropped_ += static_cast<std::uint64_t>(queued);
+    ::tcflush(slave, TCIFLUSH);
+    ::close(slave);
 }
 
 void SimPty::send(const std::string& bytes)
 {
-    if (master_ < 0) {
+    refresh();
+    if (!present_) {
         dropped_ += bytes.size();
         return;
     }
-    // A queue this full means nobody reads the port: drop what waits there, as
-    // a driver does when its receive buffer overflows.
-    int queued = 0;
-    if (slave_ >= 0 && ::ioctl(slave_, TIOCINQ, &queued) == 0 && queued >= QUEUE_LIMIT)
-        flushQueue();
     std::size_t done = 0;
-    bool flushed = false;
+    bool discarded = false;
     while (done < bytes.size()) {
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
@@ -159,11 +133,11 @@ void SimPty::send(const std::string& bytes)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !flushed && slave_ >= 0) {
-            // The queue is full: nobody reads this port. Drop what waits there
-            // so the newest data goes in.
-            flushQueue();
-            flushed = true;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !discarded) {
+            // The queue is full: the client does not read. Drop what waits
+            // there, as a driver does when its receive buffer overflows.
+            discardQueued();
+            discarded = true;
             continue;
         }
         break;
@@ -173,7 +147,7 @@ void SimPty::send(const std::string& bytes)
 
 std::size_t SimPty::receive(std::uint8_t* buffer, std::size_t size)
 {
-    if (master_ < 0 || size == 0)
+    if (master_ < 0 || !present_ || size == 0)
         return 0;
     for (;;) {
         const ssize_t n = ::read(master_, buffer, size);

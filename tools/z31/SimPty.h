@@ -9,12 +9,11 @@
 
 namespace z31::sim {
 
-// The simulator keeps both ends open: the master to talk through, and the
-// slave so the line settings stay raw and the terminal is never hung up while
-// no client has the port open. Like a real port, which receives nothing while
-// closed and holds a few kilobytes while open, the queue towards the client
-// is emptied whenever a client opens the device and whenever it has filled
-// up, so a late client sees fresh data and the simulator never blocks.
+// Only the master end stays open here. The terminal then reports a hang-up
+// whenever no client has the device open, and like a real line with nobody
+// listening, whatever the device sends meanwhile is lost: a client that opens
+// the port late sees fresh data, never a backlog, and the simulator never
+// blocks. Line settings (raw 8N1) are set once and outlive the clients.
 class SimPty {
 public:
     SimPty() = default;
@@ -24,28 +23,29 @@ public:
 
     bool open(std::string& error);
     void close();
-    int masterFd() const { return master_; }
     const std::string& slavePath() const { return slavePath_; }
 
-    // Writes all bytes without blocking.
+    // Looks whether a client has the device open (call once per loop turn);
+    // when the last client has just gone, what it left unread is discarded.
+    void refresh();
+    bool clientPresent() const { return present_; }
+    // The master to wait on for client bytes, or -1 while no client is there
+    // (a hung-up master would wake every wait).
+    int pollFd() const { return present_ ? master_ : -1; }
+
+    // Writes all bytes without blocking; with no client, or a client that
+    // has stopped reading and let the queue fill, they are dropped.
     void send(const std::string& bytes);
     // Bytes dropped so far because nobody read them.
     std::uint64_t droppedBytes() const { return dropped_; }
     // Reads what the client wrote, without blocking; returns the byte count.
     std::size_t receive(std::uint8_t* buffer, std::size_t size);
 
-    // Descriptor that becomes readable when a client opens the device; -1 when
-    // the system cannot watch it (the full-queue rule still holds then).
-    int openWatchFd() const { return watch_; }
-    // Handles what openWatchFd() reported: empties the queue if a client opened.
-    void handleOpenWatch();
-
 private:
-    void flushQueue();
+    void discardQueued();
 
     int master_ = -1;
-    int slave_ = -1;
-    int watch_ = -1;
+    bool present_ = false;
     std::uint64_t dropped_ = 0;
     std::string slavePath_;
 };

@@ -182,20 +182,18 @@ SimTotals SimSession::run(volatile std::sig_atomic_t& stop, const sigset_t* poll
         const long long waitNs = std::max<long long>(0, duration_cast<nanoseconds>(wake - Clock::now()).count());
         timespec timeout{static_cast<time_t>(waitNs / 1000000000LL), static_cast<long>(waitNs % 1000000000LL)};
 
-        pollfd fds[4] = {
-            {instrument_.masterFd(), POLLIN, 0},
-            {gps_.masterFd(), POLLIN, 0},
-            {instrument_.openWatchFd(), POLLIN, 0},
-            {gps_.openWatchFd(), POLLIN, 0},
+        // A port with no client is not waited on; a client that opens it is
+        // seen at the next deadline, at most a frame period later.
+        instrument_.refresh();
+        gps_.refresh();
+        pollfd fds[2] = {
+            {instrument_.pollFd(), POLLIN, 0},
+            {gps_.pollFd(), POLLIN, 0},
         };
-        const int ready = ::ppoll(fds, 4, &timeout, pollMask);
+        const int ready = ::ppoll(fds, 2, &timeout, pollMask);
         if (ready <= 0)
             continue; // timeout, or a signal (the loop test sees the stop flag)
         now = Clock::now();
-        if (fds[2].revents)
-            instrument_.handleOpenWatch();
-        if (fds[3].revents)
-            gps_.handleOpenWatch();
         if (fds[0].revents & POLLIN)
             serveInstrumentInput(now);
         if (fds[1].revents & POLLIN)

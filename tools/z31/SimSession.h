@@ -60,8 +60,6 @@ private:
     double utcStart_ = 0.0;   // seconds past midnight UTC at the start
     double epochOffset_ = 0.0; // seconds from the start to the first GPS epoch
     SimTotals totals_;
-    int instrumentWatch_ = -1; // inotify: a client opening the port
-    int gpsWatch_ = -1;
 };
 
 } // namespace z31::sim
