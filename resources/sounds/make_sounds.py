@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Makes the program's four alert clips: 16-bit mono PCM at 22050 Hz.
+
+Run from any folder; the clips are written beside this script. The output is
+deterministic, so running it again reproduces the committed files byte for byte.
+
+  SOUND_RESULT      a short tick (30 ms) while readings are recorded
+  SOUND_RING        a trill (0.6 s) for a lost connection or a map limit
+  SOUND_RING_2S     the same trill in pulses for two seconds (map border at Pause)
+  SOUND_GPSWARNING  two falling tones (0.5 s) when a fix fails the GPS mask
+
+Every clip starts and ends with a short fade so the speaker does not click.
+"""
+
+import math
+import os
+import struct
+import wave
+
+RATE = 22050
+PEAK = 0.55  # of full scale: loud enough outdoors, with headroom for the mixer
+
+
+def envelope(i, n, fade):
+    """Linear fade in and out over `fade` samples."""
+    if fade <= 0:
+        return 1.0
+    return min(1.0, i / fade, (n - 1 - i) / fade)
+
+
+def tick():
+    n = int(0.030 * RATE)
+    fade = int(0.003 * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        decay = math.exp(-t / 0.010)
+        s = math.sin(2 * math.pi * 2000 * t) * 0.8 + math.sin(2 * math.pi * 4000 * t) * 0.2
+        out.append(s * decay * envelope(i, n, fade))
+    return out
+
+
+def trill(seconds, pulse_on=None, pulse_off=None):
+    """Two tones alternating every 25 ms, like a bell striker; optional pulses."""
+    n = int(seconds * RATE)
+    fade = int(0.010 * RATE)
+    swap = 0.025
+    low, high = 1200.0, 1500.0
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        # Crossfade between the tones (raised cosine) instead of jumping, and keep
+        # the phase continuous, so the alternation itself makes no clicks.
+        mix = 0.5 - 0.5 * math.cos(2 * math.pi * t / (2 * swap))
+        freq = low + (high - low) * mix
+        phase += 2 * math.pi * freq / RATE
+        gain = envelope(i, n, fade)
+        if pulse_on is not None:
+            period = pulse_on + pulse_off
+            pos = t % period
+            if pos >= pulse_on:
+                gain = 0.0
+            else:
+                k = int(pos * RATE)
+                gain *= envelope(k, int(pulse_on * RATE), fade)
+        out.append(math.sin(phase) * gain)
+    return out
+
+
+def warning():
+    n_part = int(0.25 * RATE)
+    fade = int(0.008 * RATE)
+    out = []
+    for freq in (880.0, 660.0):
+        for i in range(n_part):
+            t = i / RATE
+            s = math.sin(2 * math.pi * freq * t) * 0.85 + math.sin(2 * math.pi * 3 * freq * t) * 0.15
+            out.append(s * envelope(i, n_part, fade))
+    return out
+
+
+def write(path, samples):
+    frames = b"".join(
+        struct.pack("<h", max(-32767, min(32767, int(round(s * PEAK * 32767))))) for s in samples
+    )
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    clips = {
+        "SOUND_RESULT": tick(),
+        "SOUND_RING": trill(0.6),
+        "SOUND_RING_2S": trill(2.0, pulse_on=0.4, pulse_off=0.1),
+        "SOUND_GPSWARNING": warning(),
+    }
+    for name, samples in clips.items():
+        write(os.path.join(here, name + ".wav"), samples)
+        print(f"{name}.wav: {len(samples) / RATE * 1000:.0f} ms")
+
+
+if __name__ == "__main__":
+    main()
