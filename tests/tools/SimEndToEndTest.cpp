@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -130,7 +131,8 @@ public:
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }
 
-    void terminate() { process_.terminate(); }
+    void terminate() { process_.terminate(); } // SIGTERM
+    void interrupt() { ::kill(static_cast<pid_t>(process_.processId()), SIGINT); }
     const std::string& output() const { return output_; }
     const std::string& errors() const { return errors_; }
 
@@ -404,7 +406,7 @@ TEST_F(SimEndToEnd, ReplacesStaleLinksAndLeavesOtherFilesAlone)
     ASSERT_TRUE(sim.waitReady()) << sim.output() << sim.errors();
     EXPECT_EQ(fs::read_symlink(ports_ / "COM4").string(), sim.instrument.device);
     EXPECT_EQ(fs::read_symlink(ports_ / "COM6").string(), sim.gps.device);
-    sim.terminate();
+    sim.interrupt(); // Ctrl+C
     EXPECT_EQ(sim.waitFinished(), 0);
     EXPECT_FALSE(isLink(ports_ / "COM4"));
     EXPECT_FALSE(isLink(ports_ / "COM6"));

@@ -80,19 +80,26 @@ int simCommand(int argc, char** argv)
     }
 
     // Signals are blocked except while the loop waits, so a stop request can
-    // never slip in between the flag test and the wait.
+    // never slip in between the flag test and the wait. A hang-up that our
+    // starter chose to ignore (nohup) stays ignored.
     sigset_t stopSignals;
-    sigset_t waitMask;
     sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGHUP);
-    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
-    struct sigaction action{};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGINT, SIGTERM, SIGHUP})
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old{};
+        sigaction(s, nullptr, &old);
+        if (s == SIGHUP && old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action{};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
         sigaction(s, &action, nullptr);
+        sigaddset(&stopSignals, s);
+    }
+    sigset_t waitMask;
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        if (sigismember(&stopSignals, s))
+            sigdelset(&waitMask, s);
 
     const fs::path folder = Paths::portsFolder();
     PortLink instrumentLink{folder / ("COM" + std::to_string(instrumentCom)), instrument.slavePath()};
