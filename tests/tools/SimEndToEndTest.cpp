@@ -186,6 +186,7 @@ std::string xorOf(const std::string& body)
 // Lines of the GPS stream that start with "$", split at CR LF.
 struct GpsCapture {
     std::string bytes;
+    Tick firstByteTick = 0;
     std::vector<std::string> sentences() const
     {
         std::vector<std::string> out;
@@ -228,8 +229,11 @@ public:
                     break;
                 if (r != ReadResult::Byte)
                     continue;
-                reader_.feed(b, systemTicks().now());
+                const Tick now = systemTicks().now();
+                reader_.feed(b, now);
                 std::lock_guard lock(mutex_);
+                if (capture_.bytes.empty())
+                    capture_.firstByteTick = now;
                 capture_.bytes += static_cast<char>(b);
             }
         });
@@ -416,7 +420,7 @@ TEST_F(SimEndToEnd, FaultsOnDemand)
 {
     SimProcess sim(home_);
     sim.start({"--duration", "4", "--gps-rate", "10", "--bad-checksum", "30", "--garbage", "30", "--em31-silence",
-               "0:2", "--seed", "5"});
+               "0:2", "--gps-silence", "0:2", "--seed", "5"});
     ASSERT_TRUE(sim.waitReady()) << sim.output();
     const Tick opened = systemTicks().now();
     SurveyConfig cfg;
@@ -435,7 +439,7 @@ TEST_F(SimEndToEnd, FaultsOnDemand)
     em31.stop();
     gps.stop();
 
-    // The instrument kept quiet for its first two seconds, then frames came
+    // Both devices kept quiet for their first two seconds, then frames came
     // through the garbage.
     const std::vector<Tick> ticks = frames.snapshot();
     ASSERT_GE(ticks.size(), 5u);
@@ -445,6 +449,8 @@ TEST_F(SimEndToEnd, FaultsOnDemand)
     EXPECT_GT(stats.accepted, 0u);
     EXPECT_GT(stats.rejectedBadChecksum, 0u);
     const GpsCapture capture = gps.capture();
+    ASSERT_FALSE(capture.bytes.empty());
+    EXPECT_GE(ticksSince(capture.firstByteTick, opened), 1000u);
     std::size_t good = 0;
     std::size_t bad = 0;
     for (const std::string& s : capture.sentences())
