@@ -1,0 +1,55 @@
+#include "map/ColourScale.h"
+
+#include <cmath>
+
+namespace z31 {
+
+const std::array<Colour, COLOUR_RAMP_ENTRIES> COLOUR_RAMP = {
+    rgb(32, 0, 255),   rgb(24, 0, 255),   rgb(16, 0, 255),   rgb(8, 0, 255),    rgb(0, 0, 255),
+    rgb(0, 16, 255),   rgb(0, 64, 255),   rgb(0, 96, 255),   rgb(0, 111, 255),  rgb(0, 136, 255),
+    rgb(0, 160, 255),  rgb(0, 192, 255),  rgb(0, 224, 255),  rgb(0, 255, 255),  rgb(0, 255, 224),
+    rgb(0, 255, 192),  rgb(0, 255, 160),  rgb(0, 255, 128),  rgb(0, 255, 96),   rgb(0, 255, 32),
+    rgb(0, 255, 16),   rgb(0, 255, 8),    rgb(0, 255, 0),    rgb(16, 255, 0),   rgb(32, 255, 0),
+    rgb(64, 255, 0),   rgb(96, 255, 0),   rgb(128, 255, 0),  rgb(160, 255, 0),  rgb(224, 255, 0),
+    rgb(240, 255, 0),  rgb(255, 255, 0),  rgb(255, 242, 0),  rgb(255, 224, 0),  rgb(255, 196, 0),
+    rgb(255, 160, 0),  rgb(255, 136, 0),  rgb(255, 110, 0),  rgb(255, 96, 0),   rgb(255, 80, 0),
+    rgb(255, 64, 0),   rgb(255, 32, 0),   rgb(255, 0, 0),    rgb(255, 0, 8),    rgb(255, 0, 16),
+    rgb(255, 0, 32),   rgb(255, 0, 64),   rgb(255, 0, 96),   rgb(255, 0, 128),  rgb(255, 0, 255),
+    rgb(255, 255, 255),
+};
+
+double classWidthFor(double scaleMin, double scaleMax) { return (scaleMax - scaleMin) / COLOUR_CLASSES; }
+
+double classWidth(const SurveyConfig& config)
+{
+    if (config.colourMapView == 2)
+        return classWidthFor(config.inphaseMin, config.inphaseMax);
+    return classWidthFor(config.conductivityMin, config.conductivityMax);
+}
+
+int colourClass(double value, double scaleMin, double width)
+{
+    // The dialogs allow min = max; such a scale has no classes to spread over,
+    // so everything takes the first one instead of an undefined quotient.
+    if (width == 0.0 || std::isnan(width))
+        return 0;
+    const double quotient = (value - scaleMin) / width;
+    // Truncation toward zero: anything above -1 and below 1 is class 0, and
+    // the comparisons keep NaN and huge quotients out of the integer conversion.
+    if (!(quotient >= 1.0))
+        return 0;
+    if (quotient >= LAST_COLOUR_CLASS)
+        return LAST_COLOUR_CLASS;
+    return static_cast<int>(quotient);
+}
+
+int readingColourClass(double conductivity, double inphase, const SurveyConfig& config, double width)
+{
+    switch (config.colourMapView) {
+    case 1: return colourClass(conductivity, config.conductivityMin, width);
+    case 2: return colourClass(inphase, config.inphaseMin, width);
+    default: return 0;
+    }
+}
+
+} // namespace z31

@@ -1,0 +1,37 @@
+// The colour classes of the map: a fixed ramp of 50 colours from blue-violet
+// (scale minimum) through cyan, green, yellow and orange to magenta (maximum),
+// plus white, and the rule that turns a reading into one of the 50 classes.
+#pragma once
+
+#include "config/SurveyConfig.h"
+
+#include <array>
+
+namespace z31 {
+
+// COLOUR_CLASSES (50) is in SurveyConfig.h; the last class index is kept as a constant.
+inline constexpr int LAST_COLOUR_CLASS = COLOUR_CLASSES - 1;
+// Entry 50 of the ramp, after the scale: white.
+inline constexpr int WHITE_COLOUR_ENTRY = COLOUR_CLASSES;
+inline constexpr int COLOUR_RAMP_ENTRIES = COLOUR_CLASSES + 1;
+
+// The ramp in the COLORREF layout of Colour (red in the low byte).
+extern const std::array<Colour, COLOUR_RAMP_ENTRIES> COLOUR_RAMP;
+
+// Width of one class of a scale: (max - min) / 50. A scale with min = max has width 0.
+double classWidthFor(double scaleMin, double scaleMax);
+
+// Width of one class of the scale that colourMapView selects: the inphase scale
+// for view 2, the conductivity scale otherwise.
+double classWidth(const SurveyConfig& config);
+
+// trunc((value - scaleMin) / width) clamped into 0..49. A width that gives no
+// usable quotient (0, as from a scale with min = max, or NaN) and a NaN value
+// give class 0; the quotient is never converted to an integer out of range.
+int colourClass(double value, double scaleMin, double width);
+
+// The class of a reading for the map view: conductivity against conductivityMin
+// for view 1, inphase against inphaseMin for view 2, class 0 for any other view.
+int readingColourClass(double conductivity, double inphase, const SurveyConfig& config, double width);
+
+} // namespace z31
