@@ -1,0 +1,50 @@
+#include "logging/AlertRules.h"
+
+#include "gps/GpsMask.h"
+#include "gps/NmeaReader.h"
+
+namespace z31 {
+
+namespace {
+
+constexpr int RUN_STATE_LOGGING = 1;
+constexpr int RUN_MODE_MANUAL = 2;
+
+} // namespace
+
+std::optional<std::string_view> alertClip(AlertEvent event, const SurveyConfig& config)
+{
+    switch (event) {
+    case AlertEvent::InstrumentSilent:
+    case AlertEvent::GpsSilent:
+        if (config.disconnectAlarm)
+            return SOUND_RING;
+        return std::nullopt;
+    case AlertEvent::GoRefusedMapTooSmall:
+    case AlertEvent::MapSizeTrackDoesNotFit:
+        return SOUND_RING;
+    case AlertEvent::PauseAfterMapBorder:
+        return SOUND_RING_2S;
+    case AlertEvent::GpsMaskFailed:
+        if (config.gpsAudioWarning)
+            return std::string_view(SOUND_GPSWARNING);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool playAlertFor(AlertPlayer& player, AlertEvent event, const SurveyConfig& config)
+{
+    const auto clip = alertClip(event, config);
+    if (!clip)
+        return false;
+    player.playAlert(*clip);
+    return true;
+}
+
+bool audioTicksActive(int audioTicks, int runState, int runMode)
+{
+    return audioTicks != 0 && runState == RUN_STATE_LOGGING && runMode != RUN_MODE_MANUAL;
+}
+
+} // namespace z31

@@ -1,0 +1,17 @@
+// The sound service: plays one of the program's alert clips by name.
+#pragma once
+
+#include <string_view>
+
+namespace z31 {
+
+class AlertPlayer {
+public:
+    virtual ~AlertPlayer() = default;
+    // Starts the named clip and returns at once. A clip that is still playing
+    // is never cut short: a request that falls into it is dropped. Callable
+    // from any thread (the reader threads tick and ring from their own).
+    virtual void playAlert(std::string_view name) = 0;
+};
+
+} // namespace z31
