@@ -18,6 +18,7 @@ struct Command {
 const Command COMMANDS[] = {
     {"settings", z31::tool::settingsCommand, "print the settings file and its values (--reset removes it)"},
     {"sim", z31::tool::simCommand, "play the instrument and the GPS receiver on virtual serial ports"},
+    {"info", z31::tool::infoCommand, "summarise a survey data file: header, lines, record counts, time span, extent"},
 };
 
 int usage(FILE* out)

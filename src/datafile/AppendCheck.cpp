@@ -1,0 +1,324 @@
+#include "datafile/AppendCheck.h"
+
+#include "datafile/RecordLine.h"
+#include "gps/MapUnits.h"
+
+#include <array>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+namespace z31 {
+
+namespace {
+
+using Record = std::array<char, recordLength>;
+
+// Offsets are kept in the file with three decimals and compared against a
+// tolerance of 1 cm. The small allowance absorbs binary representation error
+// (0.31 - 0.30 is a hair above 0.01, 0.11 - 0.10 a hair below), so a
+// difference that reads 0.010 is always refused and 0.009 always passes.
+constexpr double OFFSET_TOLERANCE = 0.01;
+constexpr double OFFSET_ROUNDING_ALLOWANCE = 1e-9;
+
+constexpr const char* const NMEA_DATA_NAMES[] = {
+    "GGA/GSA", "GGA", "POS", "LLK", "LLQ", "GLL", "GGK", "Pseudo GGA", "Pseudo GLL"};
+constexpr const char* const MAP_UNIT_NAMES[] = {" Meters", " Feet", " US Survey Feet"};
+constexpr const char* const COMPONENT_NAMES[] = {"Both", "Inphase"};
+constexpr const char* const DIPOLE_NAMES[] = {"Vertical", "Horizontal"};
+constexpr const char* const TYPE_NAMES[] = {"Standard", "Short"};
+
+template <std::size_t N>
+const char* nameOf(const char* const (&names)[N], int value)
+{
+    return value >= 0 && static_cast<std::size_t>(value) < N ? names[value] : "";
+}
+
+std::string format(const char* fmt, ...) Z31_PRINTF_FORMAT(1, 2);
+std::string format(const char* fmt, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, fmt);
+    const int n = std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    return n < 0 ? std::string() : std::string(text);
+}
+
+std::string invalidRecord(int number)
+{
+    const std::string line = format("File Record # %d invalid.", number);
+    return format("%s\r\n%s\r\n%s", "Invalid File Format.", line.c_str(), "The file will be closed.");
+}
+
+int digit(char c) { return c - '0'; }
+
+// Columns [first, last] as a decimal number; NaN unless the whole field is one.
+double numberField(const Record& r, std::size_t first, std::size_t last)
+{
+    const std::string text(r.data() + first, last - first + 1);
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    if (end == begin)
+        return NAN;
+    for (const char* p = end; *p; ++p)
+        if (*p != ' ')
+            return NAN;
+    return value;
+}
+
+int zoneField(const Record& r)
+{
+    const std::string text(r.data() + 16, 2);
+    char* end = nullptr;
+    const long zone = std::strtol(text.c_str(), &end, 10);
+    return end == text.c_str() ? 0 : static_cast<int>(zone);
+}
+
+bool offsetsDiffer(double fileValue, double selected)
+{
+    // Written so a NaN on either side counts as a difference.
+    return !(std::fabs(fileValue - selected) < OFFSET_TOLERANCE - OFFSET_ROUNDING_ALLOWANCE);
+}
+
+class HeaderRecords {
+public:
+    explicit HeaderRecords(const std::filesystem::path& path) : in_(path, std::ios::binary) {}
+
+    // A record that cannot be read in full reads as spaces, so its column 0
+    // matches nothing and the check fails at it.
+    Record next()
+    {
+        Record r;
+        r.fill(' ');
+        if (in_)
+            in_.read(r.data(), static_cast<std::streamsize>(r.size()));
+        if (!in_ || in_.gcount() != static_cast<std::streamsize>(r.size()))
+            r.fill(' ');
+        return r;
+    }
+
+private:
+    std::ifstream in_;
+};
+
+struct Verdict {
+    std::optional<std::string> refusal;
+    int fileZone = 0;
+    bool adoptZone = false;
+};
+
+std::string stateMismatch(const char* inFile, const char* selected)
+{
+    return format(" %s\r\n %s\r\n %s", inFile, selected, "Please adjust the configuration. ");
+}
+
+std::string valueMismatch(const char* fileLabel, const char* fileValue, const char* selectedLabel,
+                          const char* selectedValue)
+{
+    return format(" %s %s\r\n %s %s\r\n %s", fileLabel, fileValue, selectedLabel, selectedValue,
+                  "Please adjust the configuration. ");
+}
+
+Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const AppendGpsState& gps)
+{
+    Verdict v;
+    HeaderRecords records(path);
+
+    const Record id = records.next();
+    if (std::string_view(id.data(), 5) != "ZNR31") {
+        v.refusal = invalidRecord(1);
+        return v;
+    }
+    if (id[9] <= '1') {
+        v.refusal = format("%s\r\n%s\r\n%s", "Append file option is not avaiable",
+                           "for files created with Version 1.xx", "The file will be closed.");
+        return v;
+    }
+    const int fileInstrument = digit(id[21]);
+    if (fileInstrument != c.instrumentEnabled) {
+        v.refusal = c.instrumentEnabled == 0
+                        ? stateMismatch("EM31-MK2 State in the file: ENABLED",
+                                        "EM31-MK2 State  Selected: DISABLED")
+                        : stateMismatch("EM31-MK2 State in the file: DISABLED",
+                                        "EM31-MK2 State  Selected: ENABLED");
+        return v;
+    }
+
+    if (records.next()[0] != 'H') {
+        v.refusal = invalidRecord(2);
+        return v;
+    }
+    const Record geometry = records.next();
+    if (geometry[0] != 'G') {
+        v.refusal = invalidRecord(3);
+        return v;
+    }
+    const double fileOffsetX = numberField(geometry, 1, 7);
+    const double fileOffsetY = numberField(geometry, 8, 14);
+    // An "A" among the option digits stands for data kind 8.
+    const int fileNmeaData = geometry[17] == 'A' ? 8 : digit(geometry[19]);
+    const int fileGps = digit(geometry[20]);
+
+    const Record runStart = records.next();
+    if (runStart[0] != 'G') {
+        v.refusal = invalidRecord(4);
+        return v;
+    }
+    v.fileZone = zoneField(runStart);
+
+    if (c.instrumentEnabled == 1) {
+        const int fileComponent = digit(id[18]);
+        if (fileComponent != c.component) {
+            v.refusal = valueMismatch("Component in the file: ", nameOf(COMPONENT_NAMES, fileComponent),
+                                      "Selected   Component: ", nameOf(COMPONENT_NAMES, c.component));
+            return v;
+        }
+        // The dipole message carries the component labels, as the program always showed it.
+        const int fileDipole = digit(id[16]);
+        if (fileDipole != c.dipoleMode) {
+            v.refusal = valueMismatch("Component in the file: ", nameOf(DIPOLE_NAMES, fileDipole),
+                                      "Selected   Component: ", nameOf(DIPOLE_NAMES, c.dipoleMode));
+            return v;
+        }
+        const int fileType = digit(id[19]);
+        if (fileType != c.em31Type) {
+            v.refusal = valueMismatch("EM31-MK2 Type in the file: ", nameOf(TYPE_NAMES, fileType),
+                                      "Selected  EM31-MK2  Type: ", nameOf(TYPE_NAMES, c.em31Type));
+            return v;
+        }
+    }
+
+    if (c.gpsInput == 0) {
+        if (fileGps != 0)
+            v.refusal = format(" %s\r\n %s\r\n %s", "GPS state in the file: ENABLED",
+                               "Selected GPS state: DISABLED ", "Please adjust the configuration. ");
+        return v;
+    }
+    if (fileGps == 0) {
+        v.refusal = format(" %s\r\n %s\r\n %s", "GPS state in the file: DISABLED",
+                           "Selected GPS state: ENABLED", "Please adjust the configuration. ");
+        return v;
+    }
+
+    if (!gps.validPositionReceived) {
+        v.refusal = format("%s\r\n%s\r\n%s", "Valid GPS position must be ", "received to append file.",
+                           "Check settings and GPS performance.");
+        return v;
+    }
+    const int fileUnits = digit(id[15]);
+    if (fileUnits != c.mapUnits) {
+        v.refusal = format(" %s %s\r\n  %s", "Map units in the file:", nameOf(MAP_UNIT_NAMES, fileUnits),
+                           "Select the same units in the program");
+        return v;
+    }
+    if (c.instrumentEnabled == 1 &&
+        (offsetsDiffer(fileOffsetX, c.gpsOffsetX) || offsetsDiffer(fileOffsetY, c.gpsOffsetY))) {
+        const std::string inFile = format("X=%.2f Y=%.2f", fileOffsetX, fileOffsetY);
+        const std::string selected = format("X=%.2f Y=%.2f", c.gpsOffsetX, c.gpsOffsetY);
+        v.refusal = format(" %s\r\n  %s\r\n%s\r\n  %s\r\n%s", "GPS antenna offsets in the file: ",
+                           inFile.c_str(), "GPS antenna offsets specified: ", selected.c_str(),
+                           "Please adjust offsets or create the new data file. ");
+        return v;
+    }
+    if (fileNmeaData != c.nmeaData) {
+        const char* fileName = nameOf(NMEA_DATA_NAMES, fileNmeaData);
+        v.refusal = format("%s%s\r\n%s%s\r\n%s%s\r\n%s", "GPS NMEA Data in the file: ", fileName,
+                           "Selected in the program: ", nameOf(NMEA_DATA_NAMES, c.nmeaData),
+                           "Please select ", fileName, "to append file.");
+        return v;
+    }
+
+    // LLK, LLQ and the total station's pseudo-GGA deliver local grid
+    // coordinates: there is no zone to compare.
+    const bool localCoordinates = c.nmeaData == 3 || c.nmeaData == 4 || c.nmeaData == 7;
+    if (!localCoordinates && v.fileZone > 0 && v.fileZone != gps.currentZone) {
+        if (!utmZonesAreNeighbours(v.fileZone, gps.currentZone)) {
+            v.refusal = format("%s\r\n%s\r\n%s\r\n%s", "Distance between gps current position and position",
+                               "in the file is greater than 6 degrees longitude.",
+                               "Therefore the program cannot append this file.", "The file will be closed.");
+            return v;
+        }
+        v.adoptZone = true;
+    }
+    return v;
+}
+
+} // namespace
+
+bool utmZonesAreNeighbours(int fileZone, int currentZone)
+{
+    if (fileZone == 1)
+        return currentZone == 2 || currentZone == 60;
+    if (fileZone == 60)
+        return currentZone == 1 || currentZone == 59;
+    return std::abs(fileZone - currentZone) == 1;
+}
+
+AppendCheckResult checkAppend(const SurveyConfig& config, DataFile& file,
+                              const AppendGpsState& gps, UtmZoneState& zones,
+                              const ShowMessage& showMessage)
+{
+    AppendCheckResult result;
+    const Verdict verdict = judge(file.path(), config, gps);
+    result.fileZone = verdict.fileZone;
+    if (verdict.refusal) {
+        result.refusal = *verdict.refusal;
+        file.close();
+        if (showMessage)
+            showMessage(MESSAGE_TITLE_WARNING, result.refusal);
+        return result;
+    }
+
+    if (verdict.adoptZone) {
+        zones.utmZone = verdict.fileZone;
+        zones.fileZone = verdict.fileZone;
+        const LengthUnit unit = unitOfMapUnits(config.mapUnits);
+        int zone = verdict.fileZone;
+        const UtmPoint current = geodeticToUtm(gps.latitude, gps.longitude, zone, true);
+        const UtmPoint origin = geodeticToUtm(zones.zoneLatitude, zones.zoneLongitude, zone, true);
+        result.zoneAdopted = true;
+        result.currentEasting = metresToUnit(current.easting, unit);
+        result.currentNorthing = metresToUnit(current.northing, unit);
+        result.originEasting = metresToUnit(origin.easting, unit);
+        result.originNorthing = metresToUnit(origin.northing, unit);
+    }
+    result.result = APPEND_ALLOWED;
+    return result;
+}
+
+bool startAppendedPart(SurveyConfig& config, SettingsFile& settings, DataFile& file,
+                       const RunStartPosition& runStart, const ShowMessage& showMessage)
+{
+    applyNoInstrumentRule(config);
+    const std::filesystem::path path = file.path();
+    const bool written =
+        file.writeFileHeader(config, true, runStart.easting, runStart.northing, runStart.fileZone) &&
+        file.writeLineHeader(config.surveyLine, config.startStation, config.lineDirection,
+                             config.stationIncrement) &&
+        file.writeTimeMark() && file.flush();
+    if (!written) {
+        const std::string reason = file.lastError();
+        file.close();
+        if (showMessage)
+            showMessage(MESSAGE_TITLE_WARNING,
+                        "Cannot write the data file\r\n" + path.string() + "\r\n" + reason);
+        return false;
+    }
+    file.close();
+    settings.save(config);
+    if (!file.openForAppend(path)) {
+        if (showMessage)
+            showMessage(MESSAGE_TITLE_WARNING,
+                        "Cannot open the data file\r\n" + path.string() + "\r\n" + file.lastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace z31

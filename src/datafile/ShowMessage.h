@@ -1,0 +1,15 @@
+// How the data-file operations speak to the operator: one OK message box with
+// a title ("WARNING", "INFORMATION") and a text whose lines are joined by CR LF.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace z31 {
+
+using ShowMessage = std::function<void(const std::string& title, const std::string& text)>;
+
+inline const char* const MESSAGE_TITLE_WARNING = "WARNING";
+inline const char* const MESSAGE_TITLE_INFORMATION = "INFORMATION";
+
+} // namespace z31

@@ -1,0 +1,37 @@
+// Whether a box of survey coordinates fits the tile slots the map may use.
+// The map places map pixel (0, 0) at the survey origin, in tile column 1000 /
+// row 1000, and keeps every tile of a run within slots 3..1996 so the view can
+// always show a neighbour; a track that would need a tile beyond those needs a
+// larger map size.
+#pragma once
+
+namespace z31 {
+
+struct MapArea {
+    static constexpr int FIRST_TILE = 3;
+    static constexpr int LAST_TILE = 1996;
+
+    double originEasting = 0.0;  // map units: map pixel (0, 0)
+    double originNorthing = 0.0;
+    double pixelsPerUnit = 1.0;  // tileWidth / mapSize
+    int tileWidth = 1;           // pixels: the map window's client size minus 2
+    int tileHeight = 1;
+
+    // The scale of a map `mapSize` units wide (at least 1) on tiles of the given size.
+    static MapArea forMapSize(double originEasting, double originNorthing, int mapSize,
+                              int tileWidth, int tileHeight);
+};
+
+// Survey coordinates, map units.
+struct MapExtent {
+    double minEasting = 0.0;
+    double maxEasting = 0.0;
+    double minNorthing = 0.0;
+    double maxNorthing = 0.0;
+};
+
+// Both corners of the box lie in tile slots FIRST_TILE..LAST_TILE. False for a
+// non-finite coordinate, a tile size below 1 or a pixel beyond the int range.
+bool extentFitsMap(const MapArea& area, const MapExtent& extent);
+
+} // namespace z31
