@@ -1,10 +1,10 @@
 // The simulator's frames, sentences, walk and options, checked against the
 // program's own decoders so the simulator speaks exactly what the program reads.
-#include "../../tools/z31/SimEm31.h"
-#include "../../tools/z31/SimField.h"
-#include "../../tools/z31/SimNmea.h"
-#include "../../tools/z31/SimOptions.h"
-#include "../../tools/z31/SimWalker.h"
+#include "SimEm31.h"
+#include "SimField.h"
+#include "SimNmea.h"
+#include "SimOptions.h"
+#include "SimWalker.h"
 
 #include "config/SurveyConfig.h"
 #include "gps/GpsLink.h"
