@@ -75,8 +75,8 @@ std::string dateText(Record r)
 
 bool isIdentification(Record r)
 {
-    const std::string_view magic = r.substr(0, 5);
-    return magic == "ZNR31" || magic == "znr31";
+    // A header written before appended data has the magic's first letter in lower case.
+    return (r[0] == 'Z' || r[0] == 'z') && r.substr(1, 4) == "NR31";
 }
 
 class Summariser {
@@ -96,9 +96,9 @@ public:
             startHeader(r, index);
             return;
         }
+        ++info_.kindCounts[static_cast<unsigned char>(r[0])];
         if (headerStep_ > 0 && continueHeader(r, index))
             return;
-        ++info_.kindCounts[static_cast<unsigned char>(r[0])];
         lineHeader(r, index);
         data(r);
     }
@@ -304,7 +304,7 @@ std::optional<SurveyFileInfo> readSurveyFileInfo(const std::filesystem::path& pa
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot open the file";
+        error = std::filesystem::exists(path, ec) ? "cannot open the file for reading" : "no such file";
         return std::nullopt;
     }
 

@@ -22,7 +22,7 @@ namespace z31 {
 // records after it. Digits that are not digits read as their code minus '0'.
 struct SurveyHeader {
     long record = 0;              // index of the identification record
-    bool appended = false;        // "znr31": written before appended data
+    bool appended = false;        // "zNR31": written before appended data
     bool complete = false;        // all five records present, in order
     std::string version;          // "230"
     std::string input;            // "GPS" or "GRD"

@@ -64,8 +64,12 @@ void printHeader(const SurveyHeader& h, std::size_t number)
                 listValue(lists::EM31_TYPE_TEXTS, h.em31Type).c_str());
     std::printf("  component       %s\n", listValue(lists::COMPONENT_TEXTS, h.component).c_str());
     std::printf("  dipole          %s\n", listValue(lists::DIPOLE_MODE_TEXTS, h.dipoleMode).c_str());
-    std::printf("  survey mode     %s, %s %s\n", surveyModeText(h.surveyMode).c_str(),
-                h.surveyMode == 1 ? "station increment" : "reading period", h.rate.c_str());
+    if (h.surveyMode == 0)
+        std::printf("  survey mode     Auto, reading period %s s\n", h.rate.c_str());
+    else if (h.surveyMode == 1)
+        std::printf("  survey mode     Wheel, station increment %s\n", h.rate.c_str());
+    else
+        std::printf("  survey mode     %s (%s)\n", surveyModeText(h.surveyMode).c_str(), h.rate.c_str());
     std::printf("  map units       %s\n", listValue(lists::MAP_UNITS_TEXTS, h.mapUnits).c_str());
     if (h.gpsInput != 0)
         std::printf("  GPS             enabled (%s), NMEA data %s, RTS units %s, pseudo-GGA slam %d\n",
@@ -143,7 +147,8 @@ void printInfo(const std::string& file, const SurveyFileInfo& info)
                     line.date.empty() ? "(no date)" : line.date.c_str(), line.record + 1);
 
     std::printf("\nRecords by kind:\n");
-    std::printf("  %-6s %8zu  file header identification\n", "\"Z\"", info.headers.size());
+    std::printf("  %-6s %8zu  file header identification (\"z\" before appended data)\n", "\"Z\"",
+                info.headers.size());
     for (unsigned kind = 0; kind < info.kindCounts.size(); ++kind)
         if (info.kindCounts[kind] > 0)
             std::printf("  %-6s %8ld  %s\n", kindLabel(static_cast<unsigned char>(kind)).c_str(),
@@ -158,7 +163,7 @@ void printInfo(const std::string& file, const SurveyFileInfo& info)
     if (!info.events.empty()) {
         std::printf("Events:\n");
         for (const auto& [text, count] : info.events)
-            std::printf("  %-12s %ld\n", ("\"" + text + "\"").c_str(), count);
+            std::printf("  %-14s %ld\n", ("\"" + text + "\"").c_str(), count);
     }
 
     if (info.hasTicks)
