@@ -1,0 +1,200 @@
+// The logging run: the start sequence, the run states Monitoring, Stand By and
+// Logging with File, Go and Pause, and the end of the run (ExitLogging). It
+// owns the two reader threads of a run (Em31Link's and NmeaReaderThread), the
+// position decoder, the track and its reading banks, and hands each reading
+// and position announced by the readers to their handlers.
+//
+// Threads: every public member runs on the UI thread. The readers reach it
+// only through `post` (readings, positions, messages, write failures), and
+// read runState/runMode (atomics in LoggingWindow) and the data file's
+// run-start tick themselves.
+#pragma once
+
+#include "config/SurveyConfig.h"
+#include "gps/GpsLink.h"
+#include "gps/GpsTrack.h"
+#include "gps/NmeaHandOver.h"
+#include "gps/NmeaReaderThread.h"
+#include "gps/PositionDecoder.h"
+#include "instrument/Em31Link.h"
+#include "instrument/InstrumentCommand.h"
+#include "logging/ConnectionSupervision.h"
+#include "logging/LoggingWindow.h"
+#include "logging/PortFactory.h"
+#include "logging/RunFiles.h"
+#include "logging/RunNmeaRecorder.h"
+#include "logging/RunView.h"
+#include "platform/Alerts.h"
+#include "platform/Ticks.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace z31 {
+
+class DataFile;
+
+// Queues a task on the UI thread; callable from any thread.
+using UiPost = std::function<void(std::function<void()> task)>;
+
+struct RunDependencies {
+    SurveyConfig& config;
+    RunView& view;
+    PortFactory& ports;
+    DataFile& dataFile;
+    RunFiles& files;
+    AlertPlayer& alerts;
+    UiPost post;
+    const TickSource& ticks = systemTicks();
+    // The short waits between steps (10 ms between port attempts, 20 ms before
+    // the first drawing, 50 ms after the file dialog, 100 ms after the Wheel stop).
+    SleepFunction sleep = sleepMs;
+    // Timer 1's handler draws its notice here; without it the supervision is off.
+    SupervisionView* supervisionView = nullptr;
+    // The map's side of each fix; without it positions only move the track.
+    TrackSink* trackSink = nullptr;
+    // Temporary background point files, deleted when the run ends; empty: none.
+    std::filesystem::path tempFolder;
+};
+
+enum class StartStatus {
+    Started, // the run is in Monitoring
+    Waiting, // waiting for the instrument's first frame: call continueStart() again
+    Failed,  // reported; everything is closed again
+};
+
+class RunControl {
+public:
+    // Longest wait for the instrument's first valid frame, ms.
+    static constexpr Tick FIRST_FRAME_WAIT_MS = 1000;
+    // Attempts at the instrument port; only the last one reports its failure.
+    static constexpr int INSTRUMENT_PORT_ATTEMPTS = 4;
+
+    explicit RunControl(RunDependencies deps);
+    // Ends an open run without asking.
+    ~RunControl();
+    RunControl(const RunControl&) = delete;
+    RunControl& operator=(const RunControl&) = delete;
+
+    // --- Start sequence (the Logging command of the main window). ---
+    // Returns Waiting while the instrument's first frame is awaited; the
+    // caller then calls continueStart() every few ms (a UI timer) until it
+    // returns Started or Failed. The wait never exceeds FIRST_FRAME_WAIT_MS.
+    StartStatus start();
+    StartStatus continueStart();
+    bool starting() const { return starting_; }
+    // Runs the whole start sequence, sleeping between checks (headless use).
+    StartStatus startAndWait();
+
+    // --- Commands of the logging window. ---
+    // The first button: File in Monitoring (and in Stand By after a write
+    // failure), Go in Stand By, Pause while Logging (also the pause key).
+    void firstButton();
+    void file();
+    void go();
+    void pause();
+    // The Exit button. True when the run has been closed.
+    bool exitCommand();
+    // Ends the run; quiet 0 asks "Exit Logging?" when a data file is open.
+    // Returns 1 when the run is closed, 0 when the operator declined.
+    int exitLogging(int quiet);
+
+    // --- Messages from the readers and the timer (also callable by tests). ---
+    // WM_EM31_READING: handles the newest frame, if one is waiting.
+    void onReadingMessage();
+    // WM_GPS_POSITION and WM_GPS_DOP, with the sentence handed over.
+    void onGpsPosition(const std::string& sentence);
+    void onGpsDilution(const std::string& sentence);
+    // Timer 1 of the logging window.
+    void onSupervisionTimer();
+    // A DataFile writer returned false (any writer of the UI thread, or the
+    // NMEA reader through its recorder): reports it, stops recording and
+    // offers a new file. Nothing written before is touched.
+    void onDataFileWriteFailed();
+
+    // Writes the line header records from the settings and puts the file on
+    // disk (New Line, Quick Line). False after a failure, already handled.
+    bool writeLineHeader();
+    // Recomputes the class width from the selected scale (after the readings
+    // scale and display options dialogs).
+    void updateClassWidth();
+
+    // --- State for the windows, the map and tests. ---
+    LoggingWindow& window() { return window_; }
+    const LoggingWindow& window() const { return window_; }
+    double classWidth() const { return classWidth_; }
+    int supervisionTimerPeriod() const { return timerPeriodMs_; }
+    Em31Link& instrumentLink() { return em31_; }
+    GpsLink& gpsLink() { return gpsLink_; }
+    GpsTrack& track() { return track_; }
+    ReadingBanks& readingBanks() { return banks_; }
+    PositionDecoder& positionDecoder() { return decoder_; }
+    // True once any valid GPS position arrived since the engine was made.
+    bool validPositionReceived() const { return validPositionReceived_; }
+    // Width of the speed bar in pixels, for the speed field's empty width.
+    void setSpeedBarWidth(int pixels) { speedBarWidth_ = pixels; }
+
+private:
+    void resetRun();
+    StartStatus failStart();
+    StartStatus finishStart();
+    bool openInstrumentPort();
+    void closeInstrumentPort();
+    void closeGpsPort();
+    void startGpsReader();
+    void stopGpsReader();
+    void stopInstrumentReader();
+    void setTimer(int periodMs);
+    void updateAudioTicks();
+    void prepareReaderAfterGo();
+    void prepareReaderAfterPause();
+    void sendWheelStop();
+    void enterStandBy(bool writeRecords, bool& writeFailed);
+    void showRunState();
+    void clearTemporaryFiles();
+    void onPositionLimit();
+    TrackContext trackContext() const;
+    // Queues `task` on the UI thread; it is dropped when this run control is gone.
+    void postToUi(std::function<void()> task);
+    void message(const std::string& title, const std::string& text);
+
+    RunDependencies deps_;
+    SurveyConfig& config_;
+    RunView& view_;
+    DataFile& file_;
+
+    LoggingWindow window_;
+    double classWidth_ = 0.0;
+    int timerPeriodMs_ = 0;
+    int speedBarWidth_ = 0;
+    bool starting_ = false;
+    Tick waitBegin_ = 0;
+    std::uint64_t firstFrameBase_ = 0; // valid frames counted before the first-frame wait
+    bool validPositionReceived_ = false;
+
+    std::unique_ptr<SerialPort> instrumentPort_;
+    std::unique_ptr<SerialPort> gpsPort_;
+    Em31Link em31_;
+    GpsLink gpsLink_;
+    GpsTrack track_;
+    ReadingBanks banks_;
+    PositionDecoder decoder_;
+    // Used while no map is attached: positions then only move the track.
+    class NullTrackSink final : public TrackSink {
+    public:
+        void onPositionFix(bool, double, double, double) override {}
+    };
+    NullTrackSink nullSink_;
+    TrackSink& sink_;
+    RunNmeaRecorder nmeaRecorder_;
+    std::unique_ptr<NmeaHandOver> handOver_;
+    std::unique_ptr<NmeaReaderThread> nmeaThread_;
+    std::unique_ptr<ConnectionSupervision> supervision_;
+    // Tasks posted by the readers hold a weak reference and do nothing once it expired.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+} // namespace z31

@@ -1,0 +1,88 @@
+// How the logging engine reaches the screen. The window program implements it
+// with Qt widgets, the headless logger with standard error, and tests with a
+// recording fake. Every call comes from the UI thread.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace z31 {
+
+struct ReadingDisplay;
+struct PositionResult;
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// The three button sets of the logging window (identifiers 460..463).
+enum class ButtonSet { Monitoring, StandBy, Logging };
+inline constexpr std::array<std::string_view, 4> MONITORING_BUTTON_TEXTS = {"&File", "Map &Size", "E&xit", "&Menu"};
+inline constexpr std::array<std::string_view, 4> STAND_BY_BUTTON_TEXTS = {"&Go", "&QLine", "E&xit", "&Menu"};
+inline constexpr std::string_view PAUSE_BUTTON_TEXT = "P A U S E";
+
+// Controls the run enables and disables as a group.
+enum class RunControls {
+    MonitoringButtons,  // buttons 0, 1 and 3 of the Monitoring set ("&File", "Map &Size", "&Menu")
+    ColourMapSelectors, // the two colour-map selectors (480, 481)
+    MapPanButtons,      // Left, Right, Up, Down and Enter Review
+    MapButtons,         // all nine map pan and zoom buttons
+    MapButtonsNoZoom,   // the nine except Zoom In, Zoom Out and Fit All
+};
+
+enum class RunLayout {
+    Full,               // the logging window with its menu buttons
+    WithoutMenuButtons, // while logging: only the PAUSE button
+};
+
+enum class RedrawTarget {
+    MainWindow,
+    LoggingWindow,
+    Profiles,      // clear the frame-drawn marks and redraw the profile windows
+    EmptyProfiles, // draw the profiles without data (start of a run)
+    MapFrame,
+    GpsPanel,      // the GPS status panel, which follows the run state
+};
+
+class RunView {
+public:
+    virtual ~RunView() = default;
+
+    // A modal message; lines of `text` are separated by "\r\n".
+    virtual MessageAnswer showMessage(const std::string& title, const std::string& text,
+                                      MessageButtons buttons) = 0;
+
+    virtual void showLoggingWindow(bool shown) = 0;
+    // The ten command buttons of the main window.
+    virtual void showMainButtons(bool shown) = 0;
+    // Shows one set (hiding the others) with the default-button style on
+    // button `defaultButton` (0..3; 0 for the PAUSE button).
+    virtual void showButtonSet(ButtonSet set, int defaultButton) = 0;
+    virtual void enableControls(RunControls controls, bool enabled) = 0;
+    virtual void applyLayout(RunLayout layout) = 0;
+    // The run-state line: "Monitoring (Auto)", "Stand By (Wheel)", ...
+    virtual void showStatus(const std::string& text) = 0;
+    // The file field of the status panel: "File: %s".
+    virtual void showFileName(const std::string& text) = 0;
+    virtual void redraw(RedrawTarget target) = 0;
+    virtual void focusLoggingWindow() = 0;
+    // Timer 1 of the logging window, the connection supervision: a period in
+    // ms (restarting replaces the running timer), 0 stops it.
+    virtual void setSupervisionTimer(int periodMs) = 0;
+
+    // Live data.
+    virtual void showReading(const ReadingDisplay& display) = 0;
+    virtual void showGpsPosition(const PositionResult& result) = 0;
+    virtual void showDilution(const std::string& text) = 0;
+    virtual void clearGpsPanel() = 0;
+
+    // Map and profile state owned by the window side.
+    virtual void resetMapTrack() {}        // Go: track drawing state and colour-index history
+    virtual void resetCurvePosition() {}   // Go: the curve profile starts afresh
+    virtual void leaveReview() {}          // Exit in review mode: restore the map scale and grid
+    virtual void clearBackgroundFiles() {} // Exit: the temporary background files are gone
+    // The run reached the position limit and its message was acknowledged.
+    virtual void quitProgram() {}
+};
+
+} // namespace z31

@@ -1,0 +1,561 @@
+// Fakes for driving whole logging runs: a recording view, scripted serial
+// ports, scripted file steps, a recording sound player, and a fixture that
+// wires them to a RunControl with a manual clock and a data file on a temporary
+// folder.
+#pragma once
+
+#include "datafile/DataFile.h"
+#include "logging/ReadingHandler.h"
+#include "logging/RunControl.h"
+#include "logging/UiTaskQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace z31::testing {
+
+// --- Serial port ----------------------------------------------------------
+
+// A scripted port. Empty reads wait up to 10 ms of real time for bytes pushed
+// by the test thread; with `clock` set and `advanceClockOnEmptyRead` on, an
+// empty read instead moves the manual clock by the read timeout and returns at
+// once, so the command exchange's time window runs in fake time.
+class RunFakePort final : public SerialPort {
+public:
+    static constexpr Tick READ_TIMEOUT_MS = 10;
+
+    explicit RunFakePort(ManualTicks* clock = nullptr) : clock_(clock) {}
+
+    int open(int comIndex, const SerialLineSettings&) override
+    {
+        std::lock_guard lock(mutex_);
+        events_.push_back("open");
+        lastComIndex_ = comIndex;
+        int result = PORT_OK;
+        if (!openResults_.empty()) {
+            result = openResults_.front();
+            openResults_.pop_front();
+        }
+        open_ = result == PORT_OK;
+        return result;
+    }
+    bool isOpen() const override
+    {
+        std::lock_guard lock(mutex_);
+        return open_;
+    }
+    ReadResult readByte(std::uint8_t& byte) override
+    {
+        std::unique_lock lock(mutex_);
+        if (!open_)
+            return ReadResult::Closed;
+        if (input_.empty()) {
+            if (clock_ && advanceClockOnEmptyRead_) {
+                clock_->advance(READ_TIMEOUT_MS);
+                return ReadResult::Timeout;
+            }
+            changed_.wait_for(lock, std::chrono::milliseconds(READ_TIMEOUT_MS),
+                              [this] { return !input_.empty() || !open_; });
+            if (!open_)
+                return ReadResult::Closed;
+            if (input_.empty())
+                return ReadResult::Timeout;
+        }
+        byte = input_.front();
+        input_.pop_front();
+        return ReadResult::Byte;
+    }
+    bool write(const void* data, std::size_t size) override
+    {
+        std::lock_guard lock(mutex_);
+        if (!open_)
+            return false;
+        const auto* bytes = static_cast<const char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            written_ += bytes[i];
+            events_.push_back(std::string("w") + bytes[i]);
+            if (written_.size() % 2 == 0 && !replies_.empty()) {
+                input_.insert(input_.end(), replies_.front().begin(), replies_.front().end());
+                replies_.pop_front();
+            }
+        }
+        changed_.notify_all();
+        return true;
+    }
+    void purge() override
+    {
+        std::lock_guard lock(mutex_);
+        input_.clear();
+        events_.push_back("purge");
+    }
+    void close() override
+    {
+        std::lock_guard lock(mutex_);
+        if (open_)
+            events_.push_back("close");
+        open_ = false;
+        changed_.notify_all();
+    }
+
+    // --- Test side ---
+    void failOpens(std::vector<int> results)
+    {
+        std::lock_guard lock(mutex_);
+        openResults_.assign(results.begin(), results.end());
+    }
+    void push(std::string_view bytes)
+    {
+        std::lock_guard lock(mutex_);
+        input_.insert(input_.end(), bytes.begin(), bytes.end());
+        changed_.notify_all();
+    }
+    void scriptReplies(std::vector<std::string> replies)
+    {
+        std::lock_guard lock(mutex_);
+        replies_.assign(replies.begin(), replies.end());
+    }
+    void setAdvanceClockOnEmptyRead(bool on)
+    {
+        std::lock_guard lock(mutex_);
+        advanceClockOnEmptyRead_ = on;
+    }
+    std::vector<std::string> events() const
+    {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+    void clearEvents()
+    {
+        std::lock_guard lock(mutex_);
+        events_.clear();
+    }
+    int count(const std::string& event) const
+    {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const auto& e : events_)
+            n += e == event;
+        return n;
+    }
+    std::string written() const
+    {
+        std::lock_guard lock(mutex_);
+        return written_;
+    }
+    bool inputDrained() const
+    {
+        std::lock_guard lock(mutex_);
+        return input_.empty();
+    }
+
+private:
+    ManualTicks* clock_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+    bool advanceClockOnEmptyRead_ = false;
+    int lastComIndex_ = -1;
+    std::deque<int> openResults_;
+    std::deque<std::uint8_t> input_;
+    std::deque<std::string> replies_;
+    std::string written_;
+    std::vector<std::string> events_;
+};
+
+// A port handed to a run control that forwards to a fake the test keeps, so
+// several run controls of one test can share the same scripted port.
+class ForwardingPort final : public SerialPort {
+public:
+    explicit ForwardingPort(RunFakePort& target) : target_(target) {}
+    int open(int comIndex, const SerialLineSettings& settings) override { return target_.open(comIndex, settings); }
+    bool isOpen() const override { return target_.isOpen(); }
+    ReadResult readByte(std::uint8_t& byte) override { return target_.readByte(byte); }
+    bool write(const void* data, std::size_t size) override { return target_.write(data, size); }
+    void purge() override { target_.purge(); }
+    void close() override { target_.close(); }
+
+private:
+    RunFakePort& target_;
+};
+
+class FakePortFactory final : public PortFactory {
+public:
+    explicit FakePortFactory(ManualTicks* clock) : instrument(clock) {}
+    std::unique_ptr<SerialPort> createInstrumentPort() override { return std::make_unique<ForwardingPort>(instrument); }
+    std::unique_ptr<SerialPort> createGpsPort() override { return std::make_unique<ForwardingPort>(gps); }
+
+    RunFakePort instrument;
+    RunFakePort gps;
+};
+
+// --- View -----------------------------------------------------------------
+
+struct ViewCall {
+    std::string what;  // "message", "buttons", "status", "timer", ...
+    std::string arg;
+    int runState = 0;  // the run state at the moment of the call
+    Tick runStartTick = 0;
+};
+
+// Records every call with the run state and the data file's run-start tick
+// at that moment; answers Yes/No questions from a script (Yes when empty).
+class RecordingView final : public RunView, public SupervisionView {
+public:
+    struct Message {
+        std::string title, text;
+        MessageButtons buttons;
+    };
+
+    void watch(const LoggingWindow* window, const DataFile* file)
+    {
+        window_ = window;
+        file_ = file;
+    }
+
+    MessageAnswer showMessage(const std::string& title, const std::string& text, MessageButtons buttons) override
+    {
+        messages.push_back({title, text, buttons});
+        record("message", title + "|" + text);
+        if (buttons == MessageButtons::Ok)
+            return MessageAnswer::Ok;
+        if (answers.empty())
+            return MessageAnswer::Yes;
+        const MessageAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void showLoggingWindow(bool shown) override { record("window", shown ? "shown" : "hidden"); }
+    void showMainButtons(bool shown) override { record("mainButtons", shown ? "shown" : "hidden"); }
+    void showButtonSet(ButtonSet set, int defaultButton) override
+    {
+        buttonSet = set;
+        record("buttons", std::string(setName(set)) + " " + std::to_string(defaultButton));
+    }
+    void enableControls(RunControls controls, bool enabled) override
+    {
+        record("enable", std::string(controlsName(controls)) + (enabled ? " on" : " off"));
+    }
+    void applyLayout(RunLayout layout) override
+    {
+        record("layout", layout == RunLayout::Full ? "Full" : "WithoutMenuButtons");
+    }
+    void showStatus(const std::string& text) override
+    {
+        status = text;
+        record("status", text);
+    }
+    void showFileName(const std::string& text) override { record("file", text); }
+    void redraw(RedrawTarget target) override { record("redraw", targetName(target)); }
+    void focusLoggingWindow() override { record("focus", ""); }
+    void setSupervisionTimer(int periodMs) override
+    {
+        timerPeriod = periodMs;
+        record("timer", std::to_string(periodMs));
+    }
+    void showReading(const ReadingDisplay& display) override { readings.push_back(display); }
+    void showGpsPosition(const PositionResult&) override { ++positionsShown; }
+    void showDilution(const std::string& text) override { record("dilution", text); }
+    void clearGpsPanel() override { record("clearGpsPanel", ""); }
+    void resetMapTrack() override { record("resetMapTrack", ""); }
+    void leaveReview() override { record("leaveReview", ""); }
+    void clearBackgroundFiles() override { record("clearBackgroundFiles", ""); }
+    void quitProgram() override { record("quit", ""); }
+
+    // SupervisionView
+    void clearCurveFrameDrawn() override {}
+    void showLostConnectionNotice(const std::array<std::string_view, 3>&) override { ++notices; }
+    void redrawSecondProfileWindow() override {}
+
+    // --- Test side ---
+    std::vector<std::string> of(const std::string& what) const
+    {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.what == what)
+                out.push_back(c.arg);
+        return out;
+    }
+    bool has(const std::string& what, const std::string& arg) const
+    {
+        for (const auto& c : calls)
+            if (c.what == what && c.arg == arg)
+                return true;
+        return false;
+    }
+    void clear()
+    {
+        calls.clear();
+        messages.clear();
+        readings.clear();
+    }
+
+    std::vector<ViewCall> calls;
+    std::vector<Message> messages;
+    std::vector<ReadingDisplay> readings;
+    std::deque<MessageAnswer> answers;
+    ButtonSet buttonSet = ButtonSet::Monitoring;
+    std::string status;
+    int timerPeriod = 0;
+    int positionsShown = 0;
+    int notices = 0;
+
+private:
+    void record(const std::string& what, const std::string& arg)
+    {
+        calls.push_back({what, arg, window_ ? window_->runState.load() : 0, file_ ? file_->runStartTick() : 0});
+    }
+    static const char* setName(ButtonSet s)
+    {
+        switch (s) {
+        case ButtonSet::Monitoring: return "Monitoring";
+        case ButtonSet::StandBy: return "StandBy";
+        case ButtonSet::Logging: return "Logging";
+        }
+        return "?";
+    }
+    static const char* controlsName(RunControls c)
+    {
+        switch (c) {
+        case RunControls::MonitoringButtons: return "MonitoringButtons";
+        case RunControls::ColourMapSelectors: return "ColourMapSelectors";
+        case RunControls::MapPanButtons: return "MapPanButtons";
+        case RunControls::MapButtons: return "MapButtons";
+        case RunControls::MapButtonsNoZoom: return "MapButtonsNoZoom";
+        }
+        return "?";
+    }
+    static const char* targetName(RedrawTarget t)
+    {
+        switch (t) {
+        case RedrawTarget::MainWindow: return "MainWindow";
+        case RedrawTarget::LoggingWindow: return "LoggingWindow";
+        case RedrawTarget::Profiles: return "Profiles";
+        case RedrawTarget::EmptyProfiles: return "EmptyProfiles";
+        case RedrawTarget::MapFrame: return "MapFrame";
+        case RedrawTarget::GpsPanel: return "GpsPanel";
+        }
+        return "?";
+    }
+
+    const LoggingWindow* window_ = nullptr;
+    const DataFile* file_ = nullptr;
+};
+
+// --- Sounds ---------------------------------------------------------------
+
+class RecordingAlerts final : public AlertPlayer {
+public:
+    void playAlert(std::string_view name) override
+    {
+        std::lock_guard lock(mutex_);
+        clips_.emplace_back(name);
+    }
+    std::vector<std::string> clips() const
+    {
+        std::lock_guard lock(mutex_);
+        return clips_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> clips_;
+};
+
+// --- File steps -----------------------------------------------------------
+
+// Scripted File steps on real files: a new file gets the records a created
+// survey file begins with; an existing one is opened for appending.
+class ScriptedRunFiles final : public RunFiles {
+public:
+    ScriptedRunFiles(const SurveyConfig& config, std::filesystem::path newFile)
+        : newFile(std::move(newFile)), config_(config)
+    {
+    }
+
+    int createDataFile(DataFile& file) override
+    {
+        calls.push_back("create");
+        if (result == 0) {
+            if (!file.create(newFile))
+                return -1;
+            file.writeFileHeader(config_, false, 0.0, 0.0, -9);
+            file.writeLineHeader(config_.surveyLine, config_.startStation, config_.lineDirection,
+                                 config_.stationIncrement);
+            file.writeTimeMark();
+            file.flush();
+            return 0;
+        }
+        if (result == 1)
+            return file.openForAppend(existingFile) ? 1 : -1;
+        return -1;
+    }
+    bool checkAppend(DataFile& file) override
+    {
+        calls.push_back("check");
+        if (!appendAllowed)
+            file.close();
+        return appendAllowed;
+    }
+    bool startAppendedPart(DataFile& file) override
+    {
+        calls.push_back("appendedPart");
+        return file.writeFileHeader(config_, true, 0.0, 0.0, -9) && file.flush();
+    }
+    bool replayAppendedFile(DataFile&) override
+    {
+        calls.push_back("replay");
+        return replayFits;
+    }
+
+    std::filesystem::path newFile;
+    int result = 0;
+    std::filesystem::path existingFile;
+    bool appendAllowed = true;
+    bool replayFits = true;
+    std::vector<std::string> calls;
+
+private:
+    const SurveyConfig& config_;
+};
+
+// --- Helpers --------------------------------------------------------------
+
+// A frame as the instrument sends it, carriage return included.
+inline std::string wireFrame(std::string_view frame12) { return std::string(frame12) + "\r"; }
+
+inline std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The 27-byte records of a file, without their line ends.
+inline std::vector<std::string> records(const std::filesystem::path& path)
+{
+    const std::string bytes = readFile(path);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i + 27 <= bytes.size(); i += 27)
+        out.push_back(bytes.substr(i, 26));
+    return out;
+}
+
+// Polls `done` until it holds or a generous deadline passes.
+template <class Predicate>
+bool waitUntil(Predicate done, std::chrono::milliseconds deadline = std::chrono::seconds(10))
+{
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+inline LocalTime fixedLocalTime() { return LocalTime{2024, 5, 17, 9, 5, 7, 250}; }
+
+// A run with every fake in place. The clock starts far from 0 so that a frame's
+// tick is never 0; the short waits of the run move the clock, not the test.
+class RunFixture : public ::testing::Test {
+protected:
+    RunFixture()
+        : folder_(makeFolder()),
+          clock(1'000'000),
+          ports(&clock),
+          file(clock, fixedLocalTime),
+          files(config, folder_ / "240517_000.T31")
+    {
+        config.instrumentPort = 3;
+        config.gpsPort = 5;
+        config.gpsInput = 0; // most runs need no GPS; the GPS cases switch it on
+        config.readingPeriod = 0.1; // one frame per reading in Auto
+        recomputeDerived(config);
+        initRunValues(config);
+    }
+    ~RunFixture() override
+    {
+        run.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    RunControl& make()
+    {
+        RunDependencies deps{config, view, ports, file, files, alerts, queue.poster(), clock,
+                             [this](Tick ms) { clock.advance(ms); }};
+        deps.supervisionView = &view;
+        run = std::make_unique<RunControl>(deps);
+        view.watch(&run->window(), &file);
+        return *run;
+    }
+
+    // Pushes one frame and waits until the run control has shown its reading
+    // (the fixture's reading period gives one reading per frame).
+    void feedFrame(std::string_view frame12)
+    {
+        const std::size_t before = view.readings.size();
+        ports.instrument.push(wireFrame(frame12));
+        ASSERT_TRUE(waitUntil([&] {
+            queue.runPending();
+            return view.readings.size() > before;
+        }));
+    }
+
+    // Start sequence with the instrument sending its first frame.
+    void startWithFrame()
+    {
+        const int purges = ports.instrument.count("purge");
+        ASSERT_EQ(run->start(), StartStatus::Waiting);
+        // The reader purges the port when it starts; the frame must come after that.
+        ASSERT_TRUE(waitUntil([&] { return ports.instrument.count("purge") > purges; }));
+        ports.instrument.push(wireFrame("T$-4000-0120"));
+        StartStatus s = StartStatus::Waiting;
+        ASSERT_TRUE(waitUntil([&] {
+            s = run->continueStart();
+            return s != StartStatus::Waiting;
+        }));
+        ASSERT_EQ(s, StartStatus::Started);
+        queue.runPending();
+    }
+
+    void toStandBy()
+    {
+        run->firstButton();
+        ASSERT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    }
+
+    std::filesystem::path folder() const { return folder_; }
+
+    static std::filesystem::path makeFolder()
+    {
+        static int counter = 0;
+        const auto p = std::filesystem::temp_directory_path() /
+                       ("z31-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(p);
+        return p;
+    }
+
+    std::filesystem::path folder_;
+    SurveyConfig config;
+    ManualTicks clock;
+    FakePortFactory ports;
+    DataFile file;
+    ScriptedRunFiles files;
+    RecordingView view;
+    RecordingAlerts alerts;
+    UiTaskQueue queue;
+    std::unique_ptr<RunControl> run;
+};
+
+} // namespace z31::testing
