@@ -463,6 +463,16 @@ bool waitUntil(Predicate done, std::chrono::milliseconds deadline = std::chrono:
     return true;
 }
 
+// A fresh folder under the system's temporary folder.
+inline std::filesystem::path makeTempFolder()
+{
+    static int counter = 0;
+    const auto p = std::filesystem::temp_directory_path() /
+                   ("z31-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::create_directories(p);
+    return p;
+}
+
 inline LocalTime fixedLocalTime() { return LocalTime{2024, 5, 17, 9, 5, 7, 250}; }
 
 // A run with every fake in place. The clock starts far from 0 so that a frame's
@@ -470,7 +480,7 @@ inline LocalTime fixedLocalTime() { return LocalTime{2024, 5, 17, 9, 5, 7, 250};
 class RunFixture : public ::testing::Test {
 protected:
     RunFixture()
-        : folder_(makeFolder()),
+        : folder_(makeTempFolder()),
           clock(1'000'000),
           ports(&clock),
           file(clock, fixedLocalTime),
@@ -536,15 +546,6 @@ protected:
     }
 
     std::filesystem::path folder() const { return folder_; }
-
-    static std::filesystem::path makeFolder()
-    {
-        static int counter = 0;
-        const auto p = std::filesystem::temp_directory_path() /
-                       ("z31-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(p);
-        return p;
-    }
 
     std::filesystem::path folder_;
     SurveyConfig config;

@@ -1,0 +1,190 @@
+// What the readers hand to a running RunControl: readings through the
+// instrument thread, positions and dilution, the supervision timer, and the
+// NMEA reader's own write failures.
+#include "RunTestSupport.h"
+
+#include "gps/GpsMask.h"
+#include "gps/GpsTrack.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+
+namespace z31::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+std::string nmea(const std::string& body)
+{
+    unsigned sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X", sum);
+    return "$" + body + tail;
+}
+
+std::string gga(int second)
+{
+    char body[128];
+    std::snprintf(body, sizeof body, "GPGGA,1335%02d,4336.5940,N,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,", second);
+    return nmea(body);
+}
+
+using RunMessages = RunFixture;
+
+TEST_F(RunMessages, ReadingsAreShownAlwaysAndRecordedOnlyWhileLogging)
+{
+    make();
+    startWithFrame();
+    feedFrame("T$-4000-0120");
+    toStandBy();
+    feedFrame("T$-4000-0120");
+    const auto atStandBy = records(file.path()).size();
+    EXPECT_EQ(run->window().totalReadingCount, 0);
+
+    run->go();
+    clock.advance(100);
+    const Tick frameTick = clock.now();
+    feedFrame("T$-4000-0120");
+    EXPECT_EQ(run->window().totalReadingCount, 1);
+    const auto recs = records(file.path());
+    ASSERT_EQ(recs.size(), atStandBy + 2);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "T$-4000-0120    %10lu", static_cast<unsigned long>(frameTick));
+    EXPECT_EQ(recs.back(), expected);
+    EXPECT_TRUE(view.readings.back().recorded);
+    EXPECT_TRUE(view.readings.back().numbers.loggingBackground);
+
+    // A second announcement after the frame was taken changes nothing.
+    const std::size_t shown = view.readings.size();
+    run->onReadingMessage();
+    EXPECT_EQ(view.readings.size(), shown);
+    EXPECT_EQ(records(file.path()).size(), atStandBy + 2);
+}
+
+TEST_F(RunMessages, ReadingsDuringTheFirstFrameWaitBelongToNoRun)
+{
+    make();
+    const int purges = ports.instrument.count("purge");
+    ASSERT_EQ(run->start(), StartStatus::Waiting);
+    ASSERT_TRUE(waitUntil([&] { return ports.instrument.count("purge") > purges; }));
+    ports.instrument.push(wireFrame("T$-4000-0120"));
+    ASSERT_TRUE(waitUntil([&] { return queue.size() > 0; }));
+    queue.runPending();
+    EXPECT_TRUE(view.readings.empty());
+    ASSERT_TRUE(waitUntil([&] { return run->continueStart() == StartStatus::Started; }));
+    // The frame that opened the run is still waiting and is the first one shown.
+    run->onReadingMessage();
+    EXPECT_EQ(view.readings.size(), 1u);
+}
+
+TEST_F(RunMessages, SupervisionMarksTheFileOnlyWhileLogging)
+{
+    make();
+    startWithFrame();
+    toStandBy();
+    clock.advance(250);
+    run->onSupervisionTimer();
+    EXPECT_EQ(view.notices, 1);
+    const auto atStandBy = records(file.path()).size();
+
+    run->go();
+    clock.advance(250);
+    run->onSupervisionTimer();
+    EXPECT_EQ(view.notices, 2);
+    EXPECT_THAT(records(file.path()).back(), StartsWith("X1CONN BRK 1"));
+    EXPECT_EQ(records(file.path()).size(), atStandBy + 2); // "$STARTED" and the break
+}
+
+class RunGps : public RunFixture {
+protected:
+    RunGps() { config.gpsInput = 1; }
+};
+
+TEST_F(RunGps, PositionsMoveTheTrackAndAreCountedWhileLogging)
+{
+    make();
+    startWithFrame();
+    run->onGpsPosition(gga(24));
+    EXPECT_TRUE(run->track().firstFixDone);
+    EXPECT_TRUE(run->validPositionReceived());
+    EXPECT_EQ(run->track().gpsPositionCount, 0) << "not counted in Monitoring";
+    EXPECT_EQ(view.positionsShown, 1);
+
+    toStandBy();
+    run->go();
+    run->onGpsPosition(gga(25));
+    run->onGpsPosition(gga(26));
+    EXPECT_EQ(run->track().gpsPositionCount, 2);
+    EXPECT_EQ(run->readingBanks().bankState, 1) << "the first fix while logging opens the banks";
+
+    run->onGpsDilution(nmea("GPGSA,A,3,01,02,03,04,05,06,,,,,,,1.8,1.0,1.5"));
+    EXPECT_TRUE(view.has("dilution", "1.8 "));
+}
+
+TEST_F(RunGps, PositionLimitStopsRecordingThenTellsAndQuits)
+{
+    make();
+    startWithFrame();
+    toStandBy();
+    run->go();
+    run->track().maxGpsPositions = 2;
+    run->onGpsPosition(gga(24));
+    EXPECT_EQ(run->window().runState, RUN_STATE_LOGGING);
+    run->onGpsPosition(gga(25));
+    EXPECT_EQ(run->window().runState, RUN_STATE_MONITORING);
+    EXPECT_TRUE(view.messages.empty()) << "told after the hand-over has returned";
+    queue.runPending();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].title, POSITION_LIMIT_TITLE);
+    EXPECT_EQ(view.messages[0].text,
+              "Maximum number of GPS positions reached.\r\nCurrent data file is saved.\r\n"
+              "Please press OK and restart the program.");
+    EXPECT_TRUE(view.has("quit", ""));
+    EXPECT_EQ(run->exitLogging(1), 1);
+    EXPECT_FALSE(file.isOpen());
+}
+
+TEST_F(RunGps, SentencesFromTheReaderThreadAreRecordedAndHandedOver)
+{
+    make();
+    startWithFrame();
+    toStandBy();
+    run->go();
+    ports.gps.push(gga(24) + "\r\n");
+    ASSERT_TRUE(waitUntil([&] {
+        queue.runPending();
+        return view.positionsShown > 0;
+    }));
+    run->pause();
+    const auto recs = records(file.path());
+    EXPECT_THAT(recs, Contains(StartsWith("@$GPGGA,133524,4336.5940,")));
+}
+
+TEST_F(RunGps, ARefusedSentenceWriteIsReportedOnTheUiThread)
+{
+    make();
+    startWithFrame();
+    toStandBy();
+    run->go();
+    file.close(); // the next sentence group finds no file
+    ports.gps.push(gga(24) + "\r\n");
+    ASSERT_TRUE(waitUntil([&] {
+        queue.runPending();
+        return !view.messages.empty();
+    }));
+    EXPECT_EQ(view.messages[0].title, "WARNING");
+    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_TRUE(run->window().dataFileFailed);
+    // Later failures of the same file are not reported again.
+    ports.gps.push(gga(25) + "\r\n");
+    queue.waitAndRun(std::chrono::milliseconds(50));
+    EXPECT_EQ(view.messages.size(), 1u);
+}
+
+} // namespace
+} // namespace z31::testing
