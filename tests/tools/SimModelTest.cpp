@@ -146,6 +146,9 @@ TEST(SimNmea, EpochsPassTheProgramsReaderAndDecodeToTheWalk)
     const SimWalker walker;
     const Geodetic origin{45.3876, -75.6960};
     for (const NmeaKind& kind : nmeaKinds()) {
+        // The GGA kinds here; every kind with its own field map in SimKindsTest.
+        if (kind.kind > 1)
+            continue;
         SCOPED_TRACE(kind.name);
         SurveyConfig cfg;
         cfg.nmeaData = kind.kind;
@@ -165,7 +168,7 @@ TEST(SimNmea, EpochsPassTheProgramsReaderAndDecodeToTheWalk)
             const double t = 17.0 + epoch * 1.0;
             fixes.push_back(receiverFix(walker, origin, t, 45000.0));
             std::string bytes;
-            for (const std::string& body : kind.epochBodies(fixes.back()))
+            for (const std::string& body : kind.epochBodies(fixes.back(), {}))
                 bytes += nmeaSentence(body);
             reader.feed(bytes, static_cast<Tick>(1000 + epoch * 1000));
         }

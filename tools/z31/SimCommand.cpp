@@ -117,14 +117,21 @@ int simCommand(int argc, char** argv)
     std::printf("z31 sim: instrument COM%d: %s -> %s\n", instrumentCom, instrumentLink.link.c_str(),
                 instrument.slavePath().c_str());
     std::printf("z31 sim: GPS COM%d: %s -> %s\n", gpsCom, gpsLink.link.c_str(), gps.slavePath().c_str());
+    std::string kindName = kind ? kind->name : "?";
+    if (options.slam || options.rtsFeet)
+        kindName += options.slam && options.rtsFeet ? " (SLAM, feet)" : options.slam ? " (SLAM)" : " (feet)";
     std::printf("z31 sim: EM31-MK2 %s dipole, 10.5 frames/s; GPS %s at %g Hz from %.6f,%.6f; seed %llu\n",
-                options.vertical ? "vertical" : "horizontal", kind ? kind->name : "?", options.gpsRate,
+                options.vertical ? "vertical" : "horizontal", kindName.c_str(), options.gpsRate,
                 options.origin.latitude, options.origin.longitude, static_cast<unsigned long long>(seed));
     // Kinds 0 and 1 both decode GGA; any other pairing leaves the program deaf.
     const bool bothGga = settings.nmeaData <= 1 && settings.nmeaData >= 0 && options.gpsKind <= 1;
     if (settings.nmeaData != options.gpsKind && !bothGga)
         std::printf("z31 sim: note: the settings select NMEA data kind %d; --gps-kind %d is sent\n",
                     settings.nmeaData, options.gpsKind);
+    // The SLAM pseudo-GGA puts other values in the satellites and HDOP places.
+    if (options.gpsKind == 7 && settings.nmeaData == 7 && (settings.pseudoGgaSlam != 0) != options.slam)
+        std::printf("z31 sim: note: the settings %s the SLAM fields of the pseudo-GGA; this run sends %s\n",
+                    settings.pseudoGgaSlam ? "expect" : "do not expect", options.slam ? "them" : "none");
     if (options.duration)
         std::printf("z31 sim: running for %g s\n", *options.duration);
     else

@@ -60,7 +60,12 @@ std::string simUsage()
            "  --gps-port N            COM number of the GPS port (default: settings)\n"
            "  --dipole V|H            dipole of the instrument (default V)\n"
            "  --gps-rate HZ           GPS epochs per second, up to 20 (default 1)\n"
-           "  --gps-kind K            NMEA data kind: 0 GGA/GSA (default), 1 GGA\n"
+           "  --gps-kind K            NMEA data kind: 0 GGA/GSA (default), 1 GGA, 2 POS,\n"
+           "                          3 LLK, 4 LLQ, 5 GLL, 6 GGK, 7 RTS pseudo-GGA, 8 pseudo-GLL;\n"
+           "                          3, 4 and 7 send local grid coordinates, the origin at\n"
+           "                          5000 m north, 2000 m east\n"
+           "  --slam                  kind 7: the pseudo-GGA carries the SLAM fields\n"
+           "  --rts-feet              kind 7: grid values in international feet\n"
            "  --origin LAT,LON        start of the survey in degrees (default 45.3876,-75.6960)\n"
            "  --em31-silence S:SECS   instrument sends nothing from S seconds on for SECS\n"
            "  --gps-silence S:SECS    GPS sends nothing from S seconds on for SECS\n"
@@ -84,6 +89,10 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
         }
         if (name == "--help" || name == "-h") {
             o.help = true;
+            continue;
+        }
+        if ((name == "--slam" || name == "--rts-feet") && !hasValue) {
+            (name == "--slam" ? o.slam : o.rtsFeet) = true;
             continue;
         }
         auto next = [&](std::string& out) {
@@ -188,6 +197,10 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
             error = "unknown option '" + name + "'";
             return false;
         }
+    }
+    if ((o.slam || o.rtsFeet) && o.gpsKind != 7) {
+        error = std::string(o.slam ? "--slam" : "--rts-feet") + " goes with --gps-kind 7 (RTS pseudo-GGA)";
+        return false;
     }
     if (o.instrumentCom && o.gpsCom && *o.instrumentCom == *o.gpsCom) {
         error = "the instrument and the GPS need two different ports";

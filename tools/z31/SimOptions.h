@@ -23,6 +23,8 @@ struct SimOptions {
     bool vertical = true;             // dipole
     double gpsRate = 1.0;             // epochs per second, 0 < rate <= 20
     int gpsKind = 0;                  // NMEA data kind ("GGA/GSA")
+    bool slam = false;                // kind 7: pseudo-GGA with the SLAM fields
+    bool rtsFeet = false;             // kind 7: grid values in international feet
     Geodetic origin{45.3876, -75.6960}; // a field on the edge of a city: plausible, northern and western
     std::vector<Silence> em31Silences;
     std::vector<Silence> gpsSilences;

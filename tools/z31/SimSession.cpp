@@ -28,6 +28,18 @@ bool silent(const std::vector<Silence>& silences, double t)
     return std::any_of(silences.begin(), silences.end(), [t](const Silence& s) { return s.covers(t); });
 }
 
+// Today's UTC date, for the kinds whose sentences carry one.
+void setUtcDate(SimFix& fix)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (!gmtime_r(&now, &utc))
+        return;
+    fix.year = utc.tm_year + 1900;
+    fix.month = utc.tm_mon + 1;
+    fix.day = utc.tm_mday;
+}
+
 double utcSecondsOfDayNow()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -111,9 +123,17 @@ void SimSession::sendEpoch(std::uint64_t index)
     const NmeaKind* kind = findNmeaKind(options_.gpsKind);
     if (!kind)
         return;
-    const SimFix fix = receiverFix(walker_, options_.origin, t, utcStart_);
+    SimFix fix = receiverFix(walker_, options_.origin, t, utcStart_);
+    setUtcDate(fix);
+    const NmeaStyle style{options_.slam, options_.rtsFeet};
     std::string out;
-    for (const std::string& body : kind->epochBodies(fix)) {
+    for (const std::string& body : kind->epochBodies(fix, style)) {
+        if (!kind->checksum) {
+            // Nothing to corrupt: the sender gives no checksum.
+            out += garbage() + nmeaSentenceWithoutChecksum(body);
+            ++totals_.sentences;
+            continue;
+        }
         std::uint8_t corrupt = 0;
         if (chance(options_.badChecksumPercent)) {
             corrupt = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 255)(rng_));
