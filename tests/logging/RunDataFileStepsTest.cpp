@@ -97,6 +97,25 @@ TEST_F(RunDataFileSteps, ForeignFileIsToldOnceAndLeftAlone)
     EXPECT_EQ(readFile(foreign), "shopping list\n");
 }
 
+TEST_F(RunDataFileSteps, GpsOnlyRunFileHasNoOffsetsAndNoColourMap)
+{
+    config.instrumentEnabled = 0;
+    config.gpsInput = 1;
+    config.colourMapView = 1;
+    config.gpsOffsetX = -0.3;
+    config.gpsOffsetY = 0.2;
+    makeWithSteps();
+    ASSERT_EQ(run->start(), StartStatus::Started);
+    EXPECT_EQ(config.colourMapView, 1) << "the view stays until a file is open";
+    picker.answers.push_back((folder() / "240517_000.gxy").string());
+    run->firstButton();
+    EXPECT_EQ(picker.requests.at(0).defaultExtension, "GXY");
+    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(config.colourMapView, 0);
+    EXPECT_EQ(config.gpsOffsetX, 0.0);
+    EXPECT_EQ(config.gpsOffsetY, 0.0);
+}
+
 TEST_F(RunDataFileSteps, CancelledPickerKeepsMonitoring)
 {
     makeWithSteps();
