@@ -9,7 +9,11 @@ deterministic, so running it again reproduces the committed files byte for byte.
   SOUND_RING_2S     the same trill in pulses for two seconds (map border at Pause)
   SOUND_GPSWARNING  two falling tones (0.5 s) when a fix fails the GPS mask
 
-Every clip starts and ends with a short fade so the speaker does not click.
+Every clip starts and ends with a short fade so the speaker does not click,
+and is followed by 300 ms of silence: some sound outputs stop a clip as soon as
+its last bytes are handed over, dropping what is still buffered, and the
+silent tail is what they drop. The player counts a clip as playing only up to
+its last audible sample.
 """
 
 import math
@@ -19,6 +23,7 @@ import wave
 
 RATE = 22050
 PEAK = 0.55  # of full scale: loud enough outdoors, with headroom for the mixer
+TAIL_SILENCE = 0.300  # seconds
 
 
 def envelope(i, n, fade):
@@ -81,6 +86,7 @@ def warning():
 
 
 def write(path, samples):
+    samples = samples + [0.0] * int(TAIL_SILENCE * RATE)
     frames = b"".join(
         struct.pack("<h", max(-32767, min(32767, int(round(s * PEAK * 32767))))) for s in samples
     )
@@ -96,12 +102,12 @@ def main():
     clips = {
         "SOUND_RESULT": tick(),
         "SOUND_RING": trill(0.6),
-        "SOUND_RING_2S": trill(2.0, pulse_on=0.4, pulse_off=0.1),
+        "SOUND_RING_2S": trill(2.0, pulse_on=0.44, pulse_off=0.08),  # four pulses
         "SOUND_GPSWARNING": warning(),
     }
     for name, samples in clips.items():
         write(os.path.join(here, name + ".wav"), samples)
-        print(f"{name}.wav: {len(samples) / RATE * 1000:.0f} ms")
+        print(f"{name}.wav: {len(samples) / RATE * 1000:.0f} ms audible")
 
 
 if __name__ == "__main__":

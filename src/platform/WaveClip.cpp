@@ -17,6 +17,24 @@ int le16(std::string_view b, std::size_t at)
     return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
 }
 
+Tick framesToMs(std::uint64_t frames, std::uint32_t sampleRate)
+{
+    return static_cast<Tick>((frames * 1000 + sampleRate - 1) / sampleRate);
+}
+
+// Frames up to and including the last one holding a sample other than zero.
+std::uint32_t audibleFrames(std::string_view samples, std::uint32_t frames, int blockAlign)
+{
+    const std::size_t block = static_cast<std::size_t>(blockAlign);
+    for (std::uint32_t f = frames; f > 0; --f) {
+        const std::string_view frame = samples.substr((f - 1) * block, block);
+        for (char byte : frame)
+            if (byte != 0)
+                return f;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::optional<WaveClipInfo> readWaveClipInfo(std::string_view bytes)
@@ -53,8 +71,13 @@ std::optional<WaveClipInfo> readWaveClipInfo(std::string_view bytes)
             // plays what it holds.
             info.dataBytes = static_cast<std::uint32_t>(declared < present ? declared : present);
             info.frames = info.dataBytes / static_cast<std::uint32_t>(blockAlign);
-            info.durationMs = static_cast<Tick>(
-                (static_cast<std::uint64_t>(info.frames) * 1000 + info.sampleRate - 1) / info.sampleRate);
+            info.durationMs = framesToMs(info.frames, info.sampleRate);
+            // Integer PCM wider than 8 bits is silent where every byte is zero.
+            const bool zeroIsSilence = info.formatTag == 1 && info.bitsPerSample > 8;
+            info.audibleMs = zeroIsSilence ? framesToMs(audibleFrames(bytes.substr(body, info.dataBytes), info.frames,
+                                                              blockAlign),
+                                                info.sampleRate)
+                                   : info.durationMs;
             return info;
         }
         // Chunks are padded to an even length.

@@ -18,6 +18,10 @@ struct WaveClipInfo {
     std::uint32_t dataBytes = 0;    // sample bytes present (a short file counts what is there)
     std::uint32_t frames = 0;
     Tick durationMs = 0;            // rounded up
+    // Up to the last frame with a sample other than zero (integer PCM above
+    // 8 bits; for other formats the whole clip), rounded up: a clip may end in
+    // silence.
+    Tick audibleMs = 0;
 };
 
 // Empty when the bytes are not a WAVE file with a usable "fmt " chunk

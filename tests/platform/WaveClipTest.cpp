@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,8 +34,9 @@ void put32(std::string& s, unsigned v)
     put16(s, v >> 16);
 }
 
-// A mono 16-bit clip at 22050 Hz with `frames` frames; extra chunk before "fmt ".
-std::string makeWave(unsigned frames, bool oddChunkFirst = false)
+// A mono 16-bit clip at 22050 Hz with `frames` frames, the first `audible`
+// of them not silent; an odd-sized chunk before "fmt " if asked.
+std::string makeWave(unsigned frames, bool oddChunkFirst = false, unsigned audible = 0)
 {
     std::string body = "WAVE";
     if (oddChunkFirst) {
@@ -51,7 +54,8 @@ std::string makeWave(unsigned frames, bool oddChunkFirst = false)
     put16(body, 16);
     body += "data";
     put32(body, frames * 2);
-    body += std::string(frames * 2, '\0');
+    for (unsigned f = 0; f < frames; ++f)
+        put16(body, f < audible ? 0x0100u : 0u);
     std::string out = "RIFF";
     put32(out, static_cast<unsigned>(body.size()));
     return out + body;
@@ -76,11 +80,19 @@ TEST(WaveClip, TheProgramsClipsAreShortMonoPcm)
         EXPECT_EQ(info->channels, 1);
         EXPECT_EQ(info->sampleRate, 22050u);
         EXPECT_EQ(info->bitsPerSample, 16);
-        EXPECT_NEAR(static_cast<double>(info->durationMs), c.durationMs, 1.0);
-        // Silent first and last sample: no click when the clip starts or ends.
+        EXPECT_NEAR(static_cast<double>(info->audibleMs), c.durationMs, 1.0);
+        // The silent tail that an output dropping its buffer at the end may cut.
+        EXPECT_GE(info->durationMs - info->audibleMs, 299u);
+        // Silent first sample and a faded end: no click when the clip starts or ends.
         const std::string_view samples = std::string_view(bytes).substr(bytes.size() - info->dataBytes);
         EXPECT_EQ(samples.substr(0, 2), std::string_view("\0\0", 2));
-        EXPECT_EQ(samples.substr(samples.size() - 2), std::string_view("\0\0", 2));
+        const std::size_t lastAudible = static_cast<std::size_t>(info->audibleMs) * 22050 / 1000 * 2;
+        ASSERT_LE(lastAudible + 2, samples.size());
+        const auto sample = [&](std::size_t at) {
+            return static_cast<std::int16_t>(static_cast<unsigned char>(samples[at]) |
+                                             static_cast<unsigned char>(samples[at + 1]) << 8);
+        };
+        EXPECT_LT(std::abs(sample(lastAudible - 2)), 1000) << "the clip fades out";
     }
 }
 
@@ -90,6 +102,12 @@ TEST(WaveClip, ChunksAndLength)
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->frames, 22050u);
     EXPECT_EQ(plain->durationMs, 1000u);
+    EXPECT_EQ(plain->audibleMs, 0u);
+
+    const auto tailed = readWaveClipInfo(makeWave(22050, false, 2205));
+    ASSERT_TRUE(tailed.has_value());
+    EXPECT_EQ(tailed->durationMs, 1000u);
+    EXPECT_EQ(tailed->audibleMs, 100u);
 
     const auto padded = readWaveClipInfo(makeWave(661, true));
     ASSERT_TRUE(padded.has_value());
