@@ -8,6 +8,7 @@
 // under 2 cm), grid values go out with 3 decimals (mm, or 0.3 mm in feet),
 // and z31 nmea prints degrees with 9 decimals and map units with 3.
 #include "SimNmea.h"
+#include "SimOptions.h"
 #include "SimWalker.h"
 #include "Z31Nmea.h"
 
@@ -148,6 +149,30 @@ TEST(SimKindsTable, EveryKindHasOneRowAndTheProgramsIdentifier)
         EXPECT_EQ(text.find('*') != std::string::npos, k != 8) << text;
     }
     EXPECT_EQ(findNmeaKind(9), nullptr);
+}
+
+TEST(SimKindsTable, SlamAndFeetBelongToThePseudoGga)
+{
+    const auto parse = [](std::vector<const char*> args, SimOptions& o, std::string& error) {
+        args.insert(args.begin(), "sim");
+        return parseSimOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), o, error);
+    };
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--gps-kind", "7", "--slam", "--rts-feet"}, o, error)) << error;
+    EXPECT_TRUE(o.slam);
+    EXPECT_TRUE(o.rtsFeet);
+    for (const auto& args :
+         {std::vector<const char*>{"--slam"}, std::vector<const char*>{"--gps-kind", "1", "--rts-feet"}}) {
+        SimOptions other;
+        EXPECT_FALSE(parse(args, other, error));
+        EXPECT_NE(error.find("--gps-kind 7"), std::string::npos) << error;
+    }
+    // The feet are international feet: 1000 m of grid northing is 3280.840 ft.
+    SimFix fix;
+    fix.north = 1000.0 - GRID_ORIGIN_NORTHING;
+    const std::string body = pseudoGgaBody(fix, {false, true});
+    EXPECT_NE(body.find(",3280.840,N,"), std::string::npos) << body;
 }
 
 // Generated epochs over five minutes of the walk (all qualities, line ends
