@@ -41,6 +41,14 @@ class DataFile;
 using UiPost = std::function<void(std::function<void()> task)>;
 
 struct RunDependencies {
+    RunDependencies(SurveyConfig& config, RunView& view, PortFactory& ports, DataFile& dataFile, RunFiles& files,
+                    AlertPlayer& alerts, UiPost post, const TickSource& ticks = systemTicks(),
+                    SleepFunction sleep = sleepMs)
+        : config(config), view(view), ports(ports), dataFile(dataFile), files(files), alerts(alerts),
+          post(std::move(post)), ticks(ticks), sleep(std::move(sleep))
+    {
+    }
+
     SurveyConfig& config;
     RunView& view;
     PortFactory& ports;
@@ -48,10 +56,10 @@ struct RunDependencies {
     RunFiles& files;
     AlertPlayer& alerts;
     UiPost post;
-    const TickSource& ticks = systemTicks();
+    const TickSource& ticks;
     // The short waits between steps (10 ms between port attempts, 20 ms before
     // the first drawing, 50 ms after the file dialog, 100 ms after the Wheel stop).
-    SleepFunction sleep = sleepMs;
+    SleepFunction sleep;
     // Timer 1's handler draws its notice here; without it the supervision is off.
     SupervisionView* supervisionView = nullptr;
     // The map's side of each fix; without it positions only move the track.

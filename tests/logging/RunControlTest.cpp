@@ -492,8 +492,8 @@ TEST_F(RunExit, TemporaryBackgroundFilesAreDeleted)
     std::filesystem::create_directories(temp);
     std::ofstream(temp / "BK0.tmp") << "1 2\n";
     std::ofstream(temp / "BK1.tmp") << "3 4\n";
-    RunDependencies deps{config, view, ports, file, files, alerts, queue.poster(), clock,
-                         [this](Tick ms) { clock.advance(ms); }};
+    RunDependencies deps(config, view, ports, file, files, alerts, queue.poster(), clock,
+                         [this](Tick ms) { clock.advance(ms); });
     deps.tempFolder = temp;
     run = std::make_unique<RunControl>(deps);
     view.watch(&run->window(), &file);

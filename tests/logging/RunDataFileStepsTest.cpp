@@ -36,8 +36,8 @@ protected:
     void makeWithSteps()
     {
         steps = std::make_unique<DataFileSteps>(config, settings, picker, view, fixedLocalTime, clock);
-        RunDependencies deps{config, view, ports, file, *steps, alerts, queue.poster(), clock,
-                             [this](Tick ms) { clock.advance(ms); }};
+        RunDependencies deps(config, view, ports, file, *steps, alerts, queue.poster(), clock,
+                             [this](Tick ms) { clock.advance(ms); });
         run = std::make_unique<RunControl>(deps);
         steps->attach(*run);
         view.watch(&run->window(), &file);

@@ -502,8 +502,8 @@ protected:
 
     RunControl& make()
     {
-        RunDependencies deps{config, view, ports, file, files, alerts, queue.poster(), clock,
-                             [this](Tick ms) { clock.advance(ms); }};
+        RunDependencies deps(config, view, ports, file, files, alerts, queue.poster(), clock,
+                             [this](Tick ms) { clock.advance(ms); });
         deps.supervisionView = &view;
         run = std::make_unique<RunControl>(deps);
         view.watch(&run->window(), &file);
