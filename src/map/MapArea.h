@@ -5,11 +5,13 @@
 // larger map size.
 #pragma once
 
+#include "map/TileMath.h"
+
 namespace z31 {
 
 struct MapArea {
-    static constexpr int FIRST_TILE = 3;
-    static constexpr int LAST_TILE = 1996;
+    static constexpr int FIRST_TILE = TILE_LIMIT_LOW;
+    static constexpr int LAST_TILE = TILE_LIMIT_HIGH;
 
     double originEasting = 0.0;  // map units: map pixel (0, 0)
     double originNorthing = 0.0;
@@ -31,7 +33,7 @@ struct MapExtent {
 };
 
 // Both corners of the box lie in tile slots FIRST_TILE..LAST_TILE. False for a
-// non-finite coordinate, a tile size below 1 or a pixel beyond the int range.
+// non-finite coordinate, a tile size below 1 or a pixel beyond MAP_PIXEL_LIMIT.
 bool extentFitsMap(const MapArea& area, const MapExtent& extent);
 
 } // namespace z31
