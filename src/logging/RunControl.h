@@ -40,6 +40,8 @@ class DataFile;
 // Queues a task on the UI thread; callable from any thread.
 using UiPost = std::function<void(std::function<void()> task)>;
 
+// What a run control works with. Every reference must outlive it (its
+// destructor still ends the run through the view and closes the file).
 struct RunDependencies {
     RunDependencies(SurveyConfig& config, RunView& view, PortFactory& ports, DataFile& dataFile, RunFiles& files,
                     AlertPlayer& alerts, UiPost post, const TickSource& ticks = systemTicks(),
