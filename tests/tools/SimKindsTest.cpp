@@ -124,9 +124,12 @@ protected:
         home_ = fs::temp_directory_path() / ("z31-sim-kinds-" + std::to_string(::getpid()));
         fs::remove_all(home_);
         fs::create_directories(home_);
+        // The simulator's ports are opened here through the same ports folder.
+        ::setenv("ZANDOR31_HOME", home_.c_str(), 1);
     }
     void TearDown() override
     {
+        ::unsetenv("ZANDOR31_HOME");
         std::error_code ec;
         fs::remove_all(home_, ec);
     }
@@ -252,7 +255,6 @@ TEST_F(SimKinds, EveryPositionDecodesToTheWalker)
 // origin at the walking speed, one epoch apart in time and distance.
 TEST_F(SimKinds, CapturesOfTheRunningSimulatorFollowTheWalk)
 {
-    ::setenv("ZANDOR31_HOME", home_.c_str(), 1);
     const SimWalker walker;
     const double speed = walker.pattern().speed;
     const double rate = 10.0;
@@ -347,5 +349,4 @@ TEST_F(SimKinds, CapturesOfTheRunningSimulatorFollowTheWalk)
             previousNorth = north;
         }
     }
-    ::unsetenv("ZANDOR31_HOME");
 }
