@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,6 +24,11 @@ struct MapLine {
     MarkPen pen;
     int colourClass;
     friend bool operator==(const MapLine&, const MapLine&) = default;
+    friend void PrintTo(const MapLine& l, std::ostream* os)
+    {
+        *os << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ") pen " << static_cast<int>(l.pen)
+            << " class " << l.colourClass;
+    }
 };
 
 inline MapLine toMapLine(const TileLine& l, int tileWidth = TILE, int tileHeight = TILE)
@@ -56,7 +62,7 @@ inline std::vector<int> classesOf(const std::vector<MapLine>& lines)
 // in class k of the default 0..500 scale; k up to 24.
 inline std::string frameForClass(int k)
 {
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "T$-%04d-0120", 400 * k + 200);
     return buf;
 }

@@ -1,0 +1,150 @@
+#include "map/TrackRenderer.h"
+
+#include "datafile/DataFile.h"
+#include "logging/LoggingWindow.h"
+
+#include <algorithm>
+
+namespace z31 {
+
+void FixDrawing::clear()
+{
+    firstPosition = false;
+    ensureViewTiles = false;
+    marks.clear();
+    composeLiveView = false;
+    drawCursor = false;
+}
+
+TrackRenderer::TrackRenderer(MapView& map, const SurveyConfig& config, LoggingWindow& window,
+                             const ReadingBanks& banks, DataFile& file)
+    : map_(map), config_(config), window_(window), banks_(banks), file_(file)
+{
+}
+
+void TrackRenderer::startRun()
+{
+    mode_ = barPlacementModeFor(config_.gpsOffsetY);
+    bars_.reset();
+}
+
+void TrackRenderer::resetBarTrack() { bars_.reset(); }
+
+void TrackRenderer::onPositionFix(bool recording, double northing, double easting, double distance)
+{
+    drawing_.clear();
+    const auto setCursor = [this] {
+        drawing_.drawCursor = true;
+        drawing_.cursorX = map_.cursorX;
+        drawing_.cursorY = map_.cursorY;
+        drawing_.cursor = cursorLines(map_.cursorX, map_.cursorY, config_.cursorSize);
+    };
+
+    if (!map_.mapStarted) {
+        const FirstPlacement first = map_.placeFirstPosition(easting, northing);
+        drawing_.firstPosition = true;
+        drawing_.firstTiles = first.tiles;
+        setCursor();
+        paint();
+        return;
+    }
+
+    const FollowResult follow = map_.followPosition(easting, northing);
+    drawing_.ensureViewTiles = follow.anchorChanged;
+    drawing_.viewTiles = follow.ensureTiles;
+
+    if (recording && distance > 0.0)
+        placeBar(easting, northing);
+
+    if (window_.mapVisible) {
+        drawing_.composeLiveView = true;
+        setCursor();
+    }
+
+    // Drawing goes on at the edge; the run control warns at the next Pause
+    // and refuses Go until the map size is increased.
+    if (!map_.tileRange().withinLimits() && window_.mapEdgeState == MAP_EDGE_NORMAL)
+        window_.mapEdgeState = MAP_EDGE_TRACK_AT_EDGE;
+
+    map_.lastX = follow.x;
+    map_.lastY = follow.y;
+    paint();
+}
+
+void TrackRenderer::placeBar(double easting, double northing)
+{
+    const BarPlacement p = bars_.place(easting, northing, BarGeometry::fromConfig(config_), mode_);
+    if (p.kind == BarPlacement::Kind::SequenceStart) {
+        writeBar(BarTags::SequenceStart, {});
+        return;
+    }
+
+    const bool colourMap = config_.colourMapView != 0;
+    MarkBuilder marks(map_, drawing_.marks);
+    const PixelBar bar = toPixels(p.bar);
+    if (p.kind == BarPlacement::Kind::FirstBars) {
+        writeBar(BarTags::FirstBar, p.firstBar);
+        writeBar(BarTags::NextBar, p.bar);
+        const PixelBar first = toPixels(p.firstBar);
+        if (colourMap) {
+            fillFromBanks(bar, first);
+        } else {
+            marks.swathBar(first, config_.positionSize);
+            marks.swathBar(bar, config_.positionSize);
+        }
+    } else {
+        writeBar(BarTags::NextBar, p.bar);
+        if (colourMap)
+            fillFromBanks(bar, bars_.prevBar);
+        else
+            marks.swathBar(bar, config_.positionSize);
+    }
+    bars_.prevBar = bar;
+}
+
+void TrackRenderer::fillFromBanks(const PixelBar& bar, const PixelBar& previous)
+{
+    // No reading since the previous fix: a white gap, the bar still moves on.
+    if (banks_.finishedAvailable != 1)
+        return;
+    const auto& classes = banks_.bank[static_cast<std::size_t>(banks_.finishedBank & 1)];
+    const int lastIndex = std::clamp(banks_.finishedLastIndex, 0, READING_BANK_SIZE - 1);
+    MarkBuilder(map_, drawing_.marks).fillBetweenBars(bar, previous, classes.data(), lastIndex + 1, lastIndex);
+}
+
+PixelBar TrackRenderer::toPixels(const BarEnds& b) const
+{
+    return map_.barToMapPixels(b.leftEasting, b.leftNorthing, b.rightEasting, b.rightNorthing);
+}
+
+void TrackRenderer::writeBar(BarTags tags, const BarEnds& ends)
+{
+    if (!file_.writeBarRecords(tags, ends) && onWriteFailed_)
+        onWriteFailed_();
+}
+
+void TrackRenderer::paint()
+{
+    if (painter_)
+        painter_->paintFix(drawing_);
+}
+
+void TrackRenderer::enableFirstFixControls()
+{
+    if (painter_)
+        painter_->enableFirstFixControls();
+}
+
+void TrackRenderer::showSpeed(const std::string& text, int emptyWidth)
+{
+    if (painter_)
+        painter_->showSpeed(text, emptyWidth);
+}
+
+void TrackRenderer::showPositionCount(const std::string& text)
+{
+    if (painter_)
+        painter_->showPositionCount(text);
+}
+
+} // namespace z31

@@ -1,0 +1,159 @@
+// A recording run without windows: the real GpsTrack publishes the reading
+// banks and hands each fix to the TrackRenderer, which writes bar records into
+// a real data file. Readings are written and classed as the reading handler
+// does. Tiles are 200 x 200 pixels at 10 pixels per map unit.
+#pragma once
+
+#include "TrackTestSupport.h"
+
+#include "datafile/DataFile.h"
+#include "datafile/RecordReader.h"
+#include "gps/GpsTrack.h"
+#include "logging/LoggingWindow.h"
+#include "map/ColourScale.h"
+#include "map/TrackRenderer.h"
+#include "platform/Ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#define Z31_MAP_GETPID _getpid
+#else
+#include <unistd.h>
+#define Z31_MAP_GETPID ::getpid
+#endif
+
+namespace z31::test {
+
+constexpr double ORIGIN_E = 500000.0;
+constexpr double ORIGIN_N = 4000000.0;
+
+class RecordingPainter final : public TrackPainter {
+public:
+    void paintFix(const FixDrawing& drawing) override { fixes.push_back(drawing); }
+    std::vector<TileLine> allLines() const
+    {
+        std::vector<TileLine> out;
+        for (const FixDrawing& f : fixes)
+            out.insert(out.end(), f.marks.lines.begin(), f.marks.lines.end());
+        return out;
+    }
+    std::vector<TileDot> allDots() const
+    {
+        std::vector<TileDot> out;
+        for (const FixDrawing& f : fixes)
+            out.insert(out.end(), f.marks.dots.begin(), f.marks.dots.end());
+        return out;
+    }
+    std::vector<FixDrawing> fixes;
+};
+
+class TrackRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("z31-map-" + std::to_string(Z31_MAP_GETPID()) + "-" + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ASSERT_TRUE(file.create(dir / "RUN.T31")) << file.lastError();
+
+        setDefaults(config);
+        config.mapSize = 20; // 10 pixels per unit on 200-pixel tiles
+        config.gpsOffsetX = 0.0;
+        config.gpsOffsetY = 0.0;
+        recomputeDerived(config);
+        window.runState = RUN_STATE_MONITORING;
+        window.mapVisible = 1;
+        window.displayEnabled = 1;
+        startRun();
+        renderer.setPainter(&painter);
+    }
+
+    void TearDown() override
+    {
+        file.close();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // The map's and the renderer's part of the start of a run.
+    void startRun()
+    {
+        map.setWindowSize(TILE + 2, TILE + 2);
+        map.rescale();
+        map.resetMap(true);
+        track.startRun();
+        banks.reset();
+        renderer.startRun();
+    }
+
+    TrackContext context() const
+    {
+        TrackContext ctx;
+        ctx.runState = window.runState;
+        ctx.displayEnabled = window.displayEnabled != 0;
+        ctx.reviewMode = window.reviewMode != 0;
+        ctx.colourMapView = config.colourMapView;
+        return ctx;
+    }
+
+    // A fix relative to the origin, in map units.
+    void fix(double de, double dn)
+    {
+        clock += 1.0;
+        track.update(ORIGIN_N + dn, ORIGIN_E + de, clock, context(), banks, renderer);
+    }
+
+    void go()
+    {
+        renderer.resetBarTrack();
+        banks.reset();
+        ASSERT_TRUE(file.writeEventRecord("$STARTED", 'X'));
+        window.runState = RUN_STATE_LOGGING;
+    }
+
+    void pause()
+    {
+        ASSERT_TRUE(file.writeEventRecord("PAUSED", 'X'));
+        window.runState = RUN_STATE_STAND_BY;
+    }
+
+    // A recorded reading of colour class k (0..24).
+    void reading(int k)
+    {
+        ASSERT_TRUE(file.writeReadingRecord(frameForClass(k), ++tick));
+        if (banks.bankOpen)
+            banks.addClass(k);
+    }
+
+    std::vector<std::string> barRecords() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& r : RecordReader::readAll(file.path()))
+            if (r[0] == '{')
+                out.push_back(r);
+        return out;
+    }
+
+    std::filesystem::path dir;
+    ManualTicks ticks;
+    DataFile file{ticks};
+    SurveyConfig config;
+    GpsTrack track;
+    MapView map{config, track};
+    LoggingWindow window;
+    ReadingBanks banks;
+    TrackRenderer renderer{map, config, window, banks, file};
+    RecordingPainter painter;
+    double clock = 0.0;
+    Tick tick = 1000;
+};
+
+} // namespace z31::test
