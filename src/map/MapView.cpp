@@ -80,7 +80,7 @@ int zoomedOutMapSize(int mapSize)
 int fitAllMapSize(double span, int cursorBandIndex)
 {
     // The margin grows with the cursor band so the fitted track does not sit
-    // inside the band at once: 10 % for the narrowest band up to 40 %.
+    // inside the band at once: 5 % for the narrowest band up to 35 %.
     const int band = clampCursorBandIndex(cursorBandIndex);
     const double size = (span + 0.5) * (1.0 + 5.0 * (band + 1) / 100.0);
     double m = std::trunc(size + 10.0);
