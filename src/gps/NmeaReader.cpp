@@ -128,22 +128,41 @@ void NmeaReader::completeLine(Tick now)
     link_.sentenceTick.store(startTick);
     const std::string_view line(buffer_.data(), static_cast<std::size_t>(length_));
     linesCompleted_.bump();
+    handedOn_ = false;
 
     if (line.front() != '$') {
         // A line without its `$` has no arrival time of its own: it is stamped
         // with the time it ended.
         link_.sentenceStartTick.store(now);
         reject(line, now, rejectedNotDollar_);
+        reportLine(line, NmeaLineVerdict::RejectedNotDollar, false, now);
     } else if (!format_.verifyChecksum) {
         accept(line, false, now);
+        reportLine(line, NmeaLineVerdict::Accepted, false, startTick);
     } else if (const std::size_t star = line.find('*'); star == std::string_view::npos) {
         reject(line, startTick, rejectedNoStar_);
+        reportLine(line, NmeaLineVerdict::RejectedNoStar, false, startTick);
     } else if (!checksumMatches(line, star)) {
         reject(line, startTick, rejectedBadChecksum_);
+        reportLine(line, NmeaLineVerdict::RejectedBadChecksum, false, startTick);
     } else {
         accept(line, true, now);
+        reportLine(line, NmeaLineVerdict::Accepted, true, startTick);
     }
     length_ = 0;
+}
+
+void NmeaReader::reportLine(std::string_view line, NmeaLineVerdict verdict, bool checked, Tick stamp)
+{
+    if (!hooks_.lineObserver) return;
+    NmeaLineReport report;
+    report.line = line;
+    report.verdict = verdict;
+    report.checked = checked;
+    report.position = line.find(format_.sentenceId) != std::string_view::npos;
+    report.handedOn = handedOn_;
+    report.stamp = stamp;
+    hooks_.lineObserver(report);
 }
 
 void NmeaReader::reject(std::string_view line, Tick stamp, Counter& reason)
@@ -175,6 +194,7 @@ void NmeaReader::writeAccepted(std::string_view line, char flag)
 void NmeaReader::handPositionOn(std::string_view line)
 {
     positionsHandedOn_.bump();
+    handedOn_ = true;
     if (hooks_.positionHandler) hooks_.positionHandler(std::string(line));
 }
 

@@ -61,6 +61,20 @@ struct NmeaReaderStats {
     std::uint64_t rejected() const { return rejectedNotDollar + rejectedNoStar + rejectedBadChecksum; }
 };
 
+// What the reader made of one completed line.
+enum class NmeaLineVerdict { Accepted, RejectedNotDollar, RejectedNoStar, RejectedBadChecksum };
+
+// One completed line as the line observer sees it, after the reader is done
+// with it (handlers returned, records written).
+struct NmeaLineReport {
+    std::string_view line;  // as assembled; valid only during the call
+    NmeaLineVerdict verdict = NmeaLineVerdict::Accepted;
+    bool checked = false;   // accepted after its checksum was verified
+    bool position = false;  // holds the kind's sentence identifier (any verdict)
+    bool handedOn = false;  // given to the position handler
+    Tick stamp = 0;         // the `$` tick; for a line without `$`, its end
+};
+
 // Everything the reader calls out to. Empty functions and a null recorder are skipped.
 struct NmeaReaderHooks {
     // Handlers run the fix decoder on the UI thread. The reader waits until
@@ -77,6 +91,9 @@ struct NmeaReaderHooks {
     std::function<void()> reopenPort;
     // The survey data file; written only while the run state is Logging.
     NmeaRecorder* recorder = nullptr;
+    // Sees every completed line with its verdict, for diagnosis tools; it
+    // changes nothing the reader does and must not call back into the reader.
+    std::function<void(const NmeaLineReport& report)> lineObserver;
     // Read after a reopen, which can take seconds, so the next silence period
     // starts when the port is back. Without it the tick given to poll() is used.
     const TickSource* clock = nullptr;
@@ -113,6 +130,7 @@ private:
     };
 
     void completeLine(Tick now);
+    void reportLine(std::string_view line, NmeaLineVerdict verdict, bool checked, Tick stamp);
     void reject(std::string_view line, Tick stamp, Counter& reason);
     void accept(std::string_view line, bool verified, Tick now);
     void route(std::string_view line, bool verified);
@@ -134,6 +152,8 @@ private:
     // and its terminating NUL.
     std::array<char, 256> buffer_{};
     int length_ = 0;
+    // Set when the line being completed went to the position handler.
+    bool handedOn_ = false;
 
     Counter linesCompleted_, accepted_, rejectedNotDollar_, rejectedNoStar_, rejectedBadChecksum_;
     Counter positionSentences_, positionsHandedOn_, dopHandedOn_, connectionLosses_;

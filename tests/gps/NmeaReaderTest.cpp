@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace z31;
@@ -21,6 +22,16 @@ constexpr int STAND_BY = -1;
 constexpr int CLOSED = -2;
 constexpr int LOGGING = 1;
 constexpr int MANUAL = 2;
+
+// A line as the line observer saw it.
+struct SeenLine {
+    std::string line;
+    NmeaLineVerdict verdict;
+    bool checked;
+    bool position;
+    bool handedOn;
+    Tick stamp;
+};
 
 class NmeaReaderTest : public testing::Test {
 protected:
@@ -46,6 +57,12 @@ protected:
             calls.push_back("reopen");
             clock.advance(reopenTime);
         };
+        hooks.lineObserver = [this](const NmeaLineReport& r) {
+            // Called after the reader is done: a handed-on line has reached its handler.
+            EXPECT_EQ(r.handedOn, positions.size() > positionsBeforeLine);
+            positionsBeforeLine = positions.size();
+            seen.push_back({std::string(r.line), r.verdict, r.checked, r.position, r.handedOn, r.stamp});
+        };
         hooks.recorder = &recorder;
         hooks.clock = &clock;
         auto reader = std::make_unique<NmeaReader>(link, runState, runMode, settings, std::move(hooks));
@@ -70,6 +87,8 @@ protected:
     std::vector<std::string> positions;
     std::vector<std::string> dops;
     std::vector<std::string> calls;
+    std::vector<SeenLine> seen;
+    std::size_t positionsBeforeLine = 0;
     Tick reopenTime = 0;
 };
 
@@ -105,6 +124,20 @@ TEST_P(NmeaLineRule, AcceptsOrRejectsAndRecords)
     EXPECT_EQ(s.rejectedBadChecksum, c.outcome == Outcome::BadChecksum ? 1u : 0u);
     EXPECT_EQ(positions.size(), c.handedTo == HandedTo::PositionHandler ? 1u : 0u);
     EXPECT_EQ(dops.size(), c.handedTo == HandedTo::DopHandler ? 1u : 0u);
+
+    // The observer sees the same line with the same verdict and stamp.
+    ASSERT_EQ(seen.size(), 1u);
+    const NmeaLineVerdict verdict[] = {NmeaLineVerdict::Accepted, NmeaLineVerdict::RejectedNotDollar,
+                                       NmeaLineVerdict::RejectedNoStar, NmeaLineVerdict::RejectedBadChecksum};
+    EXPECT_EQ(seen[0].verdict, verdict[static_cast<int>(c.outcome)]);
+    EXPECT_EQ(seen[0].line, c.stored);
+    EXPECT_EQ(seen[0].handedOn, c.handedTo == HandedTo::PositionHandler);
+    EXPECT_EQ(seen[0].checked, c.outcome == Outcome::Accepted && reader->format().verifyChecksum);
+    EXPECT_EQ(seen[0].stamp, c.outcome == Outcome::NotDollar ? 5040u : 5000u);
+    if (c.outcome == Outcome::Accepted) {
+        // The first position is always handed on.
+        EXPECT_EQ(seen[0].position, c.handedTo == HandedTo::PositionHandler);
+    }
 
     if (c.outcome == Outcome::Accepted) {
         EXPECT_EQ(s.accepted, 1u);
@@ -264,6 +297,15 @@ TEST_F(NmeaReaderTest, PositionsCloserThan910MsAreRecordedButNotHandedOn)
     }
     EXPECT_EQ(reader->stats().positionSentences, 4u);
     EXPECT_EQ(reader->stats().positionsHandedOn, 2u);
+    // The observer tells the ones held back from the ones handed on.
+    ASSERT_EQ(seen.size(), 4u);
+    const bool handedOn[] = {true, false, false, true};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].verdict, NmeaLineVerdict::Accepted) << i;
+        EXPECT_TRUE(seen[i].position) << i;
+        EXPECT_EQ(seen[i].handedOn, handedOn[i]) << i;
+        EXPECT_EQ(seen[i].stamp, expected[i].first) << i;
+    }
 }
 
 struct IntervalCase {
@@ -329,6 +371,46 @@ TEST_F(NmeaReaderTest, ManualModeHandsEveryFixOnAndRecordsNothing)
     EXPECT_TRUE(recorder.groups.empty());
     EXPECT_EQ(recorder.counter, 0);
     EXPECT_EQ(reader->stats().rejected(), 2u);
+
+    // The observer sees rejected lines too, in Manual mode and whether or not
+    // they hold the position identifier.
+    ASSERT_EQ(seen.size(), 5u);
+    const std::vector<std::tuple<NmeaLineVerdict, bool, bool>> expected{
+        {NmeaLineVerdict::Accepted, true, true},
+        {NmeaLineVerdict::Accepted, true, true},
+        {NmeaLineVerdict::Accepted, false, false},
+        {NmeaLineVerdict::RejectedBadChecksum, true, false},
+        {NmeaLineVerdict::RejectedNotDollar, false, false}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(seen[i].verdict, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(seen[i].position, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(seen[i].handedOn, std::get<2>(expected[i])) << i;
+    }
+}
+
+// Rejected lines that hold the identifier are reported as positions, and a
+// line that lost its `$` is stamped at its end.
+TEST_F(NmeaReaderTest, ObserverSeesRejectedPositionSentences)
+{
+    auto reader = makeReader(1);
+    const std::string noStar = GGA_SENTENCE.substr(0, GGA_SENTENCE.find('*'));
+    sendLine(*reader, GGA_BAD_SENTENCE, 10000);
+    sendLine(*reader, noStar, 11000);
+    sendLine(*reader, GGA_SENTENCE.substr(1), 12000);
+    sendLine(*reader, GSA_SENTENCE.substr(0, 20), 13000);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].verdict, NmeaLineVerdict::RejectedBadChecksum);
+    EXPECT_EQ(seen[1].verdict, NmeaLineVerdict::RejectedNoStar);
+    EXPECT_EQ(seen[1].line, noStar);
+    EXPECT_EQ(seen[2].verdict, NmeaLineVerdict::RejectedNotDollar);
+    EXPECT_EQ(seen[2].stamp, 12040u);
+    EXPECT_EQ(seen[3].verdict, NmeaLineVerdict::RejectedNoStar);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].position, i < 3) << i;
+        EXPECT_FALSE(seen[i].handedOn) << i;
+        EXPECT_FALSE(seen[i].checked) << i;
+    }
+    EXPECT_TRUE(positions.empty());
 }
 
 TEST_F(NmeaReaderTest, Kind8RecordsEverySentenceAndCountsNonPositions)
