@@ -6,6 +6,7 @@ namespace z31::tool {
 int settingsCommand(int argc, char** argv); // z31 settings [--reset]
 int simCommand(int argc, char** argv);      // z31 sim [options]
 int infoCommand(int argc, char** argv);     // z31 info FILE
+int logCommand(int argc, char** argv);      // z31 log [options]
 int nmeaCommand(int argc, char** argv);     // z31 nmea [options] FILE|-
 
 } // namespace z31::tool

@@ -19,6 +19,7 @@ const Command COMMANDS[] = {
     {"settings", z31::tool::settingsCommand, "print the settings file and its values (--reset removes it)"},
     {"sim", z31::tool::simCommand, "play the instrument and the GPS receiver on virtual serial ports"},
     {"info", z31::tool::infoCommand, "summarise a survey data file: header, lines, record counts, time span, extent"},
+    {"log", z31::tool::logCommand, "log a survey without windows: current settings, one status line a second"},
     {"nmea", z31::tool::nmeaCommand, "decode a GPS capture with the program's NMEA reader and fix decoder"},
 };
 

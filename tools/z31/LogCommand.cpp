@@ -1,0 +1,394 @@
+// z31 log: a logging run without windows, for unattended logging and tests.
+// The same engine as the window program: the run control with its readers,
+// the program's File steps, the supervision timer; this thread plays the UI
+// thread by running the task queue that the readers post to.
+#include "Commands.h"
+
+#include "LogFilePicker.h"
+#include "LogOptions.h"
+#include "LogView.h"
+
+#include "config/ConfigLists.h"
+#include "config/SettingsFile.h"
+#include "config/SurveyConfig.h"
+#include "datafile/DataFile.h"
+#include "logging/DataFileSteps.h"
+#include "logging/RunControl.h"
+#include "logging/UiTaskQueue.h"
+#include "platform/Paths.h"
+#include "platform/qt/QtAlertPlayer.h"
+#include "platform/qt/QtPortFactory.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace z31::tool {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Exit codes (see logUsage).
+constexpr int EXIT_RAN = 0;
+constexpr int EXIT_NOT_STARTED = 1;
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_WRITE_FAILED = 3;
+
+// The longest the loop sleeps: the alert player's queued starts and the
+// status line wait at most this long.
+constexpr auto LOOP_WAIT = 20ms;
+constexpr auto STATUS_PERIOD = 1s;
+
+// Set by the signal handler, read by the loop; nothing else happens in the
+// handler. Lock-free, so safe from a handler on any thread.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void onLogStopSignal(int signal) { stopSignal.store(signal); }
+
+void installStopHandlers()
+{
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old{};
+        sigaction(s, nullptr, &old);
+        // A hang-up that our starter chose to ignore (nohup) stays ignored.
+        if (s == SIGHUP && old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action{};
+        action.sa_handler = onLogStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(s, &action, nullptr);
+    }
+}
+
+const char* signalName(int s)
+{
+    switch (s) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
+}
+
+class SilentAlerts final : public AlertPlayer {
+public:
+    void playAlert(std::string_view) override {}
+};
+
+// The settings as the program starts with them, read without writing the file.
+SurveyConfig loadSettings()
+{
+    SurveyConfig cfg;
+    setDefaults(cfg);
+    SettingsFile().read(cfg);
+    if (cfg.instrumentEnabled == 0)
+        cfg.colourMapView = 0;
+    recomputeDerived(cfg);
+    initRunValues(cfg);
+    return cfg;
+}
+
+std::string describeSettings(const SurveyConfig& c)
+{
+    std::string text = "instrument ";
+    text += c.instrumentEnabled ? "COM" + std::to_string(c.instrumentPort + 1) : std::string("disabled");
+    text += ", GPS ";
+    if (c.gpsInput) {
+        const std::string_view kind = listText(lists::NMEA_DATA_TEXTS, c.nmeaData);
+        text += "COM" + std::to_string(c.gpsPort + 1) + " kind " + std::to_string(c.nmeaData) + " (" +
+                std::string(kind.empty() ? "?" : kind) + ")";
+    } else {
+        text += "disabled";
+    }
+    text += std::string(", ") + runModeName(c.surveyMode) + " mode";
+    if (c.surveyMode == RUN_MODE_AUTO) {
+        char period[64];
+        std::snprintf(period, sizeof period, ", a reading every %g s (%d frames)", c.readingPeriod,
+                      framesPerReadingFor(c.readingPeriod));
+        text += period;
+    }
+    return text;
+}
+
+// The loop that stands in for the window program's message loop.
+class RunLoop {
+public:
+    RunLoop(RunControl& run, UiTaskQueue& queue, logger::LogView& view, DataFile& file)
+        : run_(run), queue_(queue), view_(view), file_(file), begin_(Clock::now()), nextStatus_(begin_ + STATUS_PERIOD)
+    {
+    }
+
+    // Runs the queue and the timer until `done` holds, the deadline passes or a
+    // stop signal came. True when `done` held.
+    bool runUntil(const std::function<bool()>& done, std::optional<Clock::time_point> deadline = std::nullopt)
+    {
+        for (;;) {
+            if (done())
+                return true;
+            if (stopSignal.load() != 0 || view_.quitRequested())
+                return false;
+            Clock::time_point now = Clock::now();
+            if (deadline && now >= *deadline)
+                return false;
+            step(now, deadline);
+        }
+    }
+
+    void printStatus()
+    {
+        const LoggingWindow& w = run_.window();
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begin_).count();
+        std::string line = "z31 log: " + std::to_string(seconds) + " s  " +
+                           (w.open() ? view_.status() : std::string("Closed")) + "  readings " +
+                           std::to_string(w.totalReadingCount);
+        if (gpsInput_) {
+            const GpsFix& fix = run_.positionDecoder().fix();
+            line += "  positions " + std::to_string(run_.track().gpsPositionCount);
+            line += run_.validPositionReceived() ? "  fix quality " + std::to_string(fix.quality) +
+                                                       (fix.valid ? "" : " (invalid)")
+                                                 : std::string("  no fix yet");
+        }
+        std::error_code error;
+        const auto size = file_.path().empty() ? 0 : fs::file_size(file_.path(), error);
+        line += file_.path().empty() || error ? std::string("  no file") : "  file " + std::to_string(size) + " bytes";
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+
+    void setGpsInput(bool on) { gpsInput_ = on; }
+
+private:
+    void step(Clock::time_point now, std::optional<Clock::time_point> deadline)
+    {
+        // Timer 1 restarts whenever the run sets it, as a window timer does.
+        const int period = run_.supervisionTimerPeriod();
+        if (view_.timerGeneration() != timerGeneration_) {
+            timerGeneration_ = view_.timerGeneration();
+            nextTimer_ = now + std::chrono::milliseconds(period);
+        }
+        Clock::time_point wake = std::min(now + LOOP_WAIT, nextStatus_);
+        if (period > 0)
+            wake = std::min(wake, nextTimer_);
+        if (deadline)
+            wake = std::min(wake, *deadline);
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now);
+        queue_.waitAndRun(std::max(wait, 1ms));
+        // The alert player starts its clips through this thread's Qt queue.
+        QCoreApplication::processEvents();
+
+        now = Clock::now();
+        if (run_.supervisionTimerPeriod() > 0 && now >= nextTimer_ &&
+            view_.timerGeneration() == timerGeneration_) {
+            run_.onSupervisionTimer();
+            nextTimer_ += std::chrono::milliseconds(run_.supervisionTimerPeriod());
+            if (nextTimer_ <= now) // fell behind: no burst of late ticks
+                nextTimer_ = now + std::chrono::milliseconds(run_.supervisionTimerPeriod());
+        }
+        if (now >= nextStatus_) {
+            printStatus();
+            nextStatus_ += STATUS_PERIOD;
+            if (nextStatus_ <= now)
+                nextStatus_ = now + STATUS_PERIOD;
+        }
+    }
+
+    RunControl& run_;
+    UiTaskQueue& queue_;
+    logger::LogView& view_;
+    DataFile& file_;
+    const Clock::time_point begin_;
+    Clock::time_point nextStatus_;
+    Clock::time_point nextTimer_{};
+    unsigned timerGeneration_ = 0;
+    bool gpsInput_ = false;
+};
+
+// Deletes the scratch settings file of a run with overridden settings.
+struct ScratchFile {
+    fs::path path;
+    ~ScratchFile()
+    {
+        if (!path.empty()) {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    }
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+
+} // namespace
+
+int logCommand(int argc, char** argv)
+{
+    logger::LogOptions options;
+    std::string error;
+    if (!logger::parseLogOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "z31 log: %s\n(z31 log --help lists the options)\n", error.c_str());
+        return EXIT_USAGE;
+    }
+    if (options.help) {
+        std::fputs(logger::logUsage().c_str(), stdout);
+        return EXIT_RAN;
+    }
+
+    SurveyConfig cfg = loadSettings();
+    if (options.instrumentCom)
+        cfg.instrumentPort = *options.instrumentCom - 1;
+    if (options.gpsCom)
+        cfg.gpsPort = *options.gpsCom - 1;
+    if (options.kind)
+        cfg.nmeaData = *options.kind;
+
+    // The program saves the settings when a file is made or appended (the data
+    // folder). A run with overridden ports or kind saves them to a scratch file
+    // instead, so the settings file keeps the operator's choices.
+    ScratchFile scratch;
+    if (options.overridesSettings())
+        scratch.path = Paths::tempFolder() / ("z31-log-" + std::to_string(::getpid()) + ".INI");
+    SettingsFile settings = scratch.path.empty() ? SettingsFile() : SettingsFile(scratch.path);
+
+    std::unique_ptr<std::FILE, FileCloser> latency;
+    if (options.latencyLog) {
+        latency.reset(std::fopen(options.latencyLog->c_str(), "w"));
+        if (!latency) {
+            std::fprintf(stderr, "z31 log: cannot write %s\n", options.latencyLog->c_str());
+            return EXIT_USAGE;
+        }
+    }
+
+    std::printf("z31 log: %s\n", describeSettings(cfg).c_str());
+    std::fflush(stdout);
+
+    UiTaskQueue queue;
+    logger::LogView view;
+    view.setLatencyLog(latency.get());
+    QtPortFactory ports;
+    DataFile file;
+    logger::LogFilePicker picker(options.file, options.append);
+    DataFileSteps steps(cfg, settings, picker, view);
+    std::unique_ptr<AlertPlayer> alerts;
+    if (options.sound)
+        alerts = std::make_unique<QtAlertPlayer>();
+    else
+        alerts = std::make_unique<SilentAlerts>();
+    RunDependencies deps(cfg, view, ports, file, steps, *alerts, queue.poster());
+    deps.supervisionView = &view;
+    RunControl run(deps);
+    steps.attach(run);
+    RunLoop loop(run, queue, view, file);
+    loop.setGpsInput(cfg.gpsInput != 0);
+
+    installStopHandlers();
+    auto notStarted = [&](const std::string& reason) {
+        run.exitLogging(1);
+        std::fprintf(stderr, "z31 log: the run could not start: %s\n", reason.c_str());
+        return EXIT_NOT_STARTED;
+    };
+    auto interrupted = [&] { return std::string("interrupted by ") + signalName(stopSignal.load()); };
+
+    // Start sequence: ports, readers, the instrument's first frame.
+    if (run.startAndWait() != StartStatus::Started)
+        return notStarted(view.lastMessage().empty() ? "the start sequence failed" : view.lastMessage());
+    if (stopSignal.load() != 0)
+        return notStarted(interrupted());
+
+    // File is offered once the first position arrived: the file header
+    // carries the run's first position and zone, and the append check needs it.
+    if (cfg.gpsInput && !run.track().firstFixDone) {
+        std::printf("z31 log: waiting for the first GPS fix (up to %g s)\n", options.fixWait);
+        std::fflush(stdout);
+        const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(options.fixWait));
+        if (!loop.runUntil([&] { return run.track().firstFixDone; }, deadline)) {
+            if (stopSignal.load() != 0)
+                return notStarted(interrupted());
+            char text[96];
+            std::snprintf(text, sizeof text, "no valid GPS position within %g s", options.fixWait);
+            return notStarted(text);
+        }
+    }
+
+    // File: a new file or an appended one, and Stand By.
+    const int messagesBeforeFile = view.messages();
+    run.firstButton();
+    if (run.window().runState != RUN_STATE_STAND_BY) {
+        if (!picker.refusal().empty())
+            return notStarted(picker.refusal());
+        return notStarted(view.messages() > messagesBeforeFile ? view.lastMessage()
+                                                               : std::string("no data file was opened"));
+    }
+
+    // Go.
+    run.firstButton();
+    if (!run.window().logging()) {
+        const bool writeFailed = run.window().dataFileFailed;
+        run.exitLogging(1);
+        std::fprintf(stderr, "z31 log: %s: %s\n", writeFailed ? "recording stopped" : "the run could not start",
+                     view.lastMessage().c_str());
+        return writeFailed ? EXIT_WRITE_FAILED : EXIT_NOT_STARTED;
+    }
+    char until[64] = " until SIGINT or SIGTERM";
+    if (options.duration)
+        std::snprintf(until, sizeof until, " for %g s", *options.duration);
+    std::printf("z31 log: logging into %s%s\n", file.path().string().c_str(), until);
+    std::fflush(stdout);
+
+    std::optional<Clock::time_point> end;
+    if (options.duration)
+        end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*options.duration));
+    loop.runUntil([&] { return !run.window().logging() || run.window().dataFileFailed; }, end);
+
+    const fs::path path = file.path();
+    if (run.window().dataFileFailed) {
+        loop.printStatus();
+        run.exitLogging(1);
+        std::fprintf(stderr, "z31 log: recording stopped: the data file refused a write; what was written before "
+                             "is intact\n");
+        return EXIT_WRITE_FAILED;
+    }
+    if (stopSignal.load() != 0)
+        view.note(std::string(signalName(stopSignal.load())) + ": pausing and closing the file");
+    else if (view.quitRequested())
+        view.note("the run ended at the position limit");
+    else if (end && Clock::now() >= *end)
+        view.note("duration reached: pausing and closing the file");
+    if (run.window().logging())
+        run.pause();
+    loop.printStatus();
+    if (run.window().dataFileFailed) {
+        run.exitLogging(1);
+        std::fprintf(stderr, "z31 log: recording stopped: the data file refused the pause record\n");
+        return EXIT_WRITE_FAILED;
+    }
+    const int readings = run.window().totalReadingCount;
+    const int positions = run.track().gpsPositionCount;
+    run.exitLogging(1);
+    std::error_code sizeError;
+    const auto size = fs::file_size(path, sizeError);
+    std::printf("z31 log: closed %s: %llu bytes, %d readings, %d positions\n", path.string().c_str(),
+                static_cast<unsigned long long>(sizeError ? 0 : size), readings, positions);
+    std::fflush(stdout);
+    return EXIT_RAN;
+}
+
+} // namespace z31::tool

@@ -1,0 +1,149 @@
+#include "LogOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace z31::logger {
+
+namespace {
+
+bool parseDouble(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool parseInt(const std::string& text, long& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0')
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
+std::string logUsage()
+{
+    return "usage: z31 log [options]\n"
+           "Runs a logging run without windows: opens the instrument and GPS ports of the\n"
+           "settings, creates the data file, goes to Logging, prints one status line a\n"
+           "second, and pauses and closes the file after --duration or on SIGINT/SIGTERM.\n"
+           "Every message of the run is printed on standard error with its title.\n"
+           "\n"
+           "  --file PATH             data file (default: the proposed name in the data folder)\n"
+           "  --append                an existing file is continued after the append checks;\n"
+           "                          without it an existing file is never touched\n"
+           "  --duration SECONDS      log for this long, then pause and exit\n"
+           "  --instrument-port N     COM number of the instrument port (default: settings)\n"
+           "  --gps-port N            COM number of the GPS port (default: settings)\n"
+           "  --kind K                NMEA data kind 0..8 (default: settings)\n"
+           "                          (with any of these three the settings file is not written)\n"
+           "  --fix-wait SECONDS      longest wait for the first GPS fix before the file is\n"
+           "                          made (default 60)\n"
+           "  --latency-log FILE      write \"<reading number> <steady clock ms>\" when each\n"
+           "                          reading record has been written\n"
+           "  --no-sound              play no alert sounds\n"
+           "  --help                  this text\n"
+           "\n"
+           "Exit code: 0 the run logged and ended cleanly; 1 the run could not start (the\n"
+           "reason is printed); 2 bad options; 3 the data file refused a write and\n"
+           "recording stopped (everything written before is intact).\n";
+}
+
+bool parseLogOptions(int argc, char** argv, LogOptions& o, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i] ? argv[i] : "";
+        std::string value;
+        bool hasValue = false;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        if (!hasValue && (name == "--help" || name == "-h")) {
+            o.help = true;
+            continue;
+        }
+        if (!hasValue && name == "--append") {
+            o.append = true;
+            continue;
+        }
+        if (!hasValue && name == "--no-sound") {
+            o.sound = false;
+            continue;
+        }
+        auto next = [&](std::string& out) {
+            if (hasValue) {
+                out = value;
+                return true;
+            }
+            if (i + 1 >= argc || !argv[i + 1]) {
+                error = name + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (name == "--file" || name == "--latency-log") {
+            if (!next(v))
+                return false;
+            if (v.empty()) {
+                error = name + " needs a file name";
+                return false;
+            }
+            (name == "--file" ? o.file : o.latencyLog) = v;
+        } else if (name == "--duration" || name == "--fix-wait") {
+            if (!next(v))
+                return false;
+            double d = 0.0;
+            if (!parseDouble(v, d) || d <= 0.0 || d > 1e7) {
+                error = name + ": a number of seconds above 0 is expected, not '" + v + "'";
+                return false;
+            }
+            if (name == "--duration")
+                o.duration = d;
+            else
+                o.fixWait = d;
+        } else if (name == "--instrument-port" || name == "--gps-port") {
+            if (!next(v))
+                return false;
+            long n = 0;
+            if (!parseInt(v, n) || n < 1 || n > 99) {
+                error = name + ": a COM number 1..99 is expected, not '" + v + "'";
+                return false;
+            }
+            (name == "--gps-port" ? o.gpsCom : o.instrumentCom) = static_cast<int>(n);
+        } else if (name == "--kind") {
+            if (!next(v))
+                return false;
+            long k = 0;
+            if (!parseInt(v, k) || k < 0 || k > 8) {
+                error = "--kind: an NMEA data kind 0..8 is expected, not '" + v + "'";
+                return false;
+            }
+            o.kind = static_cast<int>(k);
+        } else {
+            error = "unknown option '" + name + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace z31::logger
