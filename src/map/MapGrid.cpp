@@ -29,54 +29,57 @@ int nearestPixel(double v)
     return static_cast<int>(std::clamp(r, -2.0 * FAR_COORDINATE, 2.0 * FAR_COORDINATE));
 }
 
-// Integers k with lo <= k * s <= hi, as a first k and a count capped at the
-// per-family guard. The bounds from ceil/floor are checked against the
-// product itself, as the drawing loop compares it.
+// Integers k with k * s inside the interval from lo to hi (each end open or
+// closed), as a first k and a count capped at the per-family guard. The
+// estimate from ceil/floor is corrected against the product itself, as the
+// drawing loop computes it.
 struct KRange {
     double first = 0.0;
     int count = 0;
 };
 
-KRange multiplesWithin(double lo, double hi, double s)
+KRange multiplesWithin(double lo, bool loClosed, double hi, bool hiClosed, double s)
 {
     KRange r;
     if (!(s > 0.0) || !std::isfinite(s) || !(lo <= hi))
         return r;
-    double k1 = std::ceil(lo / s);
-    double k2 = std::floor(hi / s);
+    const auto aboveLo = [&](double k) { return loClosed ? k * s >= lo : k * s > lo; };
+    const auto belowHi = [&](double k) { return hiClosed ? k * s <= hi : k * s < hi; };
+    double k1 = std::ceil(lo / s) - 1.0;
+    double k2 = std::floor(hi / s) + 1.0;
     if (!std::isfinite(k1) || !std::isfinite(k2))
         return r;
-    if (k1 * s < lo)
+    for (int i = 0; i < 4 && !aboveLo(k1); ++i)
         k1 += 1.0;
-    else if ((k1 - 1.0) * s >= lo)
-        k1 -= 1.0;
-    if (k2 * s > hi)
+    for (int i = 0; i < 4 && !belowHi(k2); ++i)
         k2 -= 1.0;
-    else if ((k2 + 1.0) * s <= hi)
-        k2 += 1.0;
-    if (k2 < k1)
+    if (k2 < k1 || !aboveLo(k1) || !belowHi(k2))
         return r;
     r.first = k1;
     r.count = static_cast<int>(std::min(k2 - k1 + 1.0, static_cast<double>(GRID_LINES_PER_FAMILY_MAX)));
     return r;
 }
 
-// A segment from (x1, y1) to (x2, y2) whose heights may lie far outside the
-// tile: clip it to |y| <= FAR_COORDINATE along the line before rounding.
-GridSegment slantedSegment(double x1, double y1, double x2, double y2)
+// A segment from tile x x1 to x2 (whole pixels) at heights y1, y2 that may lie
+// far outside the tile: an end beyond FAR_COORDINATE is pulled in along the
+// line to that height, and only then is its x taken to the nearest pixel.
+GridSegment slantedSegment(int x1, double y1, int x2, double y2)
 {
-    const auto pull = [&](double& xa, double& ya, double xb, double yb) {
-        if (std::fabs(ya) <= FAR_COORDINATE)
+    GridSegment out{x1, 0, x2, 0};
+    const auto pull = [](int& x, double& y, double xFar, double yFar, double xOther, double yOther) {
+        if (std::fabs(yFar) <= FAR_COORDINATE)
             return;
-        const double edge = ya > 0 ? FAR_COORDINATE : -FAR_COORDINATE;
-        const double t = (edge - ya) / (yb - ya);
-        xa = xa + t * (xb - xa);
-        ya = edge;
+        const double edge = yFar > 0 ? FAR_COORDINATE : -FAR_COORDINATE;
+        const double t = (edge - yOther) / (yFar - yOther);
+        x = nearestPixel(xOther + t * (xFar - xOther));
+        y = edge;
     };
-    const double ox1 = x1, oy1 = y1;
-    pull(x1, y1, x2, y2);
-    pull(x2, y2, ox1, oy1);
-    return {nearestPixel(x1), nearestPixel(y1), nearestPixel(x2), nearestPixel(y2)};
+    double ya = y1, yb = y2;
+    pull(out.x1, ya, x1, y1, x2, y2);
+    pull(out.x2, yb, x2, y2, x1, y1);
+    out.y1 = nearestPixel(ya);
+    out.y2 = nearestPixel(yb);
+    return out;
 }
 
 } // namespace
@@ -131,13 +134,17 @@ std::vector<GridSegment> tileGridLines(const GridParameters& grid, int column, i
     const double T = B + tileHeight - 1;
 
     if (grid.gridMode == GRID_BASIC || grid.gridMode == GRID_LINES_NORTH) {
-        const KRange v = multiplesWithin(L, R, s);
+        // A line belongs to the tile whose pixel it rounds to. Taking only the
+        // lines with L <= k s <= R would lose those that fall between one
+        // tile's last pixel and the next one's first (k s = 2699.9 between
+        // 2699 and 2700) whenever the spacing is not a whole number of pixels.
+        const KRange v = multiplesWithin(L - 0.5, true, R + 0.5, false, s);
         for (int i = 0; i < v.count; ++i) {
             const int x = nearestPixel((v.first + i) * s - L);
             lines.push_back({x, -5, x, tileHeight + 5});
         }
         if (grid.gridMode == GRID_BASIC) {
-            const KRange h = multiplesWithin(B, T, s);
+            const KRange h = multiplesWithin(B - 0.5, false, T + 0.5, true, s);
             for (int i = 0; i < h.count; ++i) {
                 const int y = nearestPixel(T - (h.first + i) * s);
                 lines.push_back({-5, y, tileWidth + 5, y});
@@ -158,12 +165,12 @@ std::vector<GridSegment> tileGridLines(const GridParameters& grid, int column, i
     const double low = std::min(leftTerm, rightTerm);
     const double high = std::max(leftTerm, rightTerm);
     // The line crosses the tile while some height of the segment lies in 0..tileHeight.
-    const KRange k = multiplesWithin(-high, tileHeight - low, s);
+    const KRange k = multiplesWithin(-high, true, tileHeight - low, true, s);
     for (int i = 0; i < k.count; ++i) {
         const double ks = (k.first + i) * s;
         const double y1 = ks + leftTerm;
         const double y2 = ks + rightTerm;
-        lines.push_back(slantedSegment(-5.0, tileHeight - y1, tileWidth + 4.0, tileHeight - y2));
+        lines.push_back(slantedSegment(-5, tileHeight - y1, tileWidth + 4, tileHeight - y2));
     }
     return lines;
 }
