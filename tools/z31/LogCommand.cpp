@@ -6,15 +6,19 @@
 
 #include "LogFilePicker.h"
 #include "LogOptions.h"
+#include "LogTrackSink.h"
 #include "LogView.h"
 
 #include "config/ConfigLists.h"
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
 #include "datafile/DataFile.h"
+#include "datafile/FileNaming.h"
 #include "logging/DataFileSteps.h"
 #include "logging/RunControl.h"
 #include "logging/UiTaskQueue.h"
+#include "map/MapView.h"
+#include "map/TrackRenderer.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtAlertPlayer.h"
 #include "platform/qt/QtPortFactory.h"
@@ -276,6 +280,19 @@ int logCommand(int argc, char** argv)
         }
     }
 
+    // Refused before any port is opened; the File step checks again.
+    if (options.file && !options.append) {
+        fs::path path(*options.file);
+        if (!path.has_extension())
+            path += "." + dialogExtension(cfg);
+        std::error_code statError;
+        if (fs::exists(fs::symlink_status(path, statError))) {
+            std::fprintf(stderr, "z31 log: the run could not start: %s exists; it is left untouched (--append "
+                                 "continues it after the append checks)\n", path.string().c_str());
+            return EXIT_NOT_STARTED;
+        }
+    }
+
     std::printf("z31 log: %s\n", describeSettings(cfg).c_str());
     std::fflush(stdout);
 
@@ -291,14 +308,33 @@ int logCommand(int argc, char** argv)
         alerts = std::make_unique<QtAlertPlayer>();
     else
         alerts = std::make_unique<SilentAlerts>();
+    logger::LogTrackSink trackSink;
     RunDependencies deps(cfg, view, ports, file, steps, *alerts, queue.poster());
     deps.supervisionView = &view;
+    deps.trackSink = &trackSink;
     RunControl run(deps);
     steps.attach(run);
+
+    // The map without a window: it places the swath bars and writes their
+    // records as the window program does, on a map window of nominal size.
+    MapView map(cfg, run.track());
+    map.setWindowSize(DataFileSteps::NOMINAL_TILE_PIXELS + 2, DataFileSteps::NOMINAL_TILE_PIXELS + 2);
+    map.rescale();
+    TrackRenderer renderer(map, cfg, run.window(), run.readingBanks(), file);
+    // A refused bar record stops recording like any other write failure; it is
+    // handled after the fix, not inside it.
+    renderer.setWriteFailureHandler([&] { queue.post([&] { run.onDataFileWriteFailed(); }); });
+    trackSink.attach(&renderer);
+    view.setMapTrackReset([&] { renderer.resetBarTrack(); });
+    DataFileSteps::MapHooks hooks;
+    hooks.mapArea = [&] { return map.area(); };
+    steps.setMapHooks(std::move(hooks));
     RunLoop loop(run, queue, view, file);
     loop.setGpsInput(cfg.gpsInput != 0);
 
     installStopHandlers();
+    map.resetMap(cfg.gpsInput != 0);
+    renderer.startRun();
     auto notStarted = [&](const std::string& reason) {
         run.exitLogging(1);
         std::fprintf(stderr, "z31 log: the run could not start: %s\n", reason.c_str());

@@ -139,6 +139,10 @@ int simCommand(int argc, char** argv)
     std::fflush(stdout);
 
     sim::SimSession session(options, seed, instrument, gps);
+    if (!session.frameLogOpen()) {
+        std::fprintf(stderr, "z31 sim: cannot write %s\n", options.frameLog.c_str());
+        return 1;
+    }
     const sim::SimTotals totals = session.run(stopRequested, &waitMask);
 
     instrumentLink.made = gpsLink.made = false;

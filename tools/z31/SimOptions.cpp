@@ -73,6 +73,7 @@ std::string simUsage()
            "  --garbage PERCENT       share of frames and sentences preceded by random bytes\n"
            "  --duration SECONDS      stop after this time (default: until interrupted)\n"
            "  --seed N                seed of the random faults and noise\n"
+           "  --log-frames FILE       write \"<steady clock ms> <frame>\" as each frame is sent\n"
            "  --help                  this text\n";
 }
 
@@ -193,6 +194,13 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 return false;
             }
             o.seed = static_cast<std::uint64_t>(s);
+        } else if (name == "--log-frames") {
+            if (!next(o.frameLog))
+                return false;
+            if (o.frameLog.empty()) {
+                error = "--log-frames needs a file name";
+                return false;
+            }
         } else {
             error = "unknown option '" + name + "'";
             return false;

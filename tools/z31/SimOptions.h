@@ -32,6 +32,9 @@ struct SimOptions {
     double garbagePercent = 0.0;      // share of frames/sentences preceded by random bytes
     std::optional<double> duration;   // seconds; none: until stopped
     std::optional<std::uint64_t> seed;
+    // "<steady clock ms> <frame>" for each frame as its carriage return goes
+    // out, in the clock of the program's ticks; empty: no log.
+    std::string frameLog;
     bool help = false;
 };
 

@@ -52,6 +52,14 @@ double utcSecondsOfDayNow()
 SimSession::SimSession(const SimOptions& options, std::uint64_t seed, SimPty& instrument, SimPty& gps)
     : options_(options), instrument_(instrument), gps_(gps), rng_(seed)
 {
+    if (!options_.frameLog.empty())
+        frameLog_ = std::fopen(options_.frameLog.c_str(), "w");
+}
+
+SimSession::~SimSession()
+{
+    if (frameLog_)
+        std::fclose(frameLog_);
 }
 
 SimSession::Clock::time_point SimSession::frameDeadline(std::uint64_t index) const
@@ -111,7 +119,12 @@ void SimSession::sendFrame(std::uint64_t index)
         const bool marker = !p.turning && p.alongLine < 0.6;
         frame = readingFrame(conductivity, inphase, options_.vertical, marker);
     }
-    instrument_.send(garbage() + frame);
+    const std::string noise = garbage();
+    // Stamped as the bytes go out; the pseudo-terminal adds no line delay.
+    const double sentMs = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+    instrument_.send(noise + frame);
+    if (frameLog_)
+        std::fprintf(frameLog_, "%.3f %.*s\n", sentMs, static_cast<int>(frame.size()) - 1, frame.c_str());
     ++totals_.frames;
 }
 

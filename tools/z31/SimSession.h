@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -32,6 +33,11 @@ public:
     using Clock = std::chrono::steady_clock;
 
     SimSession(const SimOptions& options, std::uint64_t seed, SimPty& instrument, SimPty& gps);
+    ~SimSession();
+    SimSession(const SimSession&) = delete;
+    SimSession& operator=(const SimSession&) = delete;
+    // False when the --log-frames file cannot be written.
+    bool frameLogOpen() const { return options_.frameLog.empty() || frameLog_; }
 
     // Runs until the duration ends or `stop` becomes non-zero (set by a signal
     // handler; the signals in `pollMask`'s complement are expected blocked
@@ -60,6 +66,7 @@ private:
     double utcStart_ = 0.0;   // seconds past midnight UTC at the start
     double epochOffset_ = 0.0; // seconds from the start to the first GPS epoch
     SimTotals totals_;
+    std::FILE* frameLog_ = nullptr;
 };
 
 } // namespace z31::sim
