@@ -1,6 +1,7 @@
 // z31 nmea over real receiver captures, hand-made sentences and noise: the
 // counts of tests/data/nmea/README.md, the columns of a worked example, the
-// 910 ms rule against --all, and bad input that must never bring it down.
+// rows of rejected and held-back position sentences, the 910 ms rule against
+// --all, and bad input that must never bring it down.
 #include "Z31Nmea.h"
 
 #include "gps/Utm.h"
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -35,6 +38,30 @@ protected:
     fs::path home_;
 };
 
+// The columns a position not handed on leaves empty.
+const char* const DECODED_COLUMNS[] = {"valid",    "latitude",   "longitude", "northing", "easting",
+                                       "units",    "zone",       "satellites", "quality", "dilution",
+                                       "mask",     "latitude_field", "longitude_field"};
+
+bool decodedColumnsEmpty(const std::map<std::string, std::string>& row)
+{
+    for (const char* name : DECODED_COLUMNS) {
+        const auto it = row.find(name);
+        if (it == row.end() || !it->second.empty())
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t rowsWith(const NmeaRun& run, const std::string& status, const std::string& reason)
+{
+    std::uint64_t n = 0;
+    for (const auto& row : run.rows)
+        if (row.at("status") == status && row.at("reason") == reason)
+            ++n;
+    return n;
+}
+
 std::string withChecksum(const std::string& body)
 {
     unsigned x = 0;
@@ -45,22 +72,24 @@ std::string withChecksum(const std::string& body)
     return "$" + body + tail;
 }
 
-// The second table of tests/data/nmea/README.md, row by row.
+// The second table of tests/data/nmea/README.md, row by row, and from its
+// first table the sentences of the kind (a row each, accepted or rejected).
 struct CaptureCase {
     const char* file;
     int kind;
-    std::uint64_t lines, accepted, notDollar, noStar, badChecksum, positions;
+    std::uint64_t lines, accepted, notDollar, noStar, badChecksum, positions, sentences;
 };
 
 const CaptureCase CAPTURES[] = {
-    {"gpsd_nmea-rtk.log", 1, 244, 244, 0, 0, 0, 122},
-    {"gpsd_ublox-zed-f9p-nmea.log", 1, 1015, 1015, 0, 0, 0, 29},
-    {"gpsd_ac12_binary.log", 1, 472, 279, 34, 124, 35, 31},
-    {"gpsd_ac12_binary.log", 2, 472, 279, 34, 124, 35, 31},
-    {"gpsd_gp-320fw-2019-04-07-coldboot.log", 1, 134, 92, 2, 5, 35, 10},
-    {"gpsd_quectel-l76k-dual.log", 1, 2638, 1950, 380, 171, 137, 130},
-    {"gpsd_sounder.log", 1, 244, 244, 0, 0, 0, 0},
-    {"gpsd_sounder.log", 5, 244, 244, 0, 0, 0, 122},
+    {"gpsd_nmea-rtk.log", 1, 244, 244, 0, 0, 0, 122, 122},
+    {"gpsd_ublox-zed-f9p-nmea.log", 1, 1015, 1015, 0, 0, 0, 29, 29},
+    {"gpsd_ac12_binary.log", 1, 472, 279, 34, 124, 35, 31, 31},
+    {"gpsd_ac12_binary.log", 2, 472, 279, 34, 124, 35, 31, 31},
+    // Six of its 16 GGA sentences carry a wrong checksum.
+    {"gpsd_gp-320fw-2019-04-07-coldboot.log", 1, 134, 92, 2, 5, 35, 10, 16},
+    {"gpsd_quectel-l76k-dual.log", 1, 2638, 1950, 380, 171, 137, 130, 130},
+    {"gpsd_sounder.log", 1, 244, 244, 0, 0, 0, 0, 0},
+    {"gpsd_sounder.log", 5, 244, 244, 0, 0, 0, 122, 122},
 };
 
 } // namespace
@@ -83,12 +112,29 @@ TEST_F(NmeaTool, RealCapturesRunToTheEndWithTheReadmeCounts)
             EXPECT_EQ(run.count("rejected, no *"), c.noStar);
             EXPECT_EQ(run.count("rejected, bad checksum"), c.badChecksum);
             EXPECT_EQ(run.count("accepted position sentences"), c.positions);
-            // One line for every position handed on; --all hands on every one.
+            // One row for every position sentence: decoded when handed on (--all
+            // hands on every one), empty when held back or rejected.
             EXPECT_EQ(run.positions.size(), run.count("positions handed on"));
             if (all)
                 EXPECT_EQ(run.count("positions handed on"), c.positions);
             else
                 EXPECT_LE(run.count("positions handed on"), c.positions);
+            EXPECT_EQ(rowsWith(run, "accepted", "not handed on (910 ms)"),
+                      c.positions - run.count("positions handed on"));
+            EXPECT_LE(rowsWith(run, "rejected", "not $"), c.notDollar);
+            EXPECT_LE(rowsWith(run, "rejected", "no *"), c.noStar);
+            EXPECT_LE(rowsWith(run, "rejected", "bad checksum"), c.badChecksum);
+            std::uint64_t accepted = 0;
+            for (const auto& row : run.rows) {
+                ASSERT_EQ(row.size(), run.header.size());
+                if (row.at("status") == "accepted")
+                    ++accepted;
+                if (row.at("reason") != "handed on") {
+                    EXPECT_TRUE(decodedColumnsEmpty(row));
+                }
+            }
+            EXPECT_EQ(accepted, c.positions);
+            EXPECT_EQ(run.rows.size(), c.sentences);
         }
     }
 }
@@ -164,12 +210,63 @@ TEST_F(NmeaTool, ColumnsOfTheWorkedExample)
     const NmeaRun rejected = runNmea({"--kind", "1", "-"}, home_, QByteArray::fromStdString(wrong));
     EXPECT_EQ(rejected.count("rejected, bad checksum"), 1u);
     EXPECT_TRUE(rejected.positions.empty());
+    ASSERT_EQ(rejected.rows.size(), 1u) << rejected.output;
+    EXPECT_EQ(rejected.rows[0].at("time"), "13:35:24.00");
+    EXPECT_EQ(rejected.rows[0].at("status"), "rejected");
+    EXPECT_EQ(rejected.rows[0].at("reason"), "bad checksum");
+    EXPECT_TRUE(decodedColumnsEmpty(rejected.rows[0]));
     const NmeaRun pseudo = runNmea({"--kind", "7", "-"}, home_, QByteArray::fromStdString(wrong));
     ASSERT_EQ(pseudo.positions.size(), 1u) << pseudo.output;
     EXPECT_EQ(pseudo.positions[0].at("valid"), "valid");
     EXPECT_EQ(pseudo.positions[0].at("latitude"), "");
     EXPECT_NEAR(std::stod(pseudo.positions[0].at("northing")), 4336.594, 0.0005);
     EXPECT_NEAR(std::stod(pseudo.positions[0].at("easting")), 7936.6403, 0.0005);
+}
+
+// Every position sentence gets a row, rejected ones with the reason; lines
+// that are not position sentences (the GSA, here with kind 1) get none.
+TEST_F(NmeaTool, RejectedPositionSentencesGetARowWithTheReason)
+{
+    const std::string good = withChecksum("GPGGA,120000.00,4522.0000,N,07542.0000,W,4,12,0.7,74.0,M,-34.1,M,1.0,0133");
+    std::string badChecksum = withChecksum("GPGGA,120001.00,4522.0000,N,07542.0000,W,4,12,0.7,74.0,M,-34.1,M,1.0,0133");
+    char& digit = badChecksum[badChecksum.find('*') + 2];
+    digit = digit == '0' ? '1' : '0';
+    const std::string noStar = "$GPGGA,120002.00,4522.0000,N,07542.0000,W,4,12,0.7,74.0,M,-34.1,M,1.0,0133\r\n";
+    // The receiver's "$" lost on the line: the rest arrives as a line of its own.
+    const std::string lostDollar = withChecksum("GPGGA,120003.00,4522.0000,N,07542.0000,W,4,12,0.7,74.0,M,-34.1,M,1.0,0133").substr(1);
+    const std::string stream = badChecksum + noStar + lostDollar +
+                               "$GPGSA,A,3,01,07,08,11,13,17,27,28,30,,,,3.6,2.0,3.0*31\r\n" + good;
+
+    struct Expected {
+        const char* time;
+        const char* status;
+        const char* reason;
+    };
+    const Expected expected[] = {{"12:00:01.00", "rejected", "bad checksum"},
+                                 {"12:00:02.00", "rejected", "no *"},
+                                 {"12:00:03.00", "rejected", "not $"},
+                                 {"12:00:00.00", "accepted", "handed on"}};
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "--all" : "910 ms rule");
+        QStringList args{"--kind", "1", "-"};
+        if (all)
+            args.prepend("--all");
+        const NmeaRun run = runNmea(args, home_, QByteArray::fromStdString(stream));
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.count("rejected, bad checksum"), 2u); // the GSA's too
+        EXPECT_EQ(run.count("rejected, no *"), 1u);
+        EXPECT_EQ(run.count("rejected, not $"), 1u);
+        ASSERT_EQ(run.rows.size(), std::size(expected)) << run.output;
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(run.rows[i].at("time"), expected[i].time);
+            EXPECT_EQ(run.rows[i].at("status"), expected[i].status);
+            EXPECT_EQ(run.rows[i].at("reason"), expected[i].reason);
+            EXPECT_EQ(decodedColumnsEmpty(run.rows[i]), i < 3);
+        }
+        EXPECT_EQ(run.rows[3].at("valid"), "valid");
+        EXPECT_EQ(run.rows[3].at("satellites"), "12");
+    }
 }
 
 TEST_F(NmeaTool, LiveRuleAgainstAll)
@@ -183,6 +280,15 @@ TEST_F(NmeaTool, LiveRuleAgainstAll)
     EXPECT_EQ(live.count("accepted position sentences"), 5u);
     EXPECT_EQ(live.count("positions handed on"), 1u);
     EXPECT_EQ(live.positions.size(), 1u);
+    // The four held back still get their rows, in order, undecoded.
+    ASSERT_EQ(live.rows.size(), 5u);
+    EXPECT_EQ(live.rows[0].at("reason"), "handed on");
+    for (std::size_t i = 1; i < live.rows.size(); ++i) {
+        EXPECT_EQ(live.rows[i].at("status"), "accepted");
+        EXPECT_EQ(live.rows[i].at("reason"), "not handed on (910 ms)");
+        EXPECT_EQ(live.rows[i].at("time"), "12:00:0" + std::to_string(i) + ".00");
+        EXPECT_TRUE(decodedColumnsEmpty(live.rows[i]));
+    }
     // At 300 baud a sentence takes 2.5 s of line time, so each is handed on.
     const NmeaRun slow = runNmea({"--kind", "1", "--baud", "300", "-"}, home_, QByteArray::fromStdString(stream));
     EXPECT_EQ(slow.count("positions handed on"), 5u);
@@ -230,8 +336,9 @@ TEST_F(NmeaTool, NoiseAndEndlessLinesNeverBringItDown)
         EXPECT_GT(run.count("lines completed"), 0u);
         // Five minutes of noise at 9600 baud: a verifying kind accepts none of
         // it, so the 3 s silences are noticed (and counted, not fatal).
-        if (kind != 7 && kind != 8)
+        if (kind != 7 && kind != 8) {
             EXPECT_GT(run.count("silences over 3 s"), 0u);
+        }
     }
     const NmeaRun gga = runNmea({"--kind", "1", "--all", "-"}, home_, QByteArray::fromStdString(noise));
     ASSERT_FALSE(gga.positions.empty());
@@ -250,8 +357,12 @@ TEST_F(NmeaTool, UnreadableInputAndBadOptions)
     EXPECT_EQ(folder.exitCode, 1);
     EXPECT_NE(folder.errors.find("folder"), std::string::npos) << folder.errors;
 
-    for (const QStringList& bad : {QStringList{"--kind", "9", "-"}, QStringList{"--map-units", "x", "-"},
-                                   QStringList{"--frobnicate", "-"}, QStringList{}, QStringList{"a.log", "b.log"}}) {
+    for (const QStringList& bad :
+         {QStringList{"--kind", "9", "-"}, QStringList{"--map-units", "x", "-"}, QStringList{"--frobnicate", "-"},
+          QStringList{}, QStringList{"a.log", "b.log"}, QStringList{"--port", "COM6", "a.log"},
+          QStringList{"--duration", "4", "-"}, QStringList{"--port", "COM0"}, QStringList{"--port", "LPT1"},
+          QStringList{"--port", "COM100"}, QStringList{"--port", "COM6", "--duration", "0"},
+          QStringList{"--port", "COM6", "--baud", "9601"}}) {
         const NmeaRun run = runNmea(bad, home_);
         EXPECT_EQ(run.exitCode, 2) << bad.join(' ').toStdString();
         EXPECT_FALSE(run.errors.empty());

@@ -1,5 +1,5 @@
-// Runs the built `z31 nmea` and splits what it prints: the CSV position lines
-// and the "# name: count" summary. Shared by the tool's tests.
+// Runs the built `z31 nmea` and splits what it prints: the CSV rows of the
+// position sentences and the "# name: count" summary. Shared by the tool's tests.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +23,9 @@ struct NmeaRun {
     std::string output;
     std::string errors;
     std::vector<std::string> header;   // names of the CSV columns
+    // Every row: a position sentence accepted or rejected, by column name.
+    std::vector<std::map<std::string, std::string>> rows;
+    // The rows of the positions handed on, with their decoded columns.
     std::vector<std::map<std::string, std::string>> positions;
     std::map<std::string, std::uint64_t> counts; // summary lines by name
 
@@ -60,6 +63,33 @@ inline std::vector<std::string> splitCsv(const std::string& line)
     return fields;
 }
 
+// Fills header, rows, positions and counts from run.output.
+inline void parseNmeaOutput(NmeaRun& run)
+{
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("# ", 0) == 0) {
+            const std::size_t colon = line.rfind(": ");
+            if (colon != std::string::npos && colon > 2 && line.find("z31 nmea") == std::string::npos)
+                run.counts[line.substr(2, colon - 2)] = std::stoull(line.substr(colon + 2));
+        } else if (run.header.empty()) {
+            run.header = splitCsv(line);
+        } else {
+            const std::vector<std::string> fields = splitCsv(line);
+            std::map<std::string, std::string> row;
+            for (std::size_t i = 0; i < fields.size() && i < run.header.size(); ++i)
+                row[run.header[i]] = fields[i];
+            const auto status = row.find("status");
+            const auto reason = row.find("reason");
+            if (status != row.end() && status->second == "accepted" && reason != row.end() &&
+                reason->second == "handed on")
+                run.positions.push_back(row);
+            run.rows.push_back(std::move(row));
+        }
+    }
+}
+
 // `z31 nmea ARGS`, with `input` on standard input, in a settings-free home so
 // the defaults apply. Gives up after `timeoutMs`.
 inline NmeaRun runNmea(const QStringList& args, const std::filesystem::path& home,
@@ -84,24 +114,7 @@ inline NmeaRun runNmea(const QStringList& args, const std::filesystem::path& hom
     run.output = process.readAllStandardOutput().toStdString();
     run.errors = process.readAllStandardError().toStdString();
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-
-    std::istringstream lines(run.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("# ", 0) == 0) {
-            const std::size_t colon = line.rfind(": ");
-            if (colon != std::string::npos && colon > 2 && line.find("z31 nmea") == std::string::npos)
-                run.counts[line.substr(2, colon - 2)] = std::stoull(line.substr(colon + 2));
-        } else if (run.header.empty()) {
-            run.header = splitCsv(line);
-        } else {
-            const std::vector<std::string> fields = splitCsv(line);
-            std::map<std::string, std::string> row;
-            for (std::size_t i = 0; i < fields.size() && i < run.header.size(); ++i)
-                row[run.header[i]] = fields[i];
-            run.positions.push_back(std::move(row));
-        }
-    }
+    parseNmeaOutput(run);
     return run;
 }
 

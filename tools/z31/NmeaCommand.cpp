@@ -1,19 +1,22 @@
-// z31 nmea: runs a GPS capture through the program's own NMEA reader and fix
-// decoder, byte by byte, and prints what the position handler makes of every
-// position it is handed, then the reader's counts. A field operator sees why
-// the GPS indicator is red; we run receiver captures through the live code.
+// z31 nmea: runs a GPS capture, or a live receiver, through the program's own
+// NMEA reader and fix decoder, byte by byte, and prints a row for every
+// position sentence (what the position handler makes of it, or why it was not
+// handed on), then the reader's counts. A field operator sees why the GPS
+// indicator is red; we run receiver captures through the live code.
 #include "Commands.h"
+#include "NmeaLive.h"
+#include "NmeaPrinter.h"
 
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
-#include "gps/CommaTokens.h"
 #include "gps/GpsLink.h"
-#include "gps/MapUnits.h"
 #include "gps/NmeaFormat.h"
 #include "gps/NmeaReader.h"
-#include "gps/PositionDecoder.h"
+#include "instrument/PortOpening.h"
+#include "platform/PortNames.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +40,8 @@ constexpr int DEFAULT_BAUD = 9600;
 constexpr int MANUAL_MODE = 2;
 constexpr int AUTO_MODE = 0;
 constexpr int MONITORING = 0;
+// Longest live run, in seconds (a season).
+constexpr double MAX_DURATION_S = 1e7;
 
 struct NmeaOptions {
     std::optional<int> kind;
@@ -44,7 +49,9 @@ struct NmeaOptions {
     std::optional<int> rtsUnits;
     std::optional<int> mapUnits;
     std::optional<int> display;
-    int baud = DEFAULT_BAUD;
+    std::optional<int> baud;
+    std::optional<int> portIndex; // --port COMn: n - 1
+    std::optional<double> duration;
     bool all = false;
     bool help = false;
     std::string input; // file name, or "-" for standard input
@@ -53,12 +60,14 @@ struct NmeaOptions {
 int usage(FILE* out)
 {
     std::fprintf(out,
-                 "usage: z31 nmea [options] FILE|-\n\n"
-                 "Feeds a GPS capture (a file, or - for standard input) byte by byte through the\n"
-                 "program's NMEA reader (as in Monitoring: nothing is recorded) and decodes every\n"
-                 "position it hands on with the program's position handler (and, with kind 0, the\n"
-                 "dilution of every GSA). Prints one CSV line per position, then the reader's counts.\n"
-                 "Defaults come from the settings file; the options override them.\n\n"
+                 "usage: z31 nmea [options] FILE|-\n"
+                 "       z31 nmea [options] --port COMn [--duration S]\n\n"
+                 "Feeds a GPS capture (a file, or - for standard input) or a live receiver byte by\n"
+                 "byte through the program's NMEA reader (as in Monitoring: nothing is recorded)\n"
+                 "and decodes every position it hands on with the program's position handler (and,\n"
+                 "with kind 0, the dilution of every GSA). Prints one CSV row per position sentence,\n"
+                 "then the reader's counts. Defaults come from the settings file; the options\n"
+                 "override them.\n\n"
                  "  --kind K          NMEA data kind 0..8: 0 GGA/GSA, 1 GGA, 2 POS, 3 LLK, 4 LLQ,\n"
                  "                    5 GLL, 6 GGK, 7 RTS pseudo-GGA, 8 pseudo-GLL\n"
                  "  --slam            the pseudo-GGA carries the SLAM fields (kind 7)\n"
@@ -66,17 +75,27 @@ int usage(FILE* out)
                  "  --map-units N     northing/easting in 0 metres, 1 feet, 2 US survey feet\n"
                  "  --display N       coordinate display of the panel fields: 0 geodetic,\n"
                  "                    1 UTM metres, 2 UTM feet, 3 UTM US feet\n"
-                 "  --baud N          line rate that sets the bytes' times (default %d; a byte is\n"
-                 "                    10 bits, so 9600 baud gives 1.04 ms a byte)\n"
+                 "  --port COMn       read the receiver on COMn, opened with the settings' GPS\n"
+                 "                    line, each byte timed by its arrival; rows are printed as\n"
+                 "                    the positions come. Ends after --duration or on Ctrl+C\n"
+                 "                    (SIGINT) or SIGTERM, then prints the counts\n"
+                 "  --duration S      with --port: stop after S seconds\n"
+                 "  --baud N          a capture: line rate that sets the bytes' times (default %d;\n"
+                 "                    a byte is 10 bits, so 9600 baud gives 1.04 ms a byte).\n"
+                 "                    With --port: the line rate, one of the GPS port's rates\n"
+                 "                    (4800 to 115200) instead of the settings' rate\n"
                  "  --all             hand on every accepted position sentence. By default the\n"
                  "                    live 910 ms rule applies to the bytes' times, so a receiver\n"
                  "                    sending faster than once a second shows about one a second\n"
                  "  --help            this text\n\n"
-                 "Columns: time (UTC from the sentence), valid, latitude, longitude (degrees;\n"
-                 "empty for grid kinds), northing, easting (map units), units, zone (UTM zone of\n"
-                 "geographic fixes), satellites, quality, dilution, mask (met/failed against the\n"
-                 "settings' GPS warning mask), then the latitude and longitude panel fields as\n"
-                 "the program shows them; with --slam and kind 7 also the SLAM fields.\n",
+                 "Columns: time (UTC from the sentence), status (accepted or rejected), reason\n"
+                 "(handed on; not handed on (910 ms); or why rejected: not $, no *, bad checksum),\n"
+                 "then for a position handed on: valid, latitude, longitude (degrees; empty for\n"
+                 "grid kinds), northing, easting (map units), units, zone (UTM zone of geographic\n"
+                 "fixes), satellites, quality, dilution, mask (met/failed against the settings'\n"
+                 "GPS warning mask), then the latitude and longitude panel fields as the program\n"
+                 "shows them; with --slam and kind 7 also the SLAM fields. Sentences not handed on\n"
+                 "are not decoded: those columns stay empty.\n",
                  DEFAULT_BAUD);
     return out == stdout ? 0 : 2;
 }
@@ -94,6 +113,34 @@ bool parseInt(const char* text, int low, int high, int& value)
     return true;
 }
 
+bool parseSeconds(const char* text, double& value)
+{
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (*end != '\0' || !std::isfinite(v) || v <= 0.0 || v > MAX_DURATION_S)
+        return false;
+    value = v;
+    return true;
+}
+
+// "COM6", "com6" or "6": the port index 5.
+bool parsePort(const char* text, int& index)
+{
+    if (!text)
+        return false;
+    if (std::strlen(text) > 3 && std::toupper(static_cast<unsigned char>(text[0])) == 'C' &&
+        std::toupper(static_cast<unsigned char>(text[1])) == 'O' &&
+        std::toupper(static_cast<unsigned char>(text[2])) == 'M')
+        text += 3;
+    int com = 0;
+    if (!parseInt(text, COM_INDEX_MIN + 1, COM_INDEX_MAX + 1, com))
+        return false;
+    index = com - 1;
+    return true;
+}
+
 bool parseOptions(int argc, char** argv, NmeaOptions& o, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
@@ -108,6 +155,25 @@ bool parseOptions(int argc, char** argv, NmeaOptions& o, std::string& error)
         }
         if (name == "--all") {
             o.all = true;
+            continue;
+        }
+        if (name == "--port" || name == "--duration") {
+            if (i + 1 >= argc) {
+                error = name + " needs a value";
+                return false;
+            }
+            const char* text = argv[++i];
+            int index = 0;
+            double seconds = 0.0;
+            if (name == "--port" && parsePort(text, index)) {
+                o.portIndex = index;
+            } else if (name == "--duration" && parseSeconds(text, seconds)) {
+                o.duration = seconds;
+            } else {
+                error = name + ": " + (name == "--port" ? "a port COM1..COM99" : "a number of seconds above 0") +
+                        " is expected, not '" + (text ? text : "") + "'";
+                return false;
+            }
             continue;
         }
         struct Ranged {
@@ -160,78 +226,44 @@ bool parseOptions(int argc, char** argv, NmeaOptions& o, std::string& error)
         }
         o.input = name;
     }
-    if (!o.help && o.input.empty()) {
-        error = "a capture file (or - for standard input) is expected";
+    if (o.help)
+        return true;
+    if (o.portIndex && !o.input.empty()) {
+        error = "either --port or a capture file, not both";
+        return false;
+    }
+    if (!o.portIndex && o.duration) {
+        error = "--duration goes with --port";
+        return false;
+    }
+    if (!o.portIndex && o.input.empty()) {
+        error = "a capture file (or - for standard input) or --port COMn is expected";
         return false;
     }
     return true;
 }
 
-bool carries(const NmeaFormat& format, std::initializer_list<FixField> fields)
+// The GPS baud index whose line rate is `baud`, if the GPS port offers it.
+std::optional<int> gpsBaudIndexOf(SurveyConfig cfg, int baud)
 {
-    for (int i = 0; i < format.fieldCount && i < MAX_FIX_FIELDS; ++i)
-        for (FixField f : fields)
-            if (format.fields[static_cast<std::size_t>(i)].field == f)
-                return true;
-    return false;
+    constexpr int SEARCHED_INDICES = 32; // far more than the port's list
+    for (int index = 0; index < SEARCHED_INDICES; ++index) {
+        cfg.gpsBaudIndex = index;
+        if (gpsLineSettings(cfg).baudRate == baud)
+            return index;
+    }
+    return std::nullopt;
 }
 
-std::string printf1(const char* fmt, double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, fmt, v);
-    return text;
-}
-
-// A panel text as one CSV field: quoted, inner quotes doubled.
-std::string csvQuoted(const std::optional<std::string>& text)
-{
-    std::string out = "\"";
-    for (char c : text.value_or(std::string()))
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + '"';
-}
-
-// hh:mm:ss.ss of the sentence's time token, empty when the token is missing.
-std::string timeText(const std::string& sentence, const NmeaFormat& format)
-{
-    const std::optional<std::string> token = commaToken(sentence, format.timeToken);
-    if (!token || token->empty())
-        return {};
-    const double t = fixTimeOfDay(sentence, format);
-    if (!std::isfinite(t) || t < 0.0)
-        return {};
-    const long long cs = std::llround(t * 100.0);
-    char text[40];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%02lld", cs / 360000, cs / 6000 % 60, cs / 100 % 60,
-                  cs % 100);
-    return text;
-}
-
+// A capture fed at the pace of a serial line of the given rate.
 class Replay {
 public:
-    Replay(const SurveyConfig& cfg, bool all, int baud)
-        : cfg_(cfg),
-          runMode_(all ? MANUAL_MODE : AUTO_MODE),
+    Replay(const SurveyConfig& cfg, int runMode, int baud, NmeaPrinter& printer)
+        : runMode_(runMode),
           msPerByte_(1000.0 * BITS_PER_BYTE / baud),
-          slamColumns_(cfg.nmeaData == NMEA_RTS_PSEUDO_GGA && cfg.pseudoGgaSlam != 0),
-          reader_(link_, runState_, runMode_, NmeaReaderSettings::fromConfig(cfg), hooks())
+          reader_(link_, runState_, runMode_, NmeaReaderSettings::fromConfig(cfg), printer.hooks())
     {
-        decoder_.startRun(cfg_);
         reader_.start(REPLAY_START_TICK);
-    }
-
-    void printHeader() const
-    {
-        const NmeaFormat& f = reader_.format();
-        std::printf("# z31 nmea: kind %d %s, checksums %s, map units %s, %s\n", f.kind, f.name.c_str(),
-                    f.verifyChecksum ? "verified" : "not verified",
-                    unitSuffix(unitOfMapUnits(cfg_.mapUnits)),
-                    runMode_ == MANUAL_MODE ? "every position handed on (--all)"
-                                            : "910 ms rule on the bytes' times");
-        std::printf("time,valid,latitude,longitude,northing,easting,units,zone,satellites,quality,dilution,mask,"
-                    "latitude_field,longitude_field%s\n",
-                    slamColumns_ ? ",slam_confidence,slam_r,slam_p,slam_y" : "");
     }
 
     void feed(const char* bytes, std::size_t n)
@@ -244,23 +276,8 @@ public:
         std::fflush(stdout);
     }
 
-    void printSummary() const
-    {
-        const NmeaReaderStats s = reader_.stats();
-        const auto u = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
-        std::printf("# bytes: %llu\n", u(byteCount_));
-        std::printf("# lines completed: %llu\n", u(s.linesCompleted));
-        std::printf("# accepted: %llu\n", u(s.accepted));
-        std::printf("# rejected, not $: %llu\n", u(s.rejectedNotDollar));
-        std::printf("# rejected, no *: %llu\n", u(s.rejectedNoStar));
-        std::printf("# rejected, bad checksum: %llu\n", u(s.rejectedBadChecksum));
-        std::printf("# accepted position sentences: %llu\n", u(s.positionSentences));
-        std::printf("# positions handed on: %llu\n", u(s.positionsHandedOn));
-        std::printf("# dilution sentences handed on: %llu\n", u(s.dopHandedOn));
-        std::printf("# valid fixes: %llu\n", u(validFixes_));
-        std::printf("# mask met: %llu\n", u(maskMet_));
-        std::printf("# silences over 3 s: %llu\n", u(s.connectionLosses));
-    }
+    NmeaReaderStats stats() const { return reader_.stats(); }
+    std::uint64_t bytes() const { return byteCount_; }
 
 private:
     Tick tickOf(std::uint64_t byteIndex) const
@@ -270,57 +287,57 @@ private:
         return REPLAY_START_TICK + static_cast<Tick>(std::fmod(ms, 4294967296.0));
     }
 
-    NmeaReaderHooks hooks()
-    {
-        NmeaReaderHooks h;
-        h.positionHandler = [this](std::string sentence) { onPosition(std::move(sentence)); };
-        h.dopHandler = [this](std::string sentence) { decoder_.decodeDilution(std::move(sentence)); };
-        return h;
-    }
-
-    void onPosition(std::string sentence)
-    {
-        const NmeaFormat& format = decoder_.format();
-        const std::string time = timeText(sentence, format);
-        const PositionResult r = decoder_.decodePosition(sentence, cfg_, 0);
-        const GpsFix& fix = decoder_.fix();
-        if (r.valid)
-            ++validFixes_;
-        if (r.maskMet)
-            ++maskMet_;
-
-        std::string line = time + (r.valid ? ",valid," : ",invalid,");
-        const bool geographic = r.valid && fix.geographic;
-        line += geographic ? printf1("%.9f", fix.latitude) + ',' + printf1("%.9f", fix.longitude) + ',' : ",,";
-        line += r.valid ? printf1("%.3f", r.northing) + ',' + printf1("%.3f", r.easting) + ',' : ",,";
-        line += std::string(unitSuffix(unitOfMapUnits(cfg_.mapUnits))) + ',';
-        line += geographic ? std::to_string(fix.utmZone) + ',' : ",";
-        line += carries(format, {FixField::Satellites}) ? std::to_string(fix.satellites) + ',' : ",";
-        line += r.texts.quality.value_or(std::string()) + ',';
-        const bool hasDilution =
-            format.kind == NMEA_GGA_GSA || carries(format, {FixField::Pdop, FixField::Hdop, FixField::Gdop});
-        line += hasDilution && fix.dilution != NO_DILUTION ? printf1("%.1f", fix.dilution) + ',' : ",";
-        line += r.maskMet ? "met," : "failed,";
-        line += csvQuoted(r.texts.latitude) + ',' + csvQuoted(r.texts.longitude);
-        if (slamColumns_) {
-            line += ',' + csvQuoted(r.texts.slamConfidence) + ',' + csvQuoted(r.texts.slamR) + ',' +
-                    csvQuoted(r.texts.slamP) + ',' + csvQuoted(r.texts.slamY);
-        }
-        std::puts(line.c_str());
-    }
-
-    SurveyConfig cfg_;
     GpsLink link_;
     std::atomic<int> runState_{MONITORING};
     std::atomic<int> runMode_;
     double msPerByte_;
-    bool slamColumns_;
-    PositionDecoder decoder_;
     NmeaReader reader_;
     std::uint64_t byteCount_ = 0;
-    std::uint64_t validFixes_ = 0;
-    std::uint64_t maskMet_ = 0;
 };
+
+int replayCapture(const SurveyConfig& cfg, const NmeaOptions& options, int runMode, NmeaPrinter& printer)
+{
+    FILE* in = stdin;
+    const bool fromStdin = options.input == "-";
+    if (!fromStdin) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.input, ec)) {
+            std::fprintf(stderr, "z31 nmea: cannot read %s: it is a folder\n", options.input.c_str());
+            return 1;
+        }
+        in = std::fopen(options.input.c_str(), "rb");
+        if (!in) {
+            std::fprintf(stderr, "z31 nmea: cannot read %s: %s\n", options.input.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+
+    const int baud = options.baud.value_or(DEFAULT_BAUD);
+    Replay replay(cfg, runMode, baud, printer);
+    printer.printHeader(runMode == MANUAL_MODE ? "every position handed on (--all)"
+                                               : "910 ms rule on the bytes' times at " + std::to_string(baud) +
+                                                     " baud");
+    char buffer[65536];
+    bool failed = false;
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
+        replay.feed(buffer, n);
+        if (n < sizeof buffer) {
+            failed = std::ferror(in) != 0;
+            break;
+        }
+    }
+    const int readErrno = errno;
+    if (!fromStdin)
+        std::fclose(in);
+    printer.printSummary(replay.stats(), replay.bytes());
+    if (failed) {
+        std::fprintf(stderr, "z31 nmea: reading %s failed part way: %s\n",
+                     fromStdin ? "standard input" : options.input.c_str(), std::strerror(readErrno));
+        return 1;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -347,45 +364,24 @@ int nmeaCommand(int argc, char** argv)
         cfg.mapUnits = *options.mapUnits;
     if (options.display)
         cfg.coordinateDisplay = *options.display;
+    const int runMode = options.all ? MANUAL_MODE : AUTO_MODE;
 
-    FILE* in = stdin;
-    const bool fromStdin = options.input == "-";
-    if (!fromStdin) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(options.input, ec)) {
-            std::fprintf(stderr, "z31 nmea: cannot read %s: it is a folder\n", options.input.c_str());
-            return 1;
-        }
-        in = std::fopen(options.input.c_str(), "rb");
-        if (!in) {
-            std::fprintf(stderr, "z31 nmea: cannot read %s: %s\n", options.input.c_str(), std::strerror(errno));
-            return 1;
-        }
+    if (!options.portIndex) {
+        NmeaPrinter printer(cfg, false);
+        return replayCapture(cfg, options, runMode, printer);
     }
-
-    Replay replay(cfg, options.all, options.baud);
-    replay.printHeader();
-    char buffer[65536];
-    bool failed = false;
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
-        replay.feed(buffer, n);
-        if (n < sizeof buffer) {
-            failed = std::ferror(in) != 0;
-            break;
+    cfg.gpsPort = *options.portIndex;
+    if (options.baud) {
+        const std::optional<int> index = gpsBaudIndexOf(cfg, *options.baud);
+        if (!index) {
+            std::fprintf(stderr, "z31 nmea: --baud %d: the GPS port offers 4800, 9600, 19200, 38400, 57600 "
+                                 "and 115200 baud\n", *options.baud);
+            return 2;
         }
+        cfg.gpsBaudIndex = *index;
     }
-    const int readErrno = errno;
-    if (!fromStdin)
-        std::fclose(in);
-    replay.printSummary();
-    std::fflush(stdout);
-    if (failed) {
-        std::fprintf(stderr, "z31 nmea: reading %s failed part way: %s\n",
-                     fromStdin ? "standard input" : options.input.c_str(), std::strerror(readErrno));
-        return 1;
-    }
-    return 0;
+    NmeaPrinter printer(cfg, true);
+    return runLiveNmea(cfg, runMode, options.duration, printer);
 }
 
 } // namespace z31::tool
