@@ -8,5 +8,6 @@ int simCommand(int argc, char** argv);      // z31 sim [options]
 int infoCommand(int argc, char** argv);     // z31 info FILE
 int logCommand(int argc, char** argv);      // z31 log [options]
 int nmeaCommand(int argc, char** argv);     // z31 nmea [options] FILE|-
+int renderCommand(int argc, char** argv);   // z31 render FILE --png OUT [options]
 
 } // namespace z31::tool

@@ -2,10 +2,12 @@
 #include "Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -21,6 +23,7 @@ const Command COMMANDS[] = {
     {"info", z31::tool::infoCommand, "summarise a survey data file: header, lines, record counts, time span, extent"},
     {"log", z31::tool::logCommand, "log a survey without windows: current settings, one status line a second"},
     {"nmea", z31::tool::nmeaCommand, "decode a GPS capture with the program's NMEA reader and fix decoder"},
+    {"render", z31::tool::renderCommand, "replay a survey file onto the map and write it as a PNG picture"},
 };
 
 int usage(FILE* out)
@@ -36,7 +39,13 @@ int usage(FILE* out)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Drawing text into pictures needs the GUI application; it runs on the
+    // offscreen platform unless the user chose one, so no display is needed.
+    const bool drawing = argc > 1 && !std::strcmp(argv[1], "render");
+    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        drawing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     // Files and serial lines always use "." as the decimal point, whatever the
     // user's locale (Qt has just applied it to the C library).
     std::setlocale(LC_NUMERIC, "C");

@@ -1,0 +1,226 @@
+#include "map/ui/SurveyPicture.h"
+
+#include "datafile/SurveyFileInfo.h"
+#include "gps/GpsTrack.h"
+#include "map/MapArea.h"
+#include "map/MapGrid.h"
+#include "map/ui/ColourLegend.h"
+#include "map/ui/TileStore.h"
+#include "platform/ui/GdiPainter.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace z31 {
+
+namespace {
+
+constexpr QRgb SEPARATOR = 0xFFC0C0C0u;
+
+// The run's origin is its first fix, recorded in the header as the run start.
+// A run start far away from every bar (a damaged header) would shrink the
+// track to a dot; the middle of the bars then stands in for it.
+bool originUsable(double e, double n, const MapExtent& bars)
+{
+    if (!std::isfinite(e) || !std::isfinite(n))
+        return false;
+    const double margin = std::max({bars.maxEasting - bars.minEasting, bars.maxNorthing - bars.minNorthing, 100.0});
+    return e >= bars.minEasting - margin && e <= bars.maxEasting + margin && n >= bars.minNorthing - margin &&
+           n <= bars.maxNorthing + margin;
+}
+
+// The review view of a map size the caller chose, centred on the track as
+// fit all centres it.
+MapAnchor centredAnchor(const MapView& map, const MapExtent& e)
+{
+    const MapPoint lo = map.toMapPixel(e.minEasting, e.minNorthing);
+    const MapPoint hi = map.toMapPixel(e.maxEasting, e.maxNorthing);
+    const long long mx = (map.tileWidth() - (static_cast<long long>(hi.x) - lo.x)) / 2;
+    const long long my = (map.tileHeight() - (static_cast<long long>(hi.y) - lo.y)) / 2;
+    const long long left = std::clamp<long long>(lo.x - mx, -MAP_PIXEL_LIMIT, MAP_PIXEL_LIMIT);
+    const long long top = std::clamp<long long>(lo.y - my + map.tileHeight() - 1, -MAP_PIXEL_LIMIT, MAP_PIXEL_LIMIT);
+    // Window pixel (0, 0) shows map pixel (left, top): the anchor is that pixel's tile.
+    const TilePixel corner = map.pixelToTile(static_cast<int>(left), static_cast<int>(top));
+    return {corner.column, corner.row, corner.tx, corner.ty};
+}
+
+const char* unitsText(int mapUnits)
+{
+    switch (mapUnits) {
+    case 1: return "ft";
+    case 2: return "US-ft";
+    default: return "m";
+    }
+}
+
+void drawLegend(QImage& image, int x0, const SurveyConfig& config, int mapSize, int colourMapView)
+{
+    GdiPainter p(image);
+    p.setPen(SEPARATOR, 1);
+    p.line(x0, 0, x0, image.height());
+    const QFont title = gdiFont(16, 600);
+    const QFont label = gdiFont(14, 400);
+    const int left = x0 + 12;
+
+    char text[64];
+    std::snprintf(text, sizeof text, "Map Size:%5d %s", mapSize, unitsText(config.mapUnits));
+    p.text(left, image.height() - 24, QString::fromLatin1(text), label, GDI_BLACK);
+
+    if (colourMapView == 0) {
+        p.text(left, 8, QStringLiteral("Positions"), title, GDI_BLACK);
+        return;
+    }
+    const bool inphase = colourMapView == 2;
+    p.text(left, 8, inphase ? QStringLiteral("Inphase [ppt]") : QStringLiteral("Conductivity [mS/m]"), title,
+           GDI_BLACK);
+    const double lo = inphase ? config.inphaseMin : config.conductivityMin;
+    const double hi = inphase ? config.inphaseMax : config.conductivityMax;
+    const int top = 40;
+    const int height = std::max(image.height() - top - 50, 52);
+    const int width = 26;
+    drawLegendRamp(p, left, top, width, height);
+    const int fontHeight = QFontMetrics(label).height();
+    for (int k = 0; k <= 4; ++k) {
+        const int y = top + height - k * height / 4;
+        p.setPen(GDI_BLACK, 1);
+        p.line(left + width, y - (k == 0 ? 1 : 0), left + width + 5, y - (k == 0 ? 1 : 0));
+        std::snprintf(text, sizeof text, "%.2f", lo + k * (hi - lo) / 4.0);
+        p.text(left + width + 8, y - fontHeight / 2, QString::fromLatin1(text), label, GDI_BLACK);
+    }
+}
+
+} // namespace
+
+int surveyPictureWidth(int windowWidth) { return windowWidth + PICTURE_LEGEND_WIDTH; }
+int surveyPictureHeight(int windowWidth) { return std::max(windowWidth, PICTURE_MIN_HEIGHT); }
+
+SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfig config,
+                                  const SurveyPictureOptions& options)
+{
+    SurveyPicture out;
+    const int window = options.windowWidth;
+    if (window < PICTURE_MIN_WINDOW || window > PICTURE_MAX_WINDOW) {
+        out.error = "the map width must be " + std::to_string(PICTURE_MIN_WINDOW) + " to " +
+                    std::to_string(PICTURE_MAX_WINDOW) + " pixels";
+        return out;
+    }
+    if (options.mapSize && *options.mapSize < 1) {
+        out.error = "the map size must be at least 1";
+        return out;
+    }
+
+    std::string error;
+    const std::optional<SurveyFileInfo> info = readSurveyFileInfo(file, error);
+    if (!info) {
+        out.error = error;
+        return out;
+    }
+    const SurveyHeader& header = info->headers.front();
+    if (!header.complete) {
+        out.error = "the file header is incomplete";
+        return out;
+    }
+    if (!info->hasExtent) {
+        out.error = "the file holds no swath bars, so there is no track to draw";
+        return out;
+    }
+    if (info->damaged()) {
+        if (info->damagedRecords > 0)
+            out.warnings.push_back(std::to_string(info->damagedRecords) + " damaged record(s), the first at record " +
+                                   std::to_string(info->firstDamagedRecord));
+        for (const std::string& p : info->problems)
+            out.warnings.push_back(p);
+    }
+    if (info->trailingBytes > 0)
+        out.warnings.push_back("a partial last record of " + std::to_string(info->trailingBytes) +
+                               " bytes is not drawn");
+
+    // What the file says about its survey wins over the settings.
+    if (header.mapUnits >= 0 && header.mapUnits <= 2)
+        config.mapUnits = header.mapUnits;
+    config.dipoleMode = header.dipoleMode;
+    config.component = header.component;
+    config.surveyMode = header.surveyMode;
+    config.em31Type = header.em31Type;
+    config.instrumentEnabled = header.instrumentEnabled;
+    if (std::isfinite(header.gpsOffsetX))
+        config.gpsOffsetX = header.gpsOffsetX;
+    if (std::isfinite(header.gpsOffsetY))
+        config.gpsOffsetY = header.gpsOffsetY;
+    recomputeDerived(config);
+    config.colourMapView = std::clamp(options.colourMapView.value_or(config.colourMapView), 0, 2);
+    if (!config.instrumentEnabled && config.colourMapView != 0) {
+        out.warnings.push_back("the file was recorded without the instrument: positions shown");
+        config.colourMapView = 0;
+    }
+    out.colourMapView = config.colourMapView;
+
+    GpsTrack track;
+    MapExtent extent = info->extent;
+    double originE = header.runStartEasting, originN = header.runStartNorthing;
+    if (!originUsable(originE, originN, extent)) {
+        originE = (extent.minEasting + extent.maxEasting) / 2.0;
+        originN = (extent.minNorthing + extent.maxNorthing) / 2.0;
+    }
+    extent.minEasting = std::min(extent.minEasting, originE);
+    extent.maxEasting = std::max(extent.maxEasting, originE);
+    extent.minNorthing = std::min(extent.minNorthing, originN);
+    extent.maxNorthing = std::max(extent.maxNorthing, originN);
+    track.originEasting = originE;
+    track.originNorthing = originN;
+    track.extentMinEasting = extent.minEasting;
+    track.extentMaxEasting = extent.maxEasting;
+    track.extentMinNorthing = extent.minNorthing;
+    track.extentMaxNorthing = extent.maxNorthing;
+
+    MapView map(config, track);
+    map.setWindowSize(window, window);
+    map.rescale();
+    map.resetMap(true);
+    map.enterReview();
+    if (options.mapSize) {
+        config.mapSize = *options.mapSize;
+        map.rescale();
+        map.setReviewAnchor(centredAnchor(map, extent));
+    } else if (!map.fitAll().applied) {
+        out.error = "the track's extent is not a number";
+        return out;
+    }
+    if (!extentFitsMap(map.area(), extent)) {
+        out.error = "Map Size too small: the track does not fit the map at map size " + std::to_string(config.mapSize);
+        return out;
+    }
+    out.mapSize = config.mapSize;
+
+    TileStore store(map, config);
+    store.setGrid(computeGridParameters(config, map.tileWidth()));
+    if (!options.keepAllTiles) {
+        const std::array<ViewTile, 4> shown = map.viewTiles(MapViewKind::Review);
+        store.setMarkFilter([shown](TileIndex t) {
+            return std::any_of(shown.begin(), shown.end(), [t](const ViewTile& v) { return v.tile == t; });
+        });
+    }
+    out.replay = replayMap(file, map, config, store);
+    if (!out.replay.opened) {
+        out.error = "the file cannot be read";
+        return out;
+    }
+    if (!out.replay.headerFound)
+        out.warnings.push_back("no \"X$START\" in the first records: replayed after them");
+    store.composeView(MapViewKind::Review);
+    out.tileRange = map.tileRange();
+    out.tiles = store.tileCount();
+    out.tileBytes = store.layerBytes();
+    out.mapWindow = store.window();
+
+    out.image = makeGdiImage(surveyPictureWidth(window), surveyPictureHeight(window));
+    copyImage(out.image, 0, 0, out.mapWindow);
+    drawLegend(out.image, window, config, out.mapSize, config.colourMapView);
+    out.ok = true;
+    return out;
+}
+
+} // namespace z31

@@ -1,0 +1,59 @@
+// A survey data file as a picture: the file replayed onto the map at fit all
+// (or a given map size), composed as the review view with its grid, and a
+// legend of the colour scale beside it. What `z31 render` writes; it shows
+// what the live map would show for the same file and settings.
+#pragma once
+
+#include "config/SurveyConfig.h"
+#include "map/MapReplay.h"
+#include "map/MapView.h"
+
+#include <QImage>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace z31 {
+
+// The legend strip right of the map and the picture's least height.
+inline constexpr int PICTURE_LEGEND_WIDTH = 160;
+inline constexpr int PICTURE_MIN_HEIGHT = 240;
+inline constexpr int PICTURE_MIN_WINDOW = 100;
+inline constexpr int PICTURE_MAX_WINDOW = 8000;
+
+struct SurveyPictureOptions {
+    std::optional<int> colourMapView; // 0 positions, 1 conductivity, 2 inphase; none: the settings
+    int windowWidth = 800;            // the map window's side W (tiles are W - 2)
+    std::optional<int> mapSize;       // map units across the window; none: fit all
+    // Keep every tile the replay draws, as the live map does, instead of only
+    // the four the picture shows (for measuring the live store's memory).
+    bool keepAllTiles = false;
+};
+
+struct SurveyPicture {
+    bool ok = false;
+    std::string error;                 // why there is no picture
+    std::vector<std::string> warnings; // the picture was made, but the file had damage
+    QImage image;                      // (W + PICTURE_LEGEND_WIDTH) x max(W, PICTURE_MIN_HEIGHT)
+    QImage mapWindow;                  // the composed map window, W x W
+    int mapSize = 0;
+    int colourMapView = 0;
+    ReplayResult replay;
+    TileRange tileRange;               // every tile the track asked for
+    std::size_t tiles = 0;             // tiles held at the end
+    std::size_t tileBytes = 0;         // their pixel memory
+};
+
+// The picture's size for a map window of side `windowWidth`.
+int surveyPictureWidth(int windowWidth);
+int surveyPictureHeight(int windowWidth);
+
+// `config` holds the settings; the file's header overrides what it records
+// (map units, instrument, dipole, component, survey mode, antenna offsets).
+SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfig config,
+                                  const SurveyPictureOptions& options);
+
+} // namespace z31
