@@ -1,0 +1,285 @@
+// The tile store: tiles made on demand and nowhere else, their grid, the redraw
+// modes, the composition of a view, the window's texts and marker, and the
+// same pixels from the live track and from the replay of its file.
+#include "map/ui/TileStore.h"
+
+#include "UiTestSupport.h"
+
+#include "map/MapGrid.h"
+#include "map/MapReplay.h"
+#include "map/TrackDrawing.h"
+#include "map/ui/ColourLegend.h"
+#include "platform/ui/GdiPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace z31 {
+namespace {
+
+constexpr QRgb GREY = 0xFFC0C0C0u;
+constexpr QRgb TEXT_GREY = 0xFFA0A0A0u;
+
+class TileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ensureGuiApplication();
+        setDefaults(config);
+        config.mapGridType = 0;
+        config.gridInterval = 10.0;
+        config.mapSize = 100;
+        recomputeDerived(config);
+        map.setWindowSize(402, 402); // tiles 400 x 400, 4 pixels per unit
+        map.rescale();
+        map.resetMap(true);
+        store = std::make_unique<TileStore>(map, config);
+        store->setGrid(computeGridParameters(config, map.tileWidth()));
+    }
+
+    SurveyConfig config;
+    GpsTrack track;
+    MapView map{config, track};
+    std::unique_ptr<TileStore> store;
+};
+
+TEST_F(TileStoreTest, ANewTileHasItsGridAndAWhiteDataLayer)
+{
+    // Grid every 10 units on 400-pixel tiles of a 100-unit map: 40 pixels; the
+    // origin is the bottom-right pixel of tile (1000, 1000).
+    const MapTile* tile = store->ensureTile({1000, 1000});
+    ASSERT_NE(tile, nullptr);
+    for (int x : {399, 359, 319, 39})
+        EXPECT_EQ(tile->grid.pixel(x, 100), GREY) << "vertical line at x " << x;
+    for (int y : {399, 359, 39})
+        EXPECT_EQ(tile->grid.pixel(100, y), GREY) << "horizontal line at y " << y;
+    for (int x : {398, 360, 0, 40})
+        EXPECT_EQ(tile->grid.pixel(x, 100), GDI_WHITE) << "between lines at x " << x;
+    EXPECT_EQ(test::colouredPixels(tile->data), 0);
+    EXPECT_EQ(tile->data.pixel(399, 399), GDI_WHITE);
+}
+
+TEST_F(TileStoreTest, TilesAreMadeOnlyWhereMarksGoAndTheStoreStaysSparse)
+{
+    EXPECT_EQ(store->tileCount(), 0u);
+    EXPECT_EQ(store->findTile({1000, 1000}), nullptr);
+
+    // A track 10 tiles north-east of the origin: its tiles, not the 11 x 11 box.
+    TrackMarks marks;
+    MarkBuilder builder(map, marks);
+    builder.line(0, 0, 4000, 4000, MarkPen::ColourClass, 30);
+    store->drawMarks(marks);
+    const std::size_t tiles = store->tileCount();
+    EXPECT_GE(tiles, 11u);
+    EXPECT_LE(tiles, 31u);
+    const TileRange range = map.tileRange();
+    EXPECT_EQ(range.tileMaxColumn - range.tileMinColumn, 10);
+    EXPECT_EQ(range.tileMaxRow - range.tileMinRow, 10);
+    EXPECT_EQ(store->layerBytes(), tiles * 2 * 400 * 400 * 4);
+
+    // The diagonal x = y runs through tiles (1001 + k, 1000 + k), at tile
+    // pixels ty = 398 - tx, and touches the corners of the tiles between.
+    const QRgb colour = qtColour(COLOUR_RAMP[30]);
+    for (int k = 0; k < 10; ++k) {
+        const MapTile* t = store->findTile({1001 + k, 1000 + k});
+        ASSERT_NE(t, nullptr) << k;
+        EXPECT_GT(test::colouredPixels(t->data), 700) << k;
+        EXPECT_EQ(t->data.pixel(200, 198), colour) << k;
+        EXPECT_EQ(t->data.pixel(200, 150), GDI_WHITE) << k;
+    }
+
+    // Asking again makes nothing new; slots off the store give nothing.
+    EXPECT_EQ(store->ensureTile({1003, 1003}), store->findTile({1003, 1003}));
+    EXPECT_EQ(store->ensureTile({-1, 1000}), nullptr);
+    EXPECT_EQ(store->ensureTile({1000, TILE_SLOTS}), nullptr);
+    EXPECT_EQ(store->tileCount(), tiles);
+}
+
+TEST_F(TileStoreTest, RedrawModesTouchTheRightLayersOfExistingTilesOnly)
+{
+    const auto markedTile = [&] {
+        store->resetMap();
+        TrackMarks marks;
+        MarkBuilder(map, marks).line(-100, 100, -10, 100, MarkPen::Position2);
+        store->drawMarks(marks);
+        return store->findTile({1000, 1000});
+    };
+    struct Case {
+        RedrawMode mode;
+        bool gridRedrawn, dataCleared;
+    };
+    for (const Case c : {Case{RedrawMode::GridChanged, true, false}, Case{RedrawMode::DataRedraw, false, true},
+                         Case{RedrawMode::ScaleChanged, true, true}}) {
+        config.gridInterval = 10.0;
+        store->setGrid(computeGridParameters(config, map.tileWidth()));
+        const MapTile* tile = markedTile();
+        ASSERT_NE(tile, nullptr);
+        ASSERT_GT(test::colouredPixels(tile->data), 0);
+        map.widenTileRange(1010, 1010); // a wider range holds no more tiles
+
+        config.gridInterval = 5.0; // lines every 20 pixels
+        store->setGrid(computeGridParameters(config, map.tileWidth()));
+        store->redrawLayers(c.mode);
+        const int m = static_cast<int>(c.mode);
+        EXPECT_EQ(store->tileCount(), 1u) << m;
+        EXPECT_EQ(tile->grid.pixel(379, 100) == GREY, c.gridRedrawn) << m;
+        EXPECT_EQ(test::colouredPixels(tile->data) == 0, c.dataCleared) << m;
+    }
+}
+
+TEST_F(TileStoreTest, ComposingAViewCopiesTheGridAndAndsTheData)
+{
+    map.setReviewAnchor({1000, 1000, 100, 50});
+    MapTile* northWest = store->ensureTile({1000, 1000});
+    MapTile* southEast = store->ensureTile({1001, 999});
+    const QRgb red = 0xFFFF0000u;
+    northWest->data.setPixel(359, 60, red); // on a vertical grid line
+    southEast->data.setPixel(5, 5, red);    // on white
+    store->composeView(MapViewKind::Review);
+    const QImage& w = store->window();
+    EXPECT_EQ(w.size(), QSize(402, 402));
+    EXPECT_EQ(w.pixel(359 - 100, 60 - 50), red & GREY);
+    EXPECT_EQ(w.pixel(400 - 100 + 5, 400 - 50 + 5), red);
+    EXPECT_EQ(w.pixel(319 - 100, 200), GREY); // the grid shows through white data
+    EXPECT_EQ(w.pixel(320 - 100, 200), GDI_WHITE);
+    EXPECT_EQ(store->tileCount(), 4u); // the view's other two tiles were made
+}
+
+TEST_F(TileStoreTest, WindowTextsAndTheBusyMarker)
+{
+    const QImage before = store->window();
+    store->showPleaseWait(false);
+    EXPECT_EQ(store->window(), before) << "nothing while the map is hidden";
+
+    // The grey pixels' bounding box, within `area` (default: the window).
+    const auto greyBox = [&](QRect area = QRect(0, 0, 402, 402)) {
+        int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+        const QImage& w = store->window();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (w.pixel(x, y) == TEXT_GREY) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return QRect(QPoint(left, top), QPoint(right, bottom));
+    };
+    const MapTextAnchor at = mapTextAnchor(map.tileWidth(), map.tileHeight());
+    store->showPleaseWait(true);
+    const QRect wait = greyBox();
+    ASSERT_TRUE(wait.isValid());
+    EXPECT_GE(wait.top(), at.y);
+    EXPECT_LT(wait.bottom(), at.y + 28);
+    EXPECT_LE(std::abs(wait.left() + wait.right() - 2 * at.x), 6) << "centred on x " << at.x;
+    store->showWaitingForFix();
+    EXPECT_GT(greyBox().width(), wait.width());
+
+    // Each step clears the strip and draws the circle of the next box; after
+    // five steps it is back in the first.
+    const WindowBox strip = busyMarkerStrip(400, 400);
+    const QRect stripArea(QPoint(strip.left, strip.top), QPoint(strip.right, strip.bottom));
+    const auto inBox = [](const QRect& circle, const WindowBox& box) {
+        return circle.isValid() && circle.left() >= box.left && circle.right() < box.right &&
+               circle.top() > box.top && circle.bottom() < box.bottom;
+    };
+    for (int i = 0; i < 5; ++i) {
+        store->stepBusyMarker();
+        EXPECT_TRUE(inBox(greyBox(stripArea), busyMarkerBox(i, 400, 400))) << "step " << i;
+    }
+    store->stepBusyMarker();
+    EXPECT_TRUE(inBox(greyBox(stripArea), busyMarkerBox(0, 400, 400)));
+}
+
+TEST_F(TileStoreTest, TheColourBarWindowAndTheLegendRampShowTheClasses)
+{
+    QImage bar = makeGdiImage(COLOUR_BAR_WINDOW_WIDTH, COLOUR_BAR_WINDOW_HEIGHT);
+    drawColourBarWindow(bar, config);
+    // Cells of 5 pixels from the bar top 28: class 0 at rows 273..277, class 49 at 28..32.
+    EXPECT_EQ(bar.pixel(85, 275), qtColour(COLOUR_RAMP[0]));
+    EXPECT_EQ(bar.pixel(85, 30), qtColour(COLOUR_RAMP[49]));
+    EXPECT_EQ(bar.pixel(85, 150), qtColour(COLOUR_RAMP[25]));
+    EXPECT_EQ(bar.pixel(217, 275), qtColour(COLOUR_RAMP[0])); // the inphase bar
+    EXPECT_EQ(bar.pixel(74, 150), qtColour(COLOUR_BAR_FRAME));
+    EXPECT_EQ(bar.pixel(66, 278), qtColour(COLOUR_BAR_FRAME)); // the lowest tick
+
+    QImage legend = makeGdiImage(40, 130);
+    GdiPainter p(legend);
+    drawLegendRamp(p, 10, 10, 20, 102); // cells 2 pixels high
+    EXPECT_EQ(legend.pixel(20, 110), qtColour(COLOUR_RAMP[0]));
+    EXPECT_EQ(legend.pixel(20, 13), qtColour(COLOUR_RAMP[49]));
+    EXPECT_EQ(legend.pixel(10, 50), GDI_BLACK);
+    EXPECT_EQ(legend.pixel(30, 50), GDI_WHITE); // right edge excluded
+}
+
+// A survey recorded live with a tile store painting it, then replayed from its
+// file into a second store: the data layers must match pixel for pixel.
+TEST(TileStoreLiveAndReplay, TheReplayDrawsTheLivePixels)
+{
+    test::ensureGuiApplication();
+    struct Case {
+        const char* name;
+        int colourMapView, positionSize;
+    };
+    const Case cases[] = {{"colour map", 1, 4}, {"position dots", 0, 2}, {"2-pixel bars", 0, 5}};
+    for (const Case& c : cases) {
+        const std::filesystem::path dir = test::testFolder();
+        SurveyConfig config;
+        setDefaults(config);
+        config.mapSize = 20; // tiles of 200 pixels, 10 per unit
+        config.gpsOffsetX = 0.0;
+        config.gpsOffsetY = 0.0;
+        config.colourMapView = c.colourMapView;
+        config.positionSize = c.positionSize;
+        recomputeDerived(config);
+        test::LiveSurvey survey(dir / "LIVE.T31", config, 202);
+        TileStore live(survey.map, config);
+        live.setGrid(computeGridParameters(config, survey.map.tileWidth()));
+        survey.setPainter(&live);
+
+        survey.fix(0.0, 0.0);
+        survey.go();
+        // North-east over the tile edges, then back west: one reading per interval.
+        for (int s = 1; s <= 30; ++s) {
+            survey.reading(4.0 * (s % 12));
+            survey.fix(s < 20 ? 2.5 * s : 47.5 - 2.5 * (s - 19), s < 20 ? 1.5 * s : 28.5 + 0.5 * (s - 19));
+        }
+        ASSERT_TRUE(survey.file.flush());
+
+        int colouredLive = 0;
+        for (int col = 995; col <= 1005; ++col)
+            for (int row = 995; row <= 1005; ++row)
+                if (const MapTile* t = live.findTile({col, row}))
+                    colouredLive += test::colouredPixels(t->data);
+        EXPECT_GT(colouredLive, 500) << c.name;
+        // The live window shows the track and the cursor over it.
+        EXPECT_GT(test::colouredPixels(live.window()), 200) << c.name;
+        const std::array<WindowLine, 2> cursor = survey.renderer.lastDrawing().cursor;
+        EXPECT_EQ(live.window().pixel(cursor[0].x1, cursor[0].y1), qtColour(config.cursorColour)) << c.name;
+
+        TileStore replayed(survey.map, config);
+        replayed.setGrid(computeGridParameters(config, survey.map.tileWidth()));
+        const ReplayResult r = replayMap(survey.file.path(), survey.map, config, replayed);
+        ASSERT_TRUE(r.opened && r.headerFound) << c.name;
+        EXPECT_EQ(r.bars, 30) << c.name; // "{0" at the first moving fix, two bars at the next
+        int compared = 0;
+        for (int col = 995; col <= 1005; ++col)
+            for (int row = 995; row <= 1005; ++row) {
+                const MapTile* a = live.findTile({col, row});
+                const MapTile* b = replayed.findTile({col, row});
+                if (!b) {
+                    if (a) {
+                        EXPECT_EQ(test::colouredPixels(a->data), 0) << c.name << " tile " << col << "," << row;
+                    }
+                    continue;
+                }
+                ASSERT_NE(a, nullptr) << c.name;
+                EXPECT_EQ(a->data, b->data) << c.name << " tile " << col << "," << row;
+                ++compared;
+            }
+        EXPECT_GE(compared, 4) << c.name;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+} // namespace
+} // namespace z31
