@@ -1,0 +1,202 @@
+// A survey file as a picture: files written through the engine's live path
+// rendered in process and by `z31 render`, and the files it must refuse.
+#include "map/ui/SurveyPicture.h"
+
+#include "UiTestSupport.h"
+
+#include "platform/ui/GdiPainter.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace z31 {
+namespace {
+
+class SurveyPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ensureGuiApplication();
+        dir = test::testFolder();
+        setDefaults(config);
+        config.gpsOffsetX = 0.0;
+        config.gpsOffsetY = 0.0;
+        recomputeDerived(config);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // A line walked east from the origin: `fixes` moving fixes 1 unit apart,
+    // each interval with three readings of `mSm`.
+    std::filesystem::path eastLine(const std::string& name, int fixes, double mSm = 55.0)
+    {
+        const std::filesystem::path path = dir / name;
+        test::LiveSurvey survey(path, config, 802);
+        survey.fix(0.0, 0.0);
+        survey.go();
+        for (int i = 1; i <= fixes; ++i) {
+            for (int r = 0; r < 3; ++r)
+                survey.reading(mSm);
+            survey.fix(i, 0.0);
+        }
+        EXPECT_TRUE(survey.file.close());
+        return path;
+    }
+
+    struct Run {
+        int exitCode = -1;
+        std::string errors;
+    };
+    Run render(const QStringList& args)
+    {
+        QProcess z31;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZANDOR31_HOME", QString::fromStdString((dir / "home").string()));
+        z31.setProcessEnvironment(env);
+        z31.start(Z31_TOOL, QStringList{"render"} + args);
+        EXPECT_TRUE(z31.waitForFinished(60000));
+        return {z31.exitStatus() == QProcess::NormalExit ? z31.exitCode() : -1,
+                z31.readAllStandardError().toStdString()};
+    }
+    static QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+    std::filesystem::path dir;
+    SurveyConfig config;
+};
+
+// Pixels of one colour, as drawn or ANDed over a grid line, and their bounding box.
+struct ColourSpread {
+    int count = 0;
+    QRect box;
+};
+ColourSpread spreadOf(const QImage& image, QRgb colour)
+{
+    const QRgb overGrid = colour & 0xFFC0C0C0u;
+    ColourSpread s;
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QRgb p = image.pixel(x, y) | 0xFF000000u; p == colour || p == overGrid) {
+                ++s.count;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    s.box = QRect(QPoint(left, top), QPoint(right, bottom));
+    return s;
+}
+
+TEST_F(SurveyPictureTest, AFileAtFitAllShowsItsColourBandCentredInTheWindow)
+{
+    const std::filesystem::path file = eastLine("EAST.T31", 20);
+    SurveyPictureOptions options;
+    options.windowWidth = 402; // tiles of 400 pixels
+    const SurveyPicture p = renderSurveyPicture(file, config, options);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_TRUE(p.warnings.empty());
+    EXPECT_EQ(p.image.size(), QSize(402 + PICTURE_LEGEND_WIDTH, 402));
+    EXPECT_EQ(p.colourMapView, 1);
+    EXPECT_EQ(p.replay.filledBands, 19);
+
+    // Fit all of a 20-unit line (bars reach 0.5 beyond it north and south):
+    // trunc((20 + 0.5) * 1.1 + 10) = 32 units across 400 pixels.
+    EXPECT_EQ(p.mapSize, 32);
+    const double ppu = 400.0 / 32;
+    // 55 mS/m is class 5 of the 0..500 scale; the band runs 19 units east,
+    // 1 unit wide, and sits in the middle of the window.
+    const ColourSpread band = spreadOf(p.mapWindow, qtColour(COLOUR_RAMP[5]));
+    EXPECT_NEAR(band.box.width(), 19 * ppu, 4.0);
+    EXPECT_NEAR(band.box.height(), 1 * ppu, 4.0);
+    EXPECT_NEAR(band.box.center().x(), 200, 8);
+    EXPECT_NEAR(band.box.center().y(), 200, 8);
+    EXPECT_GT(band.count, 0.9 * band.box.width() * band.box.height()) << "a continuous band";
+    EXPECT_EQ(test::colouredPixels(p.mapWindow), band.count) << "no other colour on the map";
+
+    // The legend beside it shows the ramp.
+    EXPECT_GT(spreadOf(p.image.copy(402, 0, PICTURE_LEGEND_WIDTH, 402), qtColour(COLOUR_RAMP[49])).count, 20);
+    EXPECT_EQ(p.tiles, 4u); // only the shown tiles are kept
+}
+
+TEST_F(SurveyPictureTest, ViewsAndAGivenMapSize)
+{
+    const std::filesystem::path file = eastLine("VIEWS.T31", 12);
+    SurveyPictureOptions options;
+    options.windowWidth = 402;
+    options.mapSize = 100; // 4 pixels per unit
+    options.colourMapView = 0;
+    config.positionSize = 5; // 2-pixel bars
+    const SurveyPicture positions = renderSurveyPicture(file, config, options);
+    ASSERT_TRUE(positions.ok) << positions.error;
+    EXPECT_EQ(positions.mapSize, 100);
+    EXPECT_EQ(positions.replay.markedBars, 12); // "{0" at the first moving fix
+    const ColourSpread bars = spreadOf(positions.mapWindow, qtColour(config.positionColour));
+    EXPECT_NEAR(bars.box.width(), 12 * 4, 4);
+    EXPECT_EQ(test::colouredPixels(positions.mapWindow), bars.count);
+
+    // Inphase: the frames' 0.3 ppt is class 25 of the -25..25 scale.
+    options.colourMapView = 2;
+    const SurveyPicture inphase = renderSurveyPicture(file, config, options);
+    ASSERT_TRUE(inphase.ok);
+    EXPECT_GT(spreadOf(inphase.mapWindow, qtColour(COLOUR_RAMP[25])).count, 12 * 4 * 3);
+
+    // Keeping every tile changes nothing on the picture.
+    options.keepAllTiles = true;
+    const SurveyPicture kept = renderSurveyPicture(file, config, options);
+    EXPECT_EQ(kept.image, inphase.image);
+}
+
+TEST_F(SurveyPictureTest, TheToolWritesThePictureAndRefusesBadFiles)
+{
+    const std::filesystem::path good = eastLine("GOOD.T31", 10);
+    const std::filesystem::path png = dir / "good.png";
+    const Run ok = render({q(good), "--png", q(png), "--width", "300"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.errors;
+    const QImage written(q(png));
+    EXPECT_EQ(written.size(), QSize(300 + PICTURE_LEGEND_WIDTH, 300));
+    EXPECT_GT(test::colouredPixels(written.copy(0, 0, 300, 300)), 100);
+
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto write = [&](const std::string& name, const std::string& content) {
+        std::ofstream(dir / name, std::ios::binary) << content;
+        return dir / name;
+    };
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        int exitCode;
+        const char* says;
+    };
+    std::string damaged = bytes;
+    damaged[27 * 12 + 26] = 'x'; // one record loses its line end
+    const Case cases[] = {
+        {"not a survey file", write("junk.T31", "this is not a survey file\n"), 1, "ZNR31"},
+        {"header cut short", write("cut.T31", bytes.substr(0, 27 * 2)), 1, "header"},
+        {"no swath bars", write("nobars.T31", bytes.substr(0, 27 * 10)), 1, "no swath bars"},
+        {"missing file", dir / "absent.T31", 1, "absent.T31"},
+        {"a damaged record", write("damaged.T31", damaged), 0, "damaged"},
+    };
+    for (const Case& c : cases) {
+        const Run r = render({q(c.file), "--png", q(dir / "out.png")});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.name << ": " << r.errors;
+    }
+
+    EXPECT_EQ(render({q(good)}).exitCode, 2);
+    EXPECT_EQ(render({q(good), "--png", q(png), "--view", "resistivity"}).exitCode, 2);
+    EXPECT_EQ(render({q(good), "--png", q(png), "--map-size", "0"}).exitCode, 2);
+    const Run unwritable = render({q(good), "--png", q(dir / "no-such-folder" / "x.png")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.errors.find("cannot write"), std::string::npos);
+}
+
+} // namespace
+} // namespace z31
