@@ -1,17 +1,44 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts Zandor31.
+# Installs what is missing, builds, and runs a one-minute simulated survey:
+# `z31 sim` plays the EM31-MK2 and the GPS receiver on virtual serial ports,
+# `z31 log` records them into a survey file, and `z31 info` shows what it holds.
+#
+# Everything happens in build/demo (ZANDOR31_HOME), so your own settings,
+# port links and survey files are never touched. build/demo is emptied at
+# each start.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)"
-if [ -x build/src/app/zandor31 ]; then
-    exec build/src/app/zandor31 "$@"
-fi
-cat <<MSG
-The window program (zandor31) is not built yet in this version.
-Meanwhile the command-line companion is ready:
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target z31
 
-  build/tools/z31 settings      show the settings and where they are kept
-  build/tools/z31 sim --help    play the instrument and the GPS receiver on virtual ports
-MSG
+z31="$PWD/build/tools/z31"
+export ZANDOR31_HOME="$PWD/build/demo"
+rm -rf "$ZANDOR31_HOME"
+mkdir -p "$ZANDOR31_HOME"
+survey="$ZANDOR31_HOME/SURVEY.T31"
+echo "Program data folder for this demo: $ZANDOR31_HOME (your own settings are not used or changed)"
+
+# The simulator runs a little longer than the survey; it is stopped on any exit.
+"$z31" sim --duration 90 >"$ZANDOR31_HOME/sim.log" 2>&1 &
+sim=$!
+cleanup() {
+    kill "$sim" 2>/dev/null || true
+    wait "$sim" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+for _ in $(seq 150); do
+    grep -q "z31 sim: running" "$ZANDOR31_HOME/sim.log" 2>/dev/null && break
+    if ! kill -0 "$sim" 2>/dev/null; then
+        cat "$ZANDOR31_HOME/sim.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+sed -n 's/^/  /p' "$ZANDOR31_HOME/sim.log"
+
+echo "Logging for one minute (Ctrl+C pauses and closes the file early)..."
+"$z31" log --file "$survey" --duration 60
+echo
+"$z31" info "$survey"
