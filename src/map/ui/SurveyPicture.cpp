@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -203,7 +204,9 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
             return std::any_of(shown.begin(), shown.end(), [t](const ViewTile& v) { return v.tile == t; });
         });
     }
+    const auto started = std::chrono::steady_clock::now();
     out.replay = replayMap(file, map, config, store);
+    out.replaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!out.replay.opened) {
         out.error = "the file cannot be read";
         return out;

@@ -1,0 +1,231 @@
+// The map replay on surveys at the position limit of a run (28800 fixes, about
+// ten readings between two fixes, a GPS sentence group per fix), written with
+// the program's own writers: the live track renderer places and records every
+// swath bar. Two walks: a dense block (200 m lines 1 m apart) and a 1 km x 1 km
+// square (1 km lines 30 m apart) whose track crosses hundreds of tiles.
+//
+// Measured: reading the file alone (what `cat FILE > /dev/null` does), and the
+// replay's decoding and mark building at fit all and at map size 40 with an
+// 800-pixel map window, without painting pixels (`z31 render` adds those and
+// prints its replay time). The files stay in Z31_BENCH_DIR (default: the
+// temporary folder) so `z31 render` can be run on them afterwards.
+#include "datafile/DataFile.h"
+#include "datafile/SurveyFileInfo.h"
+#include "gps/GpsTrack.h"
+#include "logging/LoggingWindow.h"
+#include "map/ColourScale.h"
+#include "map/MapReplay.h"
+#include "map/MapView.h"
+#include "map/TrackRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace z31;
+
+constexpr int WINDOW = 800;
+constexpr double SPEED = 1.2;             // m/s, one fix a second
+constexpr int READINGS_PER_FIX = 10;
+constexpr double ORIGIN_E = 445500.0, ORIGIN_N = 5026200.0;
+constexpr std::string_view GGA =
+    "$GPGGA,123519.00,4523.25612,N,07541.76012,W,4,12,0.8,100.0,M,-34.0,M,1.0,0000*5C"; // 4 text records
+
+struct Walk {
+    const char* name;
+    double lineLength; // metres, lines run north and south
+    double lineSpacing;
+};
+const Walk DENSE{"z31-bench-dense.T31", 200.0, 1.0};
+const Walk SQUARE{"z31-bench-square.T31", 1000.0, 30.0};
+
+// Back and forth: up a line, a step east, down the next.
+void walkAt(const Walk& w, double distance, double& east, double& north)
+{
+    const double period = w.lineLength + w.lineSpacing;
+    const long line = static_cast<long>(distance / period);
+    const double along = distance - line * period;
+    const bool up = line % 2 == 0;
+    if (along < w.lineLength) {
+        east = line * w.lineSpacing;
+        north = up ? along : w.lineLength - along;
+    } else {
+        east = line * w.lineSpacing + (along - w.lineLength);
+        north = up ? w.lineLength : 0.0;
+    }
+}
+
+// A smooth ground of 10..90 mS/m with a conductive patch.
+double conductivityAt(double east, double north)
+{
+    const double patch = 40.0 * std::exp(-((east - 60) * (east - 60) + (north - 120) * (north - 120)) / 800.0);
+    return 30.0 + 12.0 * std::sin(east / 23.0) + 8.0 * std::cos(north / 17.0) + patch;
+}
+
+std::string frameFor(double mSm)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "T$-%04d-0120", static_cast<int>(std::lround(std::min(mSm, 99.0) / 0.025)));
+    return buf;
+}
+
+std::filesystem::path benchDir()
+{
+    const char* dir = std::getenv("Z31_BENCH_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+}
+
+// Writes the survey as a logging run would: header, line header, time mark,
+// Go, then per second ten readings, a sentence group and the fix.
+std::filesystem::path writeSurvey(const Walk& w)
+{
+    const std::filesystem::path path = benchDir() / w.name;
+    SurveyConfig config;
+    setDefaults(config);
+    recomputeDerived(config);
+    ManualTicks ticks{1000};
+    DataFile file(ticks);
+    GpsTrack track;
+    MapView map(config, track);
+    LoggingWindow window;
+    window.mapVisible = 1;
+    ReadingBanks banks;
+    TrackRenderer renderer(map, config, window, banks, file);
+    if (!file.create(path) || !file.writeFileHeader(config, false, ORIGIN_E, ORIGIN_N, 18) ||
+        !file.writeLineHeader(config.surveyLine, 0.0, config.lineDirection, 1.0) || !file.writeTimeMark())
+        throw std::runtime_error("cannot write " + path.string() + ": " + file.lastError());
+    map.setWindowSize(WINDOW, WINDOW);
+    map.rescale();
+    map.resetMap(true);
+    track.startRun();
+    banks.reset();
+    renderer.startRun();
+
+    TrackContext ctx;
+    ctx.runState = RUN_STATE_MONITORING;
+    const double width = classWidth(config);
+    double e = 0, n = 0;
+    walkAt(w, 0.0, e, n);
+    track.update(ORIGIN_N + n, ORIGIN_E + e, 0.0, ctx, banks, renderer);
+    renderer.resetBarTrack();
+    banks.reset();
+    file.writeEventRecord("$STARTED", 'X');
+    ctx.runState = RUN_STATE_LOGGING;
+    Tick tick = 1000;
+    for (int fix = 1; fix < MAX_GPS_POSITIONS; ++fix) {
+        for (int r = 0; r < READINGS_PER_FIX; ++r) {
+            double re = 0, rn = 0;
+            walkAt(w, SPEED * (fix - 1 + (r + 0.5) / READINGS_PER_FIX), re, rn);
+            const double c = conductivityAt(re, rn);
+            file.writeReadingRecord(frameFor(c), tick += 95);
+            if (banks.bankOpen)
+                banks.addClass(colourClass(c, config.conductivityMin, width));
+        }
+        file.writeSentenceRecords(GGA, tick, '@', '#', '!', 'p');
+        walkAt(w, SPEED * fix, e, n);
+        track.update(ORIGIN_N + n, ORIGIN_E + e, fix, ctx, banks, renderer);
+    }
+    if (!file.close())
+        throw std::runtime_error(file.lastError());
+    return path;
+}
+
+const std::filesystem::path& survey(const Walk& w)
+{
+    static std::filesystem::path dense, square;
+    std::filesystem::path& p = &w == &DENSE ? dense : square;
+    if (p.empty())
+        p = writeSurvey(w);
+    return p;
+}
+
+void readWholeFile(benchmark::State& state, const Walk& w)
+{
+    const std::filesystem::path& path = survey(w);
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::size_t total = 0;
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+            total += static_cast<std::size_t>(in.gcount());
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["MiB"] = std::filesystem::file_size(path) / (1024.0 * 1024.0);
+}
+
+// Counts the marks and the distinct tiles they go to, as the tile store would
+// receive them.
+class CountingCanvas final : public ReplayCanvas {
+public:
+    void drawMarks(const TrackMarks& marks) override
+    {
+        lines += marks.lines.size();
+        for (const TileLine& l : marks.lines)
+            tiles.insert(l.tile.column * TILE_SLOTS + l.tile.row);
+    }
+    std::size_t lines = 0;
+    std::set<int> tiles;
+};
+
+// mapSize 0: fit all.
+void replay(benchmark::State& state, const Walk& w, int mapSize)
+{
+    const std::filesystem::path& path = survey(w);
+    std::string error;
+    const auto info = readSurveyFileInfo(path, error);
+    if (!info || !info->hasExtent) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SurveyConfig config;
+    setDefaults(config);
+    recomputeDerived(config);
+    GpsTrack track;
+    track.originEasting = ORIGIN_E;
+    track.originNorthing = ORIGIN_N;
+    track.extentMinEasting = std::min(info->extent.minEasting, ORIGIN_E);
+    track.extentMaxEasting = std::max(info->extent.maxEasting, ORIGIN_E);
+    track.extentMinNorthing = std::min(info->extent.minNorthing, ORIGIN_N);
+    track.extentMaxNorthing = std::max(info->extent.maxNorthing, ORIGIN_N);
+    MapView map(config, track);
+    map.setWindowSize(WINDOW, WINDOW);
+    map.resetMap(true);
+    if (mapSize > 0) {
+        config.mapSize = mapSize;
+        map.rescale();
+    } else {
+        map.fitAll();
+    }
+    CountingCanvas canvas;
+    ReplayResult result;
+    for (auto _ : state) {
+        canvas = CountingCanvas{};
+        result = replayMap(path, map, config, canvas);
+        benchmark::DoNotOptimize(result.bars);
+    }
+    state.counters["bars"] = result.bars;
+    state.counters["mapSize"] = config.mapSize;
+    state.counters["lineCopies"] = static_cast<double>(canvas.lines);
+    state.counters["tiles"] = static_cast<double>(canvas.tiles.size());
+    // Two layers of (W - 2)^2 pixels of 4 bytes for every tile that receives a mark.
+    state.counters["tileMiB"] = canvas.tiles.size() * 2.0 * (WINDOW - 2) * (WINDOW - 2) * 4 / (1024.0 * 1024.0);
+}
+
+BENCHMARK_CAPTURE(readWholeFile, dense, DENSE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(replay, dense_fit_all, DENSE, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(replay, dense_map_size_40, DENSE, 40)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readWholeFile, square_1km, SQUARE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(replay, square_1km_fit_all, SQUARE, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(replay, square_1km_map_size_40, SQUARE, 40)->Unit(benchmark::kMillisecond);
+
+} // namespace
