@@ -1,6 +1,8 @@
 // The NMEA worker thread on a scripted port: bytes in, positions out, the
 // close-and-reopen after a silence, and a stop that always comes back.
 #include "NmeaTestSupport.h"
+#include "ScriptedSerialPort.h"
+#include "WaitFor.h"
 
 #include "gps/GpsLink.h"
 #include "gps/NmeaHandOver.h"
@@ -19,89 +21,14 @@
 
 using namespace z31;
 using namespace z31::test;
+using z31::testing::waitFor;
 using namespace std::chrono_literals;
 
 namespace {
 
-// A GPS port fed by the test. An empty read waits up to 50 ms of real time,
-// as the real port's read timeout does; a closed port fails at once.
-class ScriptedGpsPort final : public SerialPort {
-public:
-    int open(int, const SerialLineSettings&) override
-    {
-        std::lock_guard lock(mutex_);
-        if (failOpen) {
-            events_.push_back("open failed");
-            return PORT_ERROR_NOT_FOUND;
-        }
-        open_ = true;
-        events_.push_back("open");
-        return PORT_OK;
-    }
-    bool isOpen() const override
-    {
-        std::lock_guard lock(mutex_);
-        return open_;
-    }
-    ReadResult readByte(std::uint8_t& byte) override
-    {
-        std::unique_lock lock(mutex_);
-        if (!open_) return ReadResult::Closed;
-        changed_.wait_for(lock, 50ms, [this] { return !input_.empty() || !open_; });
-        if (!open_) return ReadResult::Closed;
-        if (input_.empty()) return ReadResult::Timeout;
-        byte = input_.front();
-        input_.pop_front();
-        return ReadResult::Byte;
-    }
-    bool write(const void*, std::size_t) override { return true; }
-    void purge() override {}
-    void close() override
-    {
-        std::lock_guard lock(mutex_);
-        open_ = false;
-        events_.push_back("close");
-        changed_.notify_all();
-    }
-
-    void push(std::string_view bytes)
-    {
-        std::lock_guard lock(mutex_);
-        input_.insert(input_.end(), bytes.begin(), bytes.end());
-        changed_.notify_all();
-    }
-    void log(std::string event)
-    {
-        std::lock_guard lock(mutex_);
-        events_.push_back(std::move(event));
-    }
-    std::vector<std::string> events() const
-    {
-        std::lock_guard lock(mutex_);
-        return events_;
-    }
-
-    std::atomic<bool> failOpen{false};
-
-private:
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = true;
-    std::deque<std::uint8_t> input_;
-    std::vector<std::string> events_;
-};
-
-// Waits for a condition with a generous deadline; the verdict is the condition.
-template <class Predicate>
-bool eventually(Predicate done)
-{
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+// The GPS port as the reader gets it: open, with the real port's 50 ms read
+// timeout, fed by the test; every close() is logged.
+constexpr z31::testing::ScriptedPortOptions GPS_PORT{.readTimeoutMs = 50, .startsOpen = true, .logEveryClose = true};
 
 // Runs stop() on another thread and reports whether it came back in time.
 bool stopsInTime(NmeaReaderThread& thread, bool closePort = false)
@@ -110,7 +37,7 @@ bool stopsInTime(NmeaReaderThread& thread, bool closePort = false)
     return done.wait_for(10s) == std::future_status::ready;
 }
 
-class NmeaReaderThreadTest : public testing::Test {
+class NmeaReaderThreadTest : public ::testing::Test {
 protected:
     NmeaReaderHooks hooks()
     {
@@ -132,7 +59,7 @@ protected:
     GpsLink link;
     std::atomic<int> runState{0}; // Monitoring
     std::atomic<int> runMode{0};
-    ScriptedGpsPort port;
+    z31::testing::ScriptedSerialPort port{GPS_PORT};
     std::mutex mutex;
     std::vector<std::string> positions;
 };
@@ -142,14 +69,14 @@ TEST_F(NmeaReaderThreadTest, DeliversPositionsAndStopsPromptly)
     NmeaReaderThread thread(link, runState, runMode, NmeaReaderSettings{}, hooks(), port, clock, {});
     ASSERT_TRUE(thread.start());
     EXPECT_FALSE(thread.start());
-    ASSERT_TRUE(eventually([&] { return link.readerState.load() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return link.readerState.load() == 2; }));
 
     port.push(GGA_SENTENCE + "\r\n");
-    ASSERT_TRUE(eventually([&] { return positionCount() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return positionCount() == 1; }));
     EXPECT_EQ(link.sentenceTick.load(), 10000u); // stamped with the arrival tick of its `$`
     clock.advance(1000);
     port.push("\xA5\x01noise\n" + GGA_SENTENCE + "\r\n");
-    ASSERT_TRUE(eventually([&] { return positionCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return positionCount() == 2; }));
     EXPECT_EQ(positions[1], GGA_SENTENCE);
     EXPECT_EQ(link.lastPositionTick.load(), 11000u);
 
@@ -180,14 +107,14 @@ TEST_F(NmeaReaderThreadTest, StopWaitsForAReopenInProgress)
     };
     NmeaReaderThread thread(link, runState, runMode, NmeaReaderSettings{}, hooks(), port, clock, opener);
     ASSERT_TRUE(thread.start());
-    ASSERT_TRUE(eventually([&] { return link.readerState.load() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return link.readerState.load() == 2; }));
 
     clock.advance(3001); // the receiver has been silent too long
-    ASSERT_TRUE(eventually([&] { return openerCalls.load() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return openerCalls.load() == 1; }));
     EXPECT_EQ(link.connectionBroken.load(), 1);
 
     auto stopped = std::async(std::launch::async, [&] { thread.stop(true); });
-    ASSERT_TRUE(eventually([&] { return link.readerRunning.load() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return link.readerRunning.load() == 0; }));
     {
         std::lock_guard lock(gateMutex);
         gateOpen = true;
@@ -213,21 +140,21 @@ TEST_F(NmeaReaderThreadTest, AFailedReopenIsRetriedAfterEachPeriod)
     };
     NmeaReaderThread thread(link, runState, runMode, NmeaReaderSettings{}, hooks(), port, clock, opener);
     ASSERT_TRUE(thread.start());
-    ASSERT_TRUE(eventually([&] { return link.readerState.load() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return link.readerState.load() == 2; }));
 
     clock.advance(3001);
-    ASSERT_TRUE(eventually([&] { return openerCalls.load() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return openerCalls.load() == 1; }));
     EXPECT_FALSE(port.isOpen());
     clock.advance(3001);
-    ASSERT_TRUE(eventually([&] { return openerCalls.load() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return openerCalls.load() == 2; }));
 
     // The port comes back: sentences flow again on the reopened port.
     port.failOpen = false;
     clock.advance(3001);
-    ASSERT_TRUE(eventually([&] { return openerCalls.load() == 3 && port.isOpen(); }));
+    ASSERT_TRUE(waitFor([&] { return openerCalls.load() == 3 && port.isOpen(); }));
     clock.advance(1000);
     port.push(GGA_SENTENCE + "\r\n");
-    ASSERT_TRUE(eventually([&] { return positionCount() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return positionCount() == 1; }));
     EXPECT_TRUE(stopsInTime(thread));
     EXPECT_EQ(thread.stats().connectionLosses, 3u);
 }
@@ -268,16 +195,16 @@ TEST_F(NmeaReaderThreadTest, StopFromTheUiThreadWhileAHandOverIsPending)
 
     // Delivered while the UI runs its queue: the handler runs on the UI thread.
     port.push(GGA_SENTENCE + "\r\n");
-    ASSERT_TRUE(eventually([&] { return queued() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return queued() == 1; }));
     EXPECT_EQ(pump(), 1u);
-    ASSERT_TRUE(eventually([&] { return thread.stats().positionsHandedOn == 1 && queued() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return thread.stats().positionsHandedOn == 1 && queued() == 0; }));
     ASSERT_EQ(handlerThreads.size(), 1u);
     EXPECT_EQ(handlerThreads[0], std::this_thread::get_id());
 
     // Pending when the run ends: stop() returns and the late task does nothing.
     clock.advance(1000);
     port.push(GGA_SENTENCE + "\r\n");
-    ASSERT_TRUE(eventually([&] { return queued() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return queued() == 1; }));
     ASSERT_TRUE(stopsInTime(thread));
     EXPECT_EQ(pump(), 1u);
     EXPECT_EQ(positions.size(), 1u);

@@ -1,6 +1,7 @@
 #include "instrument/Em31Link.h"
 
-#include "FakeSerialPort.h"
+#include "ScriptedSerialPort.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,14 @@
 #include <vector>
 
 using namespace z31;
-using z31::testing::FakeSerialPort;
+using z31::testing::ScriptedPortOptions;
+using z31::testing::ScriptedSerialPort;
 using z31::testing::waitFor;
 
 namespace {
+
+// The instrument port as the reader gets it from its owner: already open.
+constexpr ScriptedPortOptions OPEN_PORT{.startsOpen = true, .logEveryClose = true};
 
 // The worked example frame: vertical dipole, range 100, values -4000 and -0120.
 const std::string FRAME = "T$-4000-0120";
@@ -223,7 +228,7 @@ TEST_F(Em31LinkFeed, AudioTickOnEverySixthValidFrameWhileActive)
 
 TEST(Em31LinkThread, ReadsFramesFromThePortAndStopsOnRequest)
 {
-    FakeSerialPort port;
+    ScriptedSerialPort port{OPEN_PORT};
     ManualTicks clock(5000);
     Em31Link link;
     std::atomic<int> posts{0};
@@ -247,7 +252,7 @@ TEST(Em31LinkThread, ReadsFramesFromThePortAndStopsOnRequest)
 
 TEST(Em31LinkThread, EndsWhenThePortClosesAndCanStartAgain)
 {
-    FakeSerialPort port;
+    ScriptedSerialPort port{OPEN_PORT};
     ManualTicks clock(1);
     Em31Link link;
     std::atomic<int> posts{0};

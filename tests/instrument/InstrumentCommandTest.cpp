@@ -1,6 +1,6 @@
 #include "instrument/InstrumentCommand.h"
 
-#include "FakeSerialPort.h"
+#include "ScriptedSerialPort.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,19 @@
 #include <vector>
 
 using namespace z31;
-using z31::testing::FakeSerialPort;
+using z31::testing::ScriptedPortOptions;
+using z31::testing::ScriptedSerialPort;
 
 namespace {
 
 constexpr int UNTOUCHED = 7;
+
+// The port as the exchange gets it: open, and an empty read moves the fake
+// clock by the read timeout so the one-second windows pass at once.
+ScriptedPortOptions exchangePort(ManualTicks& clock)
+{
+    return {.clock = &clock, .advanceClockOnEmptyRead = true, .startsOpen = true, .logEveryClose = true};
+}
 
 class InstrumentCommandTest : public ::testing::Test {
 protected:
@@ -38,7 +46,7 @@ protected:
     }
 
     ManualTicks clock{50000};
-    FakeSerialPort port{&clock};
+    ScriptedSerialPort port{exchangePort(clock)};
     bool reopenSucceeds = true;
     int kind = UNTOUCHED;
 };
@@ -66,7 +74,7 @@ TEST_F(InstrumentCommandTest, AcknowledgementRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.replies));
-        FakeSerialPort fresh(&clock);
+        ScriptedSerialPort fresh(exchangePort(clock));
         // Reuse the fixture's wiring with a fresh port per case.
         InstrumentCommandPort l{fresh, {}, clock, [this](Tick ms) { clock.advance(ms); }};
         fresh.scriptReplies(c.replies);

@@ -71,12 +71,12 @@ TEST_F(RunMessages, ReadingsDuringTheFirstFrameWaitBelongToNoRun)
     make();
     const int purges = ports.instrument.count("purge");
     ASSERT_EQ(run->start(), StartStatus::Waiting);
-    ASSERT_TRUE(waitUntil([&] { return ports.instrument.count("purge") > purges; }));
+    ASSERT_TRUE(waitFor([&] { return ports.instrument.count("purge") > purges; }));
     ports.instrument.push(wireFrame("T$-4000-0120"));
-    ASSERT_TRUE(waitUntil([&] { return queue.size() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return queue.size() > 0; }));
     queue.runPending();
     EXPECT_TRUE(view.readings.empty());
-    ASSERT_TRUE(waitUntil([&] { return run->continueStart() == StartStatus::Started; }));
+    ASSERT_TRUE(waitFor([&] { return run->continueStart() == StartStatus::Started; }));
     // The frame that opened the run is still waiting and is the first one shown.
     run->onReadingMessage();
     EXPECT_EQ(view.readings.size(), 1u);
@@ -156,7 +156,7 @@ TEST_F(RunGps, SentencesFromTheReaderThreadAreRecordedAndHandedOver)
     toStandBy();
     run->go();
     ports.gps.push(gga(24) + "\r\n");
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         queue.runPending();
         return view.positionsShown > 0;
     }));
@@ -173,7 +173,7 @@ TEST_F(RunGps, ARefusedSentenceWriteIsReportedOnTheUiThread)
     run->go();
     file.close(); // the next sentence group finds no file
     ports.gps.push(gga(24) + "\r\n");
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         queue.runPending();
         return !view.messages.empty();
     }));

@@ -9,17 +9,17 @@
 #include "logging/RunControl.h"
 #include "logging/UiTaskQueue.h"
 
+#include "ScriptedSerialPort.h"
+#include "WaitFor.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -27,157 +27,11 @@ namespace z31::testing {
 
 // --- Serial port ----------------------------------------------------------
 
-// A scripted port. Empty reads wait up to 10 ms of real time for bytes pushed
-// by the test thread; with `clock` set and `advanceClockOnEmptyRead` on, an
-// empty read instead moves the manual clock by the read timeout and returns at
-// once, so the command exchange's time window runs in fake time.
-class RunFakePort final : public SerialPort {
-public:
-    static constexpr Tick READ_TIMEOUT_MS = 10;
-
-    explicit RunFakePort(ManualTicks* clock = nullptr) : clock_(clock) {}
-
-    int open(int comIndex, const SerialLineSettings&) override
-    {
-        std::lock_guard lock(mutex_);
-        events_.push_back("open");
-        lastComIndex_ = comIndex;
-        int result = PORT_OK;
-        if (!openResults_.empty()) {
-            result = openResults_.front();
-            openResults_.pop_front();
-        }
-        open_ = result == PORT_OK;
-        return result;
-    }
-    bool isOpen() const override
-    {
-        std::lock_guard lock(mutex_);
-        return open_;
-    }
-    ReadResult readByte(std::uint8_t& byte) override
-    {
-        std::unique_lock lock(mutex_);
-        if (!open_)
-            return ReadResult::Closed;
-        if (input_.empty()) {
-            if (clock_ && advanceClockOnEmptyRead_) {
-                clock_->advance(READ_TIMEOUT_MS);
-                return ReadResult::Timeout;
-            }
-            changed_.wait_for(lock, std::chrono::milliseconds(READ_TIMEOUT_MS),
-                              [this] { return !input_.empty() || !open_; });
-            if (!open_)
-                return ReadResult::Closed;
-            if (input_.empty())
-                return ReadResult::Timeout;
-        }
-        byte = input_.front();
-        input_.pop_front();
-        return ReadResult::Byte;
-    }
-    bool write(const void* data, std::size_t size) override
-    {
-        std::lock_guard lock(mutex_);
-        if (!open_)
-            return false;
-        const auto* bytes = static_cast<const char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            written_ += bytes[i];
-            events_.push_back(std::string("w") + bytes[i]);
-            if (written_.size() % 2 == 0 && !replies_.empty()) {
-                input_.insert(input_.end(), replies_.front().begin(), replies_.front().end());
-                replies_.pop_front();
-            }
-        }
-        changed_.notify_all();
-        return true;
-    }
-    void purge() override
-    {
-        std::lock_guard lock(mutex_);
-        input_.clear();
-        events_.push_back("purge");
-    }
-    void close() override
-    {
-        std::lock_guard lock(mutex_);
-        if (open_)
-            events_.push_back("close");
-        open_ = false;
-        changed_.notify_all();
-    }
-
-    // --- Test side ---
-    void failOpens(std::vector<int> results)
-    {
-        std::lock_guard lock(mutex_);
-        openResults_.assign(results.begin(), results.end());
-    }
-    void push(std::string_view bytes)
-    {
-        std::lock_guard lock(mutex_);
-        input_.insert(input_.end(), bytes.begin(), bytes.end());
-        changed_.notify_all();
-    }
-    void scriptReplies(std::vector<std::string> replies)
-    {
-        std::lock_guard lock(mutex_);
-        replies_.assign(replies.begin(), replies.end());
-    }
-    void setAdvanceClockOnEmptyRead(bool on)
-    {
-        std::lock_guard lock(mutex_);
-        advanceClockOnEmptyRead_ = on;
-    }
-    std::vector<std::string> events() const
-    {
-        std::lock_guard lock(mutex_);
-        return events_;
-    }
-    void clearEvents()
-    {
-        std::lock_guard lock(mutex_);
-        events_.clear();
-    }
-    int count(const std::string& event) const
-    {
-        std::lock_guard lock(mutex_);
-        int n = 0;
-        for (const auto& e : events_)
-            n += e == event;
-        return n;
-    }
-    std::string written() const
-    {
-        std::lock_guard lock(mutex_);
-        return written_;
-    }
-    bool inputDrained() const
-    {
-        std::lock_guard lock(mutex_);
-        return input_.empty();
-    }
-
-private:
-    ManualTicks* clock_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    bool advanceClockOnEmptyRead_ = false;
-    int lastComIndex_ = -1;
-    std::deque<int> openResults_;
-    std::deque<std::uint8_t> input_;
-    std::deque<std::string> replies_;
-    std::string written_;
-    std::vector<std::string> events_;
-};
-
 // A port handed to a run control that forwards to a fake the test keeps, so
 // several run controls of one test can share the same scripted port.
 class ForwardingPort final : public SerialPort {
 public:
-    explicit ForwardingPort(RunFakePort& target) : target_(target) {}
+    explicit ForwardingPort(SerialPort& target) : target_(target) {}
     int open(int comIndex, const SerialLineSettings& settings) override { return target_.open(comIndex, settings); }
     bool isOpen() const override { return target_.isOpen(); }
     ReadResult readByte(std::uint8_t& byte) override { return target_.readByte(byte); }
@@ -186,17 +40,20 @@ public:
     void close() override { target_.close(); }
 
 private:
-    RunFakePort& target_;
+    SerialPort& target_;
 };
 
+// Both ports start closed and log only real closes; the instrument port can
+// run the command exchange's time window on the run's clock (see
+// setAdvanceClockOnEmptyRead).
 class FakePortFactory final : public PortFactory {
 public:
-    explicit FakePortFactory(ManualTicks* clock) : instrument(clock) {}
+    explicit FakePortFactory(ManualTicks* clock) : instrument({.clock = clock}) {}
     std::unique_ptr<SerialPort> createInstrumentPort() override { return std::make_unique<ForwardingPort>(instrument); }
     std::unique_ptr<SerialPort> createGpsPort() override { return std::make_unique<ForwardingPort>(gps); }
 
-    RunFakePort instrument;
-    RunFakePort gps;
+    ScriptedSerialPort instrument;
+    ScriptedSerialPort gps;
 };
 
 // --- View -----------------------------------------------------------------
@@ -450,19 +307,6 @@ inline std::vector<std::string> records(const std::filesystem::path& path)
     return out;
 }
 
-// Polls `done` until it holds or a generous deadline passes.
-template <class Predicate>
-bool waitUntil(Predicate done, std::chrono::milliseconds deadline = std::chrono::seconds(10))
-{
-    const auto until = std::chrono::steady_clock::now() + deadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // A fresh folder under the system's temporary folder.
 inline std::filesystem::path makeTempFolder()
 {
@@ -516,7 +360,7 @@ protected:
     {
         const std::size_t before = view.readings.size();
         ports.instrument.push(wireFrame(frame12));
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(waitFor([&] {
             queue.runPending();
             return view.readings.size() > before;
         }));
@@ -528,10 +372,10 @@ protected:
         const int purges = ports.instrument.count("purge");
         ASSERT_EQ(run->start(), StartStatus::Waiting);
         // The reader purges the port when it starts; the frame must come after that.
-        ASSERT_TRUE(waitUntil([&] { return ports.instrument.count("purge") > purges; }));
+        ASSERT_TRUE(waitFor([&] { return ports.instrument.count("purge") > purges; }));
         ports.instrument.push(wireFrame("T$-4000-0120"));
         StartStatus s = StartStatus::Waiting;
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(waitFor([&] {
             s = run->continueStart();
             return s != StartStatus::Waiting;
         }));

@@ -3,6 +3,8 @@
 // the no-stop rule and hands every started clip to its own thread.
 #include "platform/qt/QtAlertPlayer.h"
 
+#include "WaitFor.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace z31;
@@ -22,13 +25,8 @@ namespace {
 template <typename Pred>
 bool processEventsUntil(Pred done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return z31::testing::waitFor(std::move(done), 10s,
+                                 [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
 }
 
 const std::vector<std::string> CLIPS{"SOUND_GPSWARNING", "SOUND_RESULT", "SOUND_RING", "SOUND_RING_2S"};
