@@ -22,7 +22,7 @@ namespace z31 {
 inline constexpr int PICTURE_LEGEND_WIDTH = 160;
 inline constexpr int PICTURE_MIN_HEIGHT = 240;
 inline constexpr int PICTURE_MIN_WINDOW = 100;
-inline constexpr int PICTURE_MAX_WINDOW = 8000;
+inline constexpr int PICTURE_MAX_WINDOW = 4000; // four tiles of two layers: 512 MB at most
 
 struct SurveyPictureOptions {
     std::optional<int> colourMapView; // 0 positions, 1 conductivity, 2 inphase; none: the settings
