@@ -471,8 +471,9 @@ TEST_F(LogEndToEnd, FollowsSettingsWithoutGpsOrWithoutInstrument)
         int instrumentEnabled;
         int gpsInput;
         const char* extension;
+        QStringList overrides; // this run only: the settings file must stay as it is
     };
-    for (const Case& c : {Case{"NOGPS", 1, 0, ".T31"}, Case{"NOEM", 0, 1, ".GXY"}}) {
+    for (const Case& c : {Case{"NOGPS", 1, 0, ".T31", {"--kind", "0"}}, Case{"NOEM", 0, 1, ".GXY", {}}}) {
         SCOPED_TRACE(c.name);
         SurveyConfig cfg;
         setDefaults(cfg);
@@ -481,9 +482,12 @@ TEST_F(LogEndToEnd, FollowsSettingsWithoutGpsOrWithoutInstrument)
         // No --file: the proposed name in the data folder, here the test's folder.
         cfg.dataFolder = home_.string() + "/";
         ASSERT_TRUE(SettingsFile(settingsPath).save(cfg));
+        const std::string settingsBefore = fileBytes(settingsPath);
         Tool log;
-        startLog(log, {"--duration", "3"});
+        startLog(log, QStringList{"--duration", "3"} + c.overrides);
         ASSERT_EQ(log.waitFinished(60s), 0) << log.outputs();
+        if (!c.overrides.isEmpty())
+            EXPECT_EQ(fileBytes(settingsPath), settingsBefore);
 
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(home_))
