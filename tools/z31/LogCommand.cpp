@@ -33,7 +33,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -64,6 +63,12 @@ extern "C" void onLogStopSignal(int signal) { stopSignal.store(signal); }
 
 void installStopHandlers()
 {
+#ifdef _WIN32
+    // Ctrl+C and Ctrl+Break arrive as SIGINT and SIGBREAK; SIGTERM as from a service stop.
+    std::signal(SIGINT, onLogStopSignal);
+    std::signal(SIGTERM, onLogStopSignal);
+    std::signal(SIGBREAK, onLogStopSignal);
+#else
     for (int s : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old{};
         sigaction(s, nullptr, &old);
@@ -75,6 +80,7 @@ void installStopHandlers()
         sigemptyset(&action.sa_mask);
         sigaction(s, &action, nullptr);
     }
+#endif
 }
 
 const char* signalName(int s)
@@ -82,7 +88,11 @@ const char* signalName(int s)
     switch (s) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
+#ifdef _WIN32
+    case SIGBREAK: return "SIGBREAK";
+#else
     case SIGHUP: return "SIGHUP";
+#endif
     default: return "a signal";
     }
 }
@@ -268,7 +278,7 @@ int logCommand(int argc, char** argv)
     // instead, so the settings file keeps the operator's choices.
     ScratchFile scratch;
     if (options.overridesSettings())
-        scratch.path = Paths::tempFolder() / ("z31-log-" + std::to_string(::getpid()) + ".INI");
+        scratch.path = Paths::tempFolder() / ("z31-log-" + std::to_string(QCoreApplication::applicationPid()) + ".INI");
     SettingsFile settings = scratch.path.empty() ? SettingsFile() : SettingsFile(scratch.path);
 
     std::unique_ptr<std::FILE, FileCloser> latency;
