@@ -281,15 +281,6 @@ int logCommand(int argc, char** argv)
         scratch.path = Paths::tempFolder() / ("z31-log-" + std::to_string(QCoreApplication::applicationPid()) + ".INI");
     SettingsFile settings = scratch.path.empty() ? SettingsFile() : SettingsFile(scratch.path);
 
-    std::unique_ptr<std::FILE, FileCloser> latency;
-    if (options.latencyLog) {
-        latency.reset(std::fopen(options.latencyLog->c_str(), "w"));
-        if (!latency) {
-            std::fprintf(stderr, "z31 log: cannot write %s\n", options.latencyLog->c_str());
-            return EXIT_USAGE;
-        }
-    }
-
     // Refused before any port is opened; the File step checks again.
     if (options.file && !options.append) {
         fs::path path(*options.file);
@@ -300,6 +291,15 @@ int logCommand(int argc, char** argv)
             std::fprintf(stderr, "z31 log: the run could not start: %s exists; it is left untouched (--append "
                                  "continues it after the append checks)\n", path.string().c_str());
             return EXIT_NOT_STARTED;
+        }
+    }
+
+    std::unique_ptr<std::FILE, FileCloser> latency;
+    if (options.latencyLog) {
+        latency.reset(std::fopen(options.latencyLog->c_str(), "w"));
+        if (!latency) {
+            std::fprintf(stderr, "z31 log: cannot write %s\n", options.latencyLog->c_str());
+            return EXIT_USAGE;
         }
     }
 
