@@ -1,0 +1,118 @@
+// z31 info run as a field crew runs it: a sound survey file is summarised, and a
+// damaged or foreign file gets a message and a non-zero exit, never a crash.
+#include "config/SurveyConfig.h"
+#include "datafile/DataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace z31;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1; // -1: ended by a signal
+    std::string output; // standard output and standard error together
+};
+
+ToolRun runInfo(const fs::path& file)
+{
+    const std::string command = std::string(Z31_TOOL) + " info '" + file.string() + "' 2>&1";
+    ToolRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        run.output += buffer.data();
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+class InfoTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("z31-info-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // A short survey written with the program's own writers.
+    fs::path writeSurvey()
+    {
+        const fs::path path = folder_ / "241214_000.T31";
+        SurveyConfig config;
+        DataFile file;
+        EXPECT_TRUE(file.create(path));
+        EXPECT_TRUE(file.writeFileHeader(config, false, 612115.91, 4829484.45, 17));
+        EXPECT_TRUE(file.writeLineHeader("1", 0.0, 2, 1.0));
+        EXPECT_TRUE(file.writeTimeMark());
+        EXPECT_TRUE(file.writeEventRecord("$STARTED", 'X'));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(file.writeReadingRecord("T$-4000-0120", 1000u + 190u * i));
+        EXPECT_TRUE(file.writeEventRecord("PAUSED", 'X'));
+        file.close();
+        return path;
+    }
+    void writeBytes(const fs::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    fs::path folder_;
+};
+
+} // namespace
+
+TEST_F(InfoTool, SummarisesASoundFile)
+{
+    const ToolRun run = runInfo(writeSurvey());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("241214_000"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Readings:            5\n"), std::string::npos) << run.output;
+}
+
+TEST_F(InfoTool, ReportsACutOffLastRecordButKeepsTheRest)
+{
+    const fs::path path = writeSurvey();
+    std::ofstream(path, std::ios::binary | std::ios::app) << "T$-40";
+    const ToolRun run = runInfo(path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST_F(InfoTool, RefusesDamagedForeignEmptyAndMissingFiles)
+{
+    const fs::path foreign = folder_ / "notes.T31";
+    writeBytes(foreign, "These are my field notes, not a survey.\n");
+    const fs::path empty = folder_ / "empty.T31";
+    writeBytes(empty, "");
+    const fs::path noise = folder_ / "noise.T31";
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += static_cast<char>((i * 7919) & 0xFF);
+    writeBytes(noise, bytes);
+    const fs::path survey = writeSurvey();
+    const fs::path cut = folder_ / "cut.T31";
+    {
+        std::ifstream in(survey, std::ios::binary);
+        std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        writeBytes(cut, whole.substr(0, 27 * 2 + 10)); // the header stops inside its third record
+    }
+
+    for (const fs::path& path : {foreign, empty, noise, cut, folder_ / "missing.T31"}) {
+        const ToolRun run = runInfo(path);
+        EXPECT_EQ(run.exitCode, 1) << path << "\n" << run.output; // not a crash, not success
+        EXPECT_FALSE(run.output.empty()) << path;
+    }
+}
