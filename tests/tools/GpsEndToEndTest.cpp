@@ -5,6 +5,8 @@
 // to be decoded there. A 4-second GPS silence must give one lost connection:
 // the "GPS CONN BRK" event, one close and reopen of the port, and positions
 // again afterwards.
+#include "SimProcess.h"
+
 #include "config/SurveyConfig.h"
 #include "datafile/DataFile.h"
 #include "datafile/RecordReader.h"
@@ -47,30 +49,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Serial ports need an application object (one per test program; another
-// test file of this program may have made it already).
-class GpsQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_tools";
-            static char* argv[] = {name, nullptr};
-            app_ = new QCoreApplication(argc, argv);
-        }
-    }
-    void TearDown() override
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QCoreApplication* app_ = nullptr;
-};
-const auto* const gpsQtEnvironment = ::testing::AddGlobalTestEnvironment(new GpsQtEnvironment);
 
 // What the UI thread's message queue does for the hand-over: tasks posted by
 // the reader run on the thread that waits here.
@@ -131,10 +109,7 @@ protected:
     }
     void TearDown() override
     {
-        if (sim_.state() != QProcess::NotRunning) {
-            sim_.kill();
-            sim_.waitForFinished(5000);
-        }
+        sim_.kill();
         ::unsetenv("ZANDOR31_HOME");
         std::error_code ec;
         fs::remove_all(home_, ec);
@@ -143,28 +118,12 @@ protected:
     // Starts z31 sim and waits for its "running" report.
     bool startSim(const QStringList& args)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZANDOR31_HOME", QString::fromStdString(home_.string()));
-        sim_.setProcessEnvironment(env);
-        sim_.start(Z31_TOOL, QStringList{"sim"} + args);
-        const auto deadline = Clock::now() + 15s;
-        while (Clock::now() < deadline) {
-            while (sim_.canReadLine()) {
-                const std::string line = sim_.readLine().toStdString();
-                simOutput_ += line;
-                if (line.find("z31 sim: running") != std::string::npos)
-                    return true;
-            }
-            if (sim_.state() == QProcess::NotRunning)
-                return false;
-            sim_.waitForReadyRead(100);
-        }
-        return false;
+        sim_.start(home_, args);
+        return sim_.waitReady();
     }
 
     fs::path home_;
-    QProcess sim_;
-    std::string simOutput_;
+    test::SimProcess sim_;
 };
 
 } // namespace
@@ -172,7 +131,7 @@ protected:
 TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
 {
     // Twelve seconds of GGA/GSA at 1 Hz; nothing from 5 s to 9 s.
-    ASSERT_TRUE(startSim({"--duration", "12", "--gps-silence", "5:4", "--seed", "3"})) << simOutput_;
+    ASSERT_TRUE(startSim({"--duration", "12", "--gps-silence", "5:4", "--seed", "3"})) << sim_.output();
 
     SurveyConfig cfg;  // GPS on COM6, NMEA kind 1 "GGA", which the GGA/GSA stream satisfies
     cfg.disconnectAlarm = 1;
@@ -247,8 +206,9 @@ TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
     const NmeaReaderStats stats = reader.stats();
     file.close();
 
-    EXPECT_TRUE(sim_.waitForFinished(20000));
-    EXPECT_EQ(sim_.exitCode(), 0);
+    const int simExit = sim_.waitFinished(20s);
+    EXPECT_FALSE(sim_.running());
+    EXPECT_EQ(simExit, 0);
 
     // One break, one close and reopen, and the port came back.
     EXPECT_EQ(losses.load(), 1);

@@ -3,6 +3,8 @@
 // data files they leave are read back with the program's record reader and
 // file summary. Each test waits for events with generous deadlines; the
 // verdicts come from the files and the exit codes, never from sleeps.
+#include "SimProcess.h"
+
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
 #include "datafile/RecordReader.h"
@@ -39,30 +41,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Processes need an application object (one per test program; another test
-// file of this program may have made it already).
-class LogQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_tools";
-            static char* argv[] = {name, nullptr};
-            app_ = new QCoreApplication(argc, argv);
-        }
-    }
-    void TearDown() override
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QCoreApplication* app_ = nullptr;
-};
-const auto* const logQtEnvironment = ::testing::AddGlobalTestEnvironment(new LogQtEnvironment);
 
 constexpr std::size_t RECORD = 27;
 

@@ -1,6 +1,7 @@
 // z31 nmea --port against z31 sim on a pseudo-terminal: rows as the positions
 // arrive, about one a second, a clean stop on --duration, SIGINT and SIGTERM
 // with the counts, and the program's own report when the port cannot be opened.
+#include "SimProcess.h"
 #include "Z31Nmea.h"
 
 #include "platform/Paths.h"
@@ -41,12 +42,11 @@ protected:
     }
     void TearDown() override
     {
-        for (QProcess* p : {&nmea_, &sim_}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
+        if (nmea_.state() != QProcess::NotRunning) {
+            nmea_.kill();
+            nmea_.waitForFinished(5000);
         }
+        sim_.kill();
         ::unsetenv("ZANDOR31_HOME");
         std::error_code ec;
         fs::remove_all(home_, ec);
@@ -56,26 +56,10 @@ protected:
     // report; gives the COM number of its GPS port, 0 if it did not start.
     int startSim()
     {
-        sim_.setProcessEnvironment(env_);
-        sim_.start(Z31_TOOL, {"sim", "--duration", "30"});
-        int com = 0;
-        const auto deadline = Clock::now() + 15s;
-        while (Clock::now() < deadline) {
-            while (sim_.canReadLine()) {
-                const std::string line = sim_.readLine().toStdString();
-                simOutput_ += line;
-                std::smatch m;
-                static const std::regex gps(R"(z31 sim: GPS COM(\d+):)");
-                if (std::regex_search(line, m, gps))
-                    com = std::stoi(m[1]);
-                if (line.find("z31 sim: running") != std::string::npos)
-                    return com;
-            }
-            if (sim_.state() == QProcess::NotRunning)
-                return 0;
-            sim_.waitForReadyRead(100);
-        }
-        return 0;
+        sim_.start(home_, {"--duration", "30"});
+        if (!sim_.waitReady())
+            return 0;
+        return sim_.gps.com;
     }
 
     void startNmea(const QStringList& args)
@@ -124,9 +108,8 @@ protected:
 
     fs::path home_;
     QProcessEnvironment env_;
-    QProcess sim_;
+    SimProcess sim_;
     QProcess nmea_;
-    std::string simOutput_;
     std::string output_;
 };
 
@@ -155,7 +138,7 @@ void expectSimFixes(const NmeaRun& run)
 TEST_F(NmeaLive, FourSecondsOfTheSimulatorGiveAboutOnePositionASecond)
 {
     const int com = startSim();
-    ASSERT_GT(com, 0) << simOutput_;
+    ASSERT_GT(com, 0) << sim_.output();
     startNmea({"--port", QString("COM%1").arg(com), "--duration", "4"});
     EXPECT_TRUE(rowsBeforeSummary(2)) << output_;
     const NmeaRun run = finish();
@@ -177,7 +160,7 @@ TEST_F(NmeaLive, FourSecondsOfTheSimulatorGiveAboutOnePositionASecond)
 TEST_F(NmeaLive, StopsCleanlyOnSigintAndSigtermAndTheBusyPortIsReported)
 {
     const int com = startSim();
-    ASSERT_GT(com, 0) << simOutput_;
+    ASSERT_GT(com, 0) << sim_.output();
     const QString port = QString("COM%1").arg(com);
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");

@@ -1,6 +1,8 @@
 // z31 sim as the program meets it: the built tool runs on pseudo-terminals
 // linked in a temporary ports folder; the program's own frame finder, command
 // exchange and NMEA reader listen on the ports.
+#include "SimProcess.h"
+
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
 #include "platform/Ticks.h"
@@ -39,117 +41,17 @@
 
 namespace fs = std::filesystem;
 using namespace z31;
+using z31::test::SimProcess;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Serial ports need an application object; one for the whole test program.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_tools";
-            static char* argv[] = {name, nullptr};
-            app_ = new QCoreApplication(argc, argv);
-        }
-    }
-    void TearDown() override
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QCoreApplication* app_ = nullptr;
-};
-const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
 
 bool isLink(const fs::path& p)
 {
     std::error_code ec;
     return fs::is_symlink(fs::symlink_status(p, ec));
 }
-
-// One run of the built z31 sim with ZANDOR31_HOME pointing at the test's folder.
-class SimProcess {
-public:
-    explicit SimProcess(const fs::path& home) : home_(home) {}
-    ~SimProcess()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-
-    void start(const QStringList& args)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZANDOR31_HOME", QString::fromStdString(home_.string()));
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.start(Z31_TOOL, QStringList{"sim"} + args);
-    }
-
-    // Waits for the start report; false when the simulator ended or never spoke.
-    bool waitReady(std::chrono::milliseconds limit = 15s)
-    {
-        const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
-            while (process_.canReadLine()) {
-                const std::string line = process_.readLine().toStdString();
-                output_ += line;
-                std::smatch m;
-                static const std::regex port(R"(z31 sim: (instrument|GPS) COM(\d+): (\S+) -> (\S+))");
-                if (std::regex_search(line, m, port)) {
-                    Port& p = m[1] == "GPS" ? gps : instrument;
-                    p.com = std::stoi(m[2]);
-                    p.link = m[3].str();
-                    p.device = m[4].str();
-                }
-                if (line.find("z31 sim: running") != std::string::npos)
-                    return true;
-            }
-            if (process_.state() == QProcess::NotRunning)
-                return false;
-            process_.waitForReadyRead(100);
-        }
-        return false;
-    }
-
-    // Waits for the end; the exit code, or -1 when it did not end in time.
-    int waitFinished(std::chrono::milliseconds limit = 15s)
-    {
-        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(static_cast<int>(limit.count())))
-            return -1;
-        output_ += process_.readAllStandardOutput().toStdString();
-        errors_ += process_.readAllStandardError().toStdString();
-        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    }
-
-    void terminate() { process_.terminate(); } // SIGTERM
-    void interrupt() { ::kill(static_cast<pid_t>(process_.processId()), SIGINT); }
-    const std::string& output() const { return output_; }
-    const std::string& errors() const { return errors_; }
-
-    struct Port {
-        int com = 0;
-        std::string link;
-        std::string device;
-    };
-    Port instrument;
-    Port gps;
-
-private:
-    fs::path home_;
-    QProcess process_;
-    std::string output_;
-    std::string errors_;
-};
 
 class SimEndToEnd : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 // under 2 cm), grid values go out with 3 decimals (mm, or 0.3 mm in feet),
 // and z31 nmea prints degrees with 9 decimals and map units with 3.
 #include "SimNmea.h"
+#include "SimProcess.h"
 #include "SimOptions.h"
 #include "SimWalker.h"
 #include "Z31Nmea.h"
@@ -40,30 +41,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Serial ports need an application object (another test file of this program
-// may have made it already).
-class SimKindsQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_tools";
-            static char* argv[] = {name, nullptr};
-            app_ = new QCoreApplication(argc, argv);
-        }
-    }
-    void TearDown() override
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QCoreApplication* app_ = nullptr;
-};
-const auto* const simKindsQtEnvironment = ::testing::AddGlobalTestEnvironment(new SimKindsQtEnvironment);
 
 constexpr double MINUTE_CUT_DEGREES = 1.0 / 60.0 * 1e-5 + 1e-9;
 constexpr double UTM_TOLERANCE_M = 0.025;

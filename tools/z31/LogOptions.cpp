@@ -1,40 +1,10 @@
 #include "LogOptions.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "OptionParsing.h"
 
 namespace z31::logger {
 
-namespace {
-
-bool parseDouble(const std::string& text, double& value)
-{
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
-
-bool parseInt(const std::string& text, long& value)
-{
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0')
-        return false;
-    value = v;
-    return true;
-}
-
-} // namespace
+using namespace z31::options;
 
 std::string logUsage()
 {
@@ -68,14 +38,9 @@ std::string logUsage()
 bool parseLogOptions(int argc, char** argv, LogOptions& o, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i] ? argv[i] : "";
-        std::string value;
-        bool hasValue = false;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasValue = true;
-        }
+        const OptionWord word = splitOption(argv[i]);
+        const std::string& name = word.name;
+        const bool hasValue = word.hasValue;
         if (!hasValue && (name == "--help" || name == "-h")) {
             o.help = true;
             continue;
@@ -88,18 +53,7 @@ bool parseLogOptions(int argc, char** argv, LogOptions& o, std::string& error)
             o.sound = false;
             continue;
         }
-        auto next = [&](std::string& out) {
-            if (hasValue) {
-                out = value;
-                return true;
-            }
-            if (i + 1 >= argc || !argv[i + 1]) {
-                error = name + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
+        auto next = [&](std::string& out) { return optionValue(word, argc, argv, i, out, error); };
         std::string v;
         if (name == "--file" || name == "--latency-log") {
             if (!next(v))
@@ -114,7 +68,7 @@ bool parseLogOptions(int argc, char** argv, LogOptions& o, std::string& error)
                 return false;
             double d = 0.0;
             if (!parseDouble(v, d) || d <= 0.0 || d > 1e7) {
-                error = name + ": a number of seconds above 0 is expected, not '" + v + "'";
+                error = expectedError(name, "a number of seconds above 0", v);
                 return false;
             }
             if (name == "--duration")
@@ -124,18 +78,18 @@ bool parseLogOptions(int argc, char** argv, LogOptions& o, std::string& error)
         } else if (name == "--instrument-port" || name == "--gps-port") {
             if (!next(v))
                 return false;
-            long n = 0;
-            if (!parseInt(v, n) || n < 1 || n > 99) {
-                error = name + ": a COM number 1..99 is expected, not '" + v + "'";
+            int com = 0;
+            if (!parseComNumber(v, com)) {
+                error = expectedError(name, "a COM number 1..99", v);
                 return false;
             }
-            (name == "--gps-port" ? o.gpsCom : o.instrumentCom) = static_cast<int>(n);
+            (name == "--gps-port" ? o.gpsCom : o.instrumentCom) = com;
         } else if (name == "--kind") {
             if (!next(v))
                 return false;
-            long k = 0;
+            long long k = 0;
             if (!parseInt(v, k) || k < 0 || k > 8) {
-                error = "--kind: an NMEA data kind 0..8 is expected, not '" + v + "'";
+                error = expectedError(name, "an NMEA data kind 0..8", v);
                 return false;
             }
             o.kind = static_cast<int>(k);

@@ -1,41 +1,15 @@
 #include "SimOptions.h"
 
+#include "OptionParsing.h"
 #include "SimNmea.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 namespace z31::sim {
 
+using namespace z31::options;
+
 namespace {
-
-bool parseDouble(const std::string& text, double& value)
-{
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
-
-bool parseInt(const std::string& text, long long& value)
-{
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0')
-        return false;
-    value = v;
-    return true;
-}
 
 bool parsePair(const std::string& text, char separator, double& a, double& b)
 {
@@ -80,14 +54,9 @@ std::string simUsage()
 bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i] ? argv[i] : "";
-        std::string value;
-        bool hasValue = false;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasValue = true;
-        }
+        const OptionWord word = splitOption(argv[i]);
+        const std::string& name = word.name;
+        const bool hasValue = word.hasValue;
         if (name == "--help" || name == "-h") {
             o.help = true;
             continue;
@@ -96,28 +65,17 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
             (name == "--slam" ? o.slam : o.rtsFeet) = true;
             continue;
         }
-        auto next = [&](std::string& out) {
-            if (hasValue) {
-                out = value;
-                return true;
-            }
-            if (i + 1 >= argc || !argv[i + 1]) {
-                error = name + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
+        auto next = [&](std::string& out) { return optionValue(word, argc, argv, i, out, error); };
         std::string v;
         if (name == "--instrument-port" || name == "--gps-port") {
-            long long n = 0;
+            int com = 0;
             if (!next(v))
                 return false;
-            if (!parseInt(v, n) || n < 1 || n > 99) {
-                error = name + ": a COM number 1..99 is expected, not '" + v + "'";
+            if (!parseComNumber(v, com)) {
+                error = expectedError(name, "a COM number 1..99", v);
                 return false;
             }
-            (name == "--gps-port" ? o.gpsCom : o.instrumentCom) = static_cast<int>(n);
+            (name == "--gps-port" ? o.gpsCom : o.instrumentCom) = com;
         } else if (name == "--dipole") {
             if (!next(v))
                 return false;
