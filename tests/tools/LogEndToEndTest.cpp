@@ -464,8 +464,9 @@ TEST_F(LogEndToEnd, FollowsSettingsWithoutGpsOrWithoutInstrument)
         Tool log;
         startLog(log, QStringList{"--duration", "3"} + c.overrides);
         ASSERT_EQ(log.waitFinished(60s), 0) << log.outputs();
-        if (!c.overrides.isEmpty())
+        if (!c.overrides.isEmpty()) {
             EXPECT_EQ(fileBytes(settingsPath), settingsBefore);
+        }
 
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(home_))
