@@ -14,13 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-#include <process.h>
-#define Z31_GETPID _getpid
-#else
-#include <unistd.h>
-#define Z31_GETPID ::getpid
-#endif
+#include "TestFolder.h"
 
 namespace z31::test {
 
@@ -31,15 +25,7 @@ class DataFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        dir = std::filesystem::temp_directory_path() /
-              ("z31-datafile-" + std::to_string(Z31_GETPID()) + "-" + name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = z31::testing::freshTestFolder("z31-datafile");
     }
 
     void TearDown() override

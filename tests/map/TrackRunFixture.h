@@ -20,13 +20,7 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <process.h>
-#define Z31_MAP_GETPID _getpid
-#else
-#include <unistd.h>
-#define Z31_MAP_GETPID ::getpid
-#endif
+#include "TestFolder.h"
 
 namespace z31::test {
 
@@ -57,11 +51,7 @@ class TrackRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("z31-map-" + std::to_string(Z31_MAP_GETPID()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = z31::testing::freshTestFolder("z31-map");
         ASSERT_TRUE(file.create(dir / "RUN.T31")) << file.lastError();
 
         setDefaults(config);

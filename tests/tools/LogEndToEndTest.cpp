@@ -4,6 +4,7 @@
 // file summary. Each test waits for events with generous deadlines; the
 // verdicts come from the files and the exit codes, never from sleeps.
 #include "SimProcess.h"
+#include "TestFolder.h"
 
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
@@ -151,10 +152,7 @@ class LogEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = fs::temp_directory_path() / ("z31-log-e2e-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::remove_all(home_);
-        fs::create_directories(home_);
+        home_ = z31::testing::freshTestFolder("z31-log-e2e");
     }
     void TearDown() override
     {

@@ -22,13 +22,7 @@
 #include <filesystem>
 #include <string>
 
-#ifdef _WIN32
-#include <process.h>
-#define Z31_UI_GETPID _getpid
-#else
-#include <unistd.h>
-#define Z31_UI_GETPID ::getpid
-#endif
+#include "TestFolder.h"
 
 namespace z31::test {
 
@@ -47,13 +41,7 @@ inline void ensureGuiApplication()
 // A folder of its own for each test, removed afterwards.
 inline std::filesystem::path testFolder()
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("z31-ui-" + std::to_string(Z31_UI_GETPID()) + "-" +
-                                       info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return z31::testing::freshTestFolder("z31-ui");
 }
 
 // An EM31-MK2 frame of the vertical dipole on the 100 mS/m range whose
