@@ -8,6 +8,7 @@
 #include "LogOptions.h"
 #include "LogTrackSink.h"
 #include "LogView.h"
+#include "StopSignals.h"
 
 #include "config/ConfigLists.h"
 #include "config/SettingsFile.h"
@@ -69,17 +70,7 @@ void installStopHandlers()
     std::signal(SIGTERM, onLogStopSignal);
     std::signal(SIGBREAK, onLogStopSignal);
 #else
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction old{};
-        sigaction(s, nullptr, &old);
-        // A hang-up that our starter chose to ignore (nohup) stays ignored.
-        if (s == SIGHUP && old.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction action{};
-        action.sa_handler = onLogStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(s, &action, nullptr);
-    }
+    installStopSignalHandlers(onLogStopSignal);
 #endif
 }
 

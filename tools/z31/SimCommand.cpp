@@ -4,6 +4,7 @@
 
 #include "SimNmea.h"
 #include "SimOptions.h"
+#include "StopSignals.h"
 #include "SimPty.h"
 #include "SimSession.h"
 
@@ -82,19 +83,7 @@ int simCommand(int argc, char** argv)
     // Signals are blocked except while the loop waits, so a stop request can
     // never slip in between the flag test and the wait. A hang-up that our
     // starter chose to ignore (nohup) stays ignored.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction old{};
-        sigaction(s, nullptr, &old);
-        if (s == SIGHUP && old.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction action{};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(s, &action, nullptr);
-        sigaddset(&stopSignals, s);
-    }
+    const sigset_t stopSignals = installStopSignalHandlers(onStopSignal);
     sigset_t waitMask;
     sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
     for (int s : {SIGINT, SIGTERM, SIGHUP})
