@@ -1,0 +1,26 @@
+#include "platform/ui/UiFonts.h"
+
+#include <QStringList>
+
+namespace z31 {
+
+QFont programFont(int pixelHeight, int weight, bool italic)
+{
+    static const bool substituted = [] {
+        // Liberation Sans shares the metrics of the Windows sans-serif faces;
+        // DejaVu Sans is on almost every Linux machine as a last resort.
+        QFont::insertSubstitutions(UI_FONT_FAMILY, {QStringLiteral("Liberation Sans"),
+                                                    QStringLiteral("Arial"),
+                                                    QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    (void)substituted;
+    QFont font(QString::fromLatin1(UI_FONT_FAMILY));
+    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
+    font.setWeight(static_cast<QFont::Weight>(weight < 100 ? 100 : weight > 900 ? 900 : weight));
+    font.setItalic(italic);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace z31
