@@ -3,6 +3,8 @@
 // recording fake. Every call comes from the UI thread.
 #pragma once
 
+#include "platform/MessageButtons.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -12,7 +14,7 @@ namespace z31 {
 struct ReadingDisplay;
 struct PositionResult;
 
-enum class MessageButtons { Ok, YesNo };
+// MessageButtons is shared with the message dialogs (platform/MessageButtons.h).
 enum class MessageAnswer { Ok, Yes, No };
 
 // The three button sets of the logging window (identifiers 460..463).

@@ -8,6 +8,8 @@
 // never through the system's message box.
 #pragma once
 
+#include "platform/MessageButtons.h"
+
 #include <QDialog>
 
 #include <string>
@@ -16,8 +18,6 @@ class QLabel;
 class QPushButton;
 
 namespace z31 {
-
-enum class MessageButtons { Ok, OkCancel, YesNo };
 
 class MessageDialog : public QDialog {
     Q_OBJECT
