@@ -1,0 +1,53 @@
+#include "map/ProfileDisplayOptions.h"
+
+#include <algorithm>
+
+namespace z31 {
+
+ProfileDisplaySnapshot takeProfileDisplaySnapshot(const SurveyConfig& cfg)
+{
+    ProfileDisplaySnapshot s;
+    for (int i = 0; i < PROFILE_DIALOG_CURVES; ++i) {
+        s.colours[i] = cfg.profileColour[i];
+        s.thickness[i] = cfg.profileThickness[i];
+    }
+    return s;
+}
+
+void restoreProfileDisplay(SurveyConfig& cfg, const ProfileDisplaySnapshot& kept)
+{
+    for (int i = 0; i < PROFILE_DIALOG_CURVES; ++i) {
+        cfg.profileColour[i] = kept.colours[i];
+        cfg.profileThickness[i] = kept.thickness[i];
+    }
+}
+
+int thicknessListIndex(int pixels)
+{
+    return pixels >= 1 && pixels <= 4 ? pixels - 1 : -1;
+}
+
+int thicknessFromListIndex(int index)
+{
+    return std::clamp(index, 0, 3) + 1;
+}
+
+ColourButtonLine colourButtonLine(int width, int thickness, bool pressed)
+{
+    ColourButtonLine l;
+    l.x1 = 3;
+    l.x2 = std::max(width - 5, l.x1);
+    l.y1 = pressed ? 6 : 10;
+    l.y2 = pressed ? 14 : 10;
+    l.penWidth = std::clamp(thickness, 1, 4);
+    return l;
+}
+
+CustomColours emptyCustomColours()
+{
+    CustomColours c;
+    c.fill(rgb(255, 255, 255));
+    return c;
+}
+
+} // namespace z31
