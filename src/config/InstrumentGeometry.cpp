@@ -58,27 +58,47 @@ struct Sizes {
 // The console in the boom's middle stands this many pixels proud of it.
 constexpr double CONSOLE_PROUD = 3.0;
 
-// Top of the "GPS" label, relative to the centre: just under the mark, or under
-// the boom when the mark sits on it, so the label never covers the boom.
+// Top of the "GPS" label line, relative to the centre. The label goes on the
+// side of the mark away from the boom: above a mark ahead of the boom (clear of
+// the "Tx"/"Rx" line), otherwise below it, and below the boom when the mark sits
+// on it, so no label ever covers the boom.
 double antennaLabelTop(const Parts& p, const Sizes& z)
 {
+    const double boomTop = -p.boomHalfWidth - CONSOLE_PROUD;
+    if (p.antennaY < boomTop)
+        return p.antennaY - z.antennaRadius - z.label;
     const double underMark = p.antennaY + z.antennaRadius + 1.0;
     const bool overBoomX = std::abs(p.antennaX) < p.boomHalfLength + z.antennaHalfWidth;
-    const bool overBoomY = p.antennaY + z.antennaRadius >= -p.boomHalfWidth - CONSOLE_PROUD;
     const double underBoom = p.boomHalfWidth + CONSOLE_PROUD + 1.0;
-    if (overBoomX && overBoomY && underMark < underBoom)
+    if (overBoomX && underMark < underBoom)
         return underBoom;
     return underMark;
 }
 
 Extents extentsOf(const Parts& p, const Sizes& z)
 {
+    const double labelTop = antennaLabelTop(p, z);
     Extents e;
     e.left = std::min(-p.boomHalfLength, p.antennaX - z.antennaHalfWidth);
     e.right = std::max(p.boomHalfLength, p.antennaX + z.antennaHalfWidth);
-    e.top = std::min(-p.boomHalfWidth - z.label, p.antennaY - z.antennaRadius);
-    e.bottom = std::max(p.boomHalfWidth + CONSOLE_PROUD, antennaLabelTop(p, z) + z.label);
+    e.top = std::min({-p.boomHalfWidth - z.label, p.antennaY - z.antennaRadius, labelTop});
+    e.bottom = std::max({p.boomHalfWidth + CONSOLE_PROUD, p.antennaY + z.antennaRadius, labelTop + z.label});
     return e;
+}
+
+// The largest t in [0, 1] for which fits(t) holds, given that fits(0) does.
+template <typename Fits>
+double largestFitting(Fits fits)
+{
+    if (fits(1.0))
+        return 1.0;
+    double lo = 0.0;
+    double hi = 1.0;
+    for (int i = 0; i < 50; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 int clampInt(int v, int lo, int hi)
@@ -138,7 +158,7 @@ InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, i
 
     Sizes z;
     z.label = std::max(labelPixels, 0);
-    z.antennaRadius = std::clamp(std::min(w, h) / 40, 4, 9);
+    z.antennaRadius = std::clamp(std::min(w, h) / 30, 4, 10);
     z.antennaHalfWidth = std::max(z.antennaRadius, 0.9 * z.label); // "GPS" centred under the mark
 
     const double x = finiteOffset(gpsOffsetX);
@@ -161,35 +181,28 @@ InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, i
     double sMin = std::min(BOOM_SHARE_MIN * areaW / STANDARD_LENGTH, sMax);
 
     double s = sMax;
-    if (!fits(sMax)) {
-        if (fits(sMin)) {
-            double lo = sMin;
-            double hi = sMax;
-            for (int i = 0; i < 50; ++i) {
-                const double mid = 0.5 * (lo + hi);
-                (fits(mid) ? lo : hi) = mid;
-            }
-            s = lo;
-        } else {
-            s = sMin;
-        }
-    }
+    if (!fits(sMax))
+        s = fits(sMin) ? sMin + (sMax - sMin) * largestFitting([&](double t) { return fits(sMin + (sMax - sMin) * t); })
+                       : sMin;
     out.pixelsPerMetre = s;
 
     // Pull a distant antenna in until boom, mark and labels fit the area.
     Parts p = partsAt(s);
     const double toScaleX = p.antennaX;
     const double toScaleY = p.antennaY;
-    {
-        const double xHi = areaW - z.antennaHalfWidth - p.boomHalfLength;
-        const double xLo = p.boomHalfLength + z.antennaHalfWidth - areaW;
-        if (xLo <= xHi)
-            p.antennaX = std::clamp(p.antennaX, xLo, xHi);
-        const double yHi = areaH - p.boomHalfWidth - z.label - z.antennaRadius - 1.0 - z.label;
-        const double yLo = p.boomHalfWidth + CONSOLE_PROUD + z.antennaRadius - areaH;
-        if (yLo <= yHi)
-            p.antennaY = std::clamp(p.antennaY, yLo, yHi);
-    }
+    // Each axis on its own, so an offset that fits stays to scale.
+    const double ax = p.antennaX;
+    p.antennaX = ax * largestFitting([&](double t) {
+        Parts q = p;
+        q.antennaX = ax * t;
+        return extentsOf(q, z).width() <= areaW;
+    });
+    const double ay = p.antennaY;
+    p.antennaY = ay * largestFitting([&](double t) {
+        Parts q = p;
+        q.antennaY = ay * t;
+        return extentsOf(q, z).height() <= areaH;
+    });
     out.antennaOffScale = std::abs(p.antennaX - toScaleX) > 0.5 || std::abs(p.antennaY - toScaleY) > 0.5;
 
     // Centre boom and antenna together in the area: an antenna behind (or beside)

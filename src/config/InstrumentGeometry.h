@@ -37,7 +37,8 @@ struct InstrumentGeometryLayout {
     GeometryPoint centre;         // the instrument's reference point (boom middle)
     GeometryPoint antenna;        // centre of the GPS antenna mark
     int antennaRadius = 0;
-    GeometryPoint antennaLabel;   // top centre of the "GPS" label line
+    GeometryPoint antennaLabel;   // top centre of the "GPS" label line, above the
+                                  // mark when it lies ahead of the boom, else below
     bool antennaOffScale = false; // too far to draw to scale: pulled in to the area's edge
     GeometryPoint arrowTail;      // direction of travel: a line from tail up to tip,
     GeometryPoint arrowTip;       // which is also the point of the arrow head
@@ -47,7 +48,7 @@ struct InstrumentGeometryLayout {
 
 // Layout for a box of boxWidth x boxHeight pixels (coordinates relative to the
 // box's top-left corner). labelPixels is the height of a label line; room for one
-// is kept above the boom for "Tx"/"Rx" and under the antenna for "GPS". The scale is set by the Standard boom, so
+// is kept above the boom for "Tx"/"Rx" and beside the antenna for "GPS". The scale is set by the Standard boom, so
 // a Short boom is drawn shorter at the same scale; it only shrinks when the
 // antenna lies too far away to fit, and never below a quarter of the area's
 // width for the Standard boom, beyond which the antenna is pulled in and marked

@@ -83,6 +83,9 @@ TEST(InstrumentGeometry, AntennaBehindOrBesideShiftsTheBoomTheOtherWay)
     EXPECT_GT(behind.antenna.y, behind.boom.bottom());
     EXPECT_GT(ahead.boom.y, level.boom.y);
     EXPECT_LT(ahead.antenna.y, ahead.boom.y);
+    // The "GPS" label keeps to the mark's far side from the boom.
+    EXPECT_LT(ahead.antennaLabel.y, ahead.antenna.y);
+    EXPECT_GT(behind.antennaLabel.y, behind.antenna.y);
     EXPECT_LT(right.boom.x, level.boom.x);
     EXPECT_GT(right.antenna.x, right.boom.right());
 }
@@ -119,10 +122,12 @@ TEST(InstrumentGeometry, EverythingStaysInsideTheBox)
                     EXPECT_TRUE(contains(g.area, g.antenna));
                     EXPECT_GE(g.boom.width, g.area.width / 8);
                     EXPECT_GE(g.boom.height, 3);
-                    // The "GPS" line (14 pixels) fits under the mark and never
-                    // covers the boom it may sit on.
+                    // The "GPS" line (14 pixels) fits beside the mark and never
+                    // covers the boom the mark may sit on.
+                    EXPECT_GE(g.antennaLabel.y, g.area.y);
                     EXPECT_LE(g.antennaLabel.y + 14, g.area.bottom());
-                    EXPECT_GT(g.antennaLabel.y, g.antenna.y + g.antennaRadius);
+                    EXPECT_TRUE(g.antennaLabel.y > g.antenna.y + g.antennaRadius ||
+                                g.antennaLabel.y + 14 <= g.antenna.y - g.antennaRadius);
                     const bool besideBoom = g.antennaLabel.x + 14 < g.boom.x || g.antennaLabel.x - 14 > g.boom.right();
                     if (!besideBoom) {
                         EXPECT_TRUE(g.antennaLabel.y >= g.boom.bottom() || g.antennaLabel.y + 14 <= g.boom.y);

@@ -1,0 +1,37 @@
+// Geometry Setup ("ARRAYGEOMETRY31"): the GPS antenna's offsets from the
+// instrument in a chosen unit, with a picture of the geometry. exec() gives 1
+// after OK and 0 after Cancel.
+#pragma once
+
+#include "config/ui/SetupDialogBase.h"
+
+#include <array>
+
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+
+namespace z31 {
+
+class GeometrySetupDialog : public SetupDialogBase {
+    Q_OBJECT
+public:
+    GeometrySetupDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings);
+
+protected:
+    void storeControls() override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int selectedUnits() const;
+    void refreshPicture();
+
+    QLineEdit* offsetX_;
+    QLineEdit* offsetY_;
+    std::array<QRadioButton*, 4> units_{};
+    QWidget* picture_;
+    SurveyConfig preview_; // the record as OK would leave it, for the picture only
+};
+
+} // namespace z31

@@ -1,0 +1,72 @@
+// What the three setup dialogs share: the program font, placement over the main
+// window, OK and Cancel buttons, the keys (Enter OK, Escape and C/c Cancel) and
+// storing plus saving on OK.
+#pragma once
+
+#include "config/ConfigLists.h"
+#include "config/SettingsFile.h"
+#include "config/SurveyConfig.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QComboBox;
+class QPushButton;
+
+namespace z31 {
+
+class SetupDialogBase : public QDialog {
+    Q_OBJECT
+public:
+    // True once OK has stored the controls (whatever exec() returned).
+    bool okPressed() const { return okPressed_; }
+
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+protected:
+    // templateName becomes the objectName; fractionDown places the dialog that
+    // share of the free height below the top of the main window; okResult is what
+    // exec() returns after OK (Cancel always gives 0).
+    SetupDialogBase(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings, const char* templateName,
+                    const char* title, double fractionDown, int okResult);
+
+    // Moves the controls into the record (the engine applies the rules).
+    virtual void storeControls() = 0;
+
+    // Call once every control exists: C/c then cancels from any of them but the
+    // text fields.
+    void watchCancelKey();
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    SurveyConfig& cfg_;
+    SettingsFile& settings_;
+
+private:
+    void onOk();
+
+    double fractionDown_;
+    int okResult_;
+    bool okPressed_ = false;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+// A drop-down list of `texts` with objectName "id<N>", showing `index` (no
+// selection for an index outside the list).
+QComboBox* makeList(QWidget* parent, int id, ListTexts texts, int index);
+
+// The list's choice, or `previous` when it shows no selection, so an index the
+// list cannot show survives OK unchanged.
+int listChoice(const QComboBox* list, int previous);
+
+// Program texts are single-byte: shown as Latin-1, and wide text is narrowed by
+// keeping the low byte of each character.
+QString fromProgramText(const std::string& text);
+std::string toProgramText(const QString& text);
+
+} // namespace z31

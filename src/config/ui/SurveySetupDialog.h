@@ -1,0 +1,37 @@
+// Survey Setup ("SURVEYSETUP31"): stations, survey lines and the EM31-MK2
+// reading settings. exec() gives 0 after OK as well as after Cancel, so callers
+// ask accepted() whether the record changed.
+#pragma once
+
+#include "config/ui/SetupDialogBase.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace z31 {
+
+class SurveySetupDialog : public SetupDialogBase {
+    Q_OBJECT
+public:
+    SurveySetupDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings);
+
+    // True when OK stored the controls and saved the settings. (Hides the
+    // QDialog signal of the same name; connect to &QDialog::accepted for that.)
+    bool accepted() const { return okPressed(); }
+
+protected:
+    void storeControls() override;
+
+private:
+    QLineEdit* startStation_;
+    QLineEdit* stationIncrement_;
+    QLineEdit* readingsPerSecond_;
+    QComboBox* component_;
+    QComboBox* dipoleMode_;
+    QLineEdit* surveyLine_;
+    QLineEdit* lineIncrement_;
+    QComboBox* lineSequence_;
+    QComboBox* lineDirection_;
+};
+
+} // namespace z31
