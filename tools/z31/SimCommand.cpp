@@ -132,6 +132,10 @@ int simCommand(int argc, char** argv)
         std::fprintf(stderr, "z31 sim: cannot write %s\n", options.frameLog.c_str());
         return 1;
     }
+    if (!session.receivedLogOpen()) {
+        std::fprintf(stderr, "z31 sim: cannot write %s\n", options.receivedLog.c_str());
+        return 1;
+    }
     const sim::SimTotals totals = session.run(stopRequested, &waitMask);
 
     instrumentLink.made = gpsLink.made = false;

@@ -24,6 +24,30 @@ bool parsePercent(const std::string& text, double& value)
 
 } // namespace
 
+std::string escapeReceived(const std::uint8_t* bytes, std::size_t size)
+{
+    static const char HEX[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t b = bytes[i];
+        if (b == '\\')
+            text += "\\\\";
+        else if (b == '\r')
+            text += "\\r";
+        else if (b == '\n')
+            text += "\\n";
+        else if (b >= 0x20 && b < 0x7F)
+            text += static_cast<char>(b);
+        else {
+            text += "\\x";
+            text += HEX[b >> 4];
+            text += HEX[b & 0x0F];
+        }
+    }
+    return text;
+}
+
 std::string simUsage()
 {
     return "usage: z31 sim [options]\n"
@@ -48,6 +72,10 @@ std::string simUsage()
            "  --duration SECONDS      stop after this time (default: until interrupted)\n"
            "  --seed N                seed of the random faults and noise\n"
            "  --log-frames FILE       write \"<steady clock ms> <frame>\" as each frame is sent\n"
+           "  --log-received FILE     append every byte the instrument and the GPS receive,\n"
+           "                          one line per chunk read: \"EM31 <bytes>\" or \"GPS <bytes>\",\n"
+           "                          printable ASCII as it is, \\\\ for a backslash, \\r, \\n,\n"
+           "                          and \\xHH for any other byte\n"
            "  --help                  this text\n";
 }
 
@@ -152,6 +180,13 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 return false;
             }
             o.seed = static_cast<std::uint64_t>(s);
+        } else if (name == "--log-received") {
+            if (!next(o.receivedLog))
+                return false;
+            if (o.receivedLog.empty()) {
+                error = "--log-received needs a file name";
+                return false;
+            }
         } else if (name == "--log-frames") {
             if (!next(o.frameLog))
                 return false;

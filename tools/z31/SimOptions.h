@@ -35,12 +35,21 @@ struct SimOptions {
     // "<steady clock ms> <frame>" for each frame as its carriage return goes
     // out, in the clock of the program's ticks; empty: no log.
     std::string frameLog;
+    // Every byte the two simulated devices receive, appended one line per
+    // chunk read: "EM31 <bytes>" or "GPS <bytes>", escaped as by
+    // escapeReceived; empty: no log.
+    std::string receivedLog;
     bool help = false;
 };
 
 // Parses argv[1..argc-1] (argv[0] is "sim"). Accepts "--name value" and
 // "--name=value". Returns false with a message in `error` on bad input.
 bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);
+
+// Bytes as one line of the --log-received file: printable ASCII as it is,
+// "\\" for a backslash, "\r", "\n", and "\xHH" (two lower-case hex digits)
+// for every other byte.
+std::string escapeReceived(const std::uint8_t* bytes, std::size_t size);
 
 // The --help text.
 std::string simUsage();

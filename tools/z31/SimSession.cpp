@@ -54,12 +54,26 @@ SimSession::SimSession(const SimOptions& options, std::uint64_t seed, SimPty& in
 {
     if (!options_.frameLog.empty())
         frameLog_ = std::fopen(options_.frameLog.c_str(), "w");
+    // Appended to, so one file can follow several simulator runs of a test.
+    if (!options_.receivedLog.empty())
+        receivedLog_ = std::fopen(options_.receivedLog.c_str(), "a");
 }
 
 SimSession::~SimSession()
 {
     if (frameLog_)
         std::fclose(frameLog_);
+    if (receivedLog_)
+        std::fclose(receivedLog_);
+}
+
+void SimSession::logReceived(const char* device, const std::uint8_t* bytes, std::size_t size)
+{
+    if (!receivedLog_ || size == 0)
+        return;
+    std::fprintf(receivedLog_, "%s %s\n", device, escapeReceived(bytes, size).c_str());
+    // Flushed at once: a test reads the file while the simulator runs.
+    std::fflush(receivedLog_);
 }
 
 SimSession::Clock::time_point SimSession::frameDeadline(std::uint64_t index) const
@@ -166,6 +180,7 @@ void SimSession::serveInstrumentInput(Clock::time_point now)
         const std::size_t n = instrument_.receive(buffer, sizeof buffer);
         if (n == 0)
             break;
+        logReceived("EM31", buffer, n);
         const std::string answer = listener_.feed(buffer, n, secondsAt(now));
         // A silent instrument answers nothing either.
         if (!answer.empty() && !silent(options_.em31Silences, secondsAt(now)))
@@ -176,9 +191,14 @@ void SimSession::serveInstrumentInput(Clock::time_point now)
 
 void SimSession::drainGpsInput()
 {
-    // Receiver commands typed in the GPS monitor are accepted and ignored.
+    // Receiver commands typed in the GPS monitor are accepted and ignored
+    // (and logged when asked).
     std::uint8_t buffer[256];
-    while (gps_.receive(buffer, sizeof buffer) > 0) {
+    for (;;) {
+        const std::size_t n = gps_.receive(buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        logReceived("GPS", buffer, n);
     }
 }
 

@@ -38,6 +38,8 @@ public:
     SimSession& operator=(const SimSession&) = delete;
     // False when the --log-frames file cannot be written.
     bool frameLogOpen() const { return options_.frameLog.empty() || frameLog_; }
+    // False when the --log-received file cannot be written.
+    bool receivedLogOpen() const { return options_.receivedLog.empty() || receivedLog_; }
 
     // Runs until the duration ends or `stop` becomes non-zero (set by a signal
     // handler; the signals in `pollMask`'s complement are expected blocked
@@ -53,6 +55,7 @@ private:
     void sendEpoch(std::uint64_t index);
     void serveInstrumentInput(Clock::time_point now);
     void drainGpsInput();
+    void logReceived(const char* device, const std::uint8_t* bytes, std::size_t size);
     std::string garbage();
     bool chance(double percent);
 
@@ -67,6 +70,7 @@ private:
     double epochOffset_ = 0.0; // seconds from the start to the first GPS epoch
     SimTotals totals_;
     std::FILE* frameLog_ = nullptr;
+    std::FILE* receivedLog_ = nullptr;
 };
 
 } // namespace z31::sim

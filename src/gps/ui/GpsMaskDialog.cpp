@@ -1,0 +1,117 @@
+#include "gps/ui/GpsMaskDialog.h"
+
+#include "gps/GpsPortSetupRules.h"
+#include "gps/ui/GpsDialogSupport.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/ui/UiFonts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace z31 {
+
+namespace {
+
+QString programText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+} // namespace
+
+GpsMaskDialog::GpsMaskDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings)
+    : QDialog(parent), cfg_(cfg), settings_(settings)
+{
+    setObjectName(QStringLiteral("GPSMASK"));
+    setWindowTitle(QStringLiteral("GPS Warning Mask"));
+    setFont(programFont(16, 400));
+    setModal(true);
+
+    const GpsMaskSelections s = gpsMaskSelections(cfg);
+    const GpsKindView v = gpsKindView(cfg.nmeaData, DilutionLabelStyle::MaskDialog);
+
+    auto list = [this](const char* name, ListTexts texts, int selected) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        fillList(box, texts, selected);
+        return box;
+    };
+    warning_ = list("warning", lists::ENABLED_TEXTS, s.maskEnabled);
+    quality_ = list("quality", lists::GPS_QUALITY_TEXTS, s.minQuality);
+    dilution_ = new QLineEdit(programText(s.dilution), this);
+    dilution_->setObjectName(QStringLiteral("dilution"));
+    satellites_ = list("satellites", lists::GPS_SATELLITES_TEXTS, s.satellitesIndex);
+    audio_ = new QCheckBox(QStringLiteral("Enable Audio Warning"), this);
+    audio_->setObjectName(QStringLiteral("audioWarning"));
+    audio_->setChecked(s.audioWarning);
+
+    auto* grid = new QGridLayout;
+    const std::pair<QLabel*, QWidget*> rows[] = {
+        {programLabel("", this, "warningLabel"), warning_},
+        {programLabel("", this, "qualityLabel"), quality_},
+        {programLabel("", this, "dilutionLabel"), dilution_},
+        {programLabel("", this, "satellitesLabel"), satellites_},
+    };
+    const std::string texts[] = {v.warningLabel, v.qualityLabel, v.dilutionLabel, v.satellitesLabel};
+    for (int i = 0; i < 4; ++i) {
+        rows[i].first->setText(programText(texts[i]));
+        rows[i].first->setBuddy(rows[i].second);
+        grid->addWidget(rows[i].first, i, 0);
+        grid->addWidget(rows[i].second, i, 1);
+    }
+    grid->addWidget(audio_, 4, 0, 1, 2);
+    grid->setColumnMinimumWidth(1, 170);
+
+    const OkCancelButtons buttons = makeOkCancel(this);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(buttons.ok);
+    buttonRow->addSpacing(12);
+    buttonRow->addWidget(buttons.cancel);
+    buttonRow->addStretch(1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(grid);
+    column->addSpacing(8);
+    column->addLayout(buttonRow);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    new CancelOnLetterC(this);
+    warning_->setFocus();
+}
+
+void GpsMaskDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        placeOverOwner(this, 0.25);
+}
+
+void GpsMaskDialog::accept()
+{
+    GpsMaskSelections s;
+    s.maskEnabled = warning_->currentIndex();
+    s.minQuality = quality_->currentIndex();
+    s.satellitesIndex = satellites_->currentIndex();
+    s.dilution = dilution_->text().toLatin1().toStdString();
+    s.audioWarning = audio_->isChecked();
+    applyGpsMaskSelections(cfg_, s);
+    settings_.save(cfg_);
+    QDialog::accept();
+}
+
+int openGpsMaskCommand(QWidget* owner, SurveyConfig& cfg, SettingsFile& settings)
+{
+    if (cfg.gpsInput != 1) {
+        showMessage(owner, MessageButtons::Ok, "INFORMATION", GPS_MASK_NEEDS_GPS_TEXT);
+        return 0;
+    }
+    GpsMaskDialog dialog(owner, cfg, settings);
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+} // namespace z31

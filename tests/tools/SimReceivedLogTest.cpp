@@ -1,0 +1,102 @@
+// z31 sim --log-received: what the program writes to either simulated device
+// lands in the log file, one escaped line per chunk, device by device.
+#include "SimProcess.h"
+#include "TestFolder.h"
+#include "WaitFor.h"
+
+#include "SimOptions.h"
+
+#include "config/SurveyConfig.h"
+#include "instrument/PortOpening.h"
+#include "platform/qt/QtSerialPort.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace z31;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The bytes of all lines of `device` in the log, unescaped and joined.
+std::string receivedBy(const fs::path& log, const std::string& device)
+{
+    std::ifstream in(log, std::ios::binary);
+    std::string line;
+    std::string bytes;
+    const std::string prefix = device + " ";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        for (std::size_t i = prefix.size(); i < line.size(); ++i) {
+            if (line[i] != '\\' || i + 1 >= line.size()) {
+                bytes += line[i];
+                continue;
+            }
+            const char e = line[++i];
+            if (e == 'r')
+                bytes += '\r';
+            else if (e == 'n')
+                bytes += '\n';
+            else if (e == 'x' && i + 2 < line.size()) {
+                bytes += static_cast<char>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else
+                bytes += e;
+        }
+    }
+    return bytes;
+}
+
+TEST(SimReceivedLog, EscapesEveryByteThatIsNotPrintable)
+{
+    const std::uint8_t bytes[] = {'$', 'A', ' ', '\\', '\r', '\n', 0x00, 0x7F, 0xE9};
+    EXPECT_EQ(sim::escapeReceived(bytes, sizeof bytes), "$A \\\\\\r\\n\\x00\\x7f\\xe9");
+}
+
+TEST(SimReceivedLog, AppendsWhatBothDevicesReceive)
+{
+    const fs::path home = z31::testing::freshTestFolder("z31-sim-received");
+    ::setenv("ZANDOR31_HOME", home.c_str(), 1);
+    const fs::path log = home / "received.log";
+    {
+        std::ofstream earlier(log);
+        earlier << "GPS kept\n"; // appended to, never truncated
+    }
+    z31::test::SimProcess sim(home);
+    sim.start({"--duration", "30", "--log-received", QString::fromStdString(log.string())});
+    ASSERT_TRUE(sim.waitReady()) << sim.output() << sim.errors();
+
+    SurveyConfig cfg;
+    const PortErrorReporter noReport = [](const std::string&, const std::string&) {};
+    QtSerialPort instrumentPort;
+    QtSerialPort gpsPort;
+    ASSERT_EQ(OpenInstrumentPort(instrumentPort, cfg, true, noReport), 1);
+    ASSERT_EQ(OpenGpsPort(gpsPort, cfg, noReport), 1);
+    const std::string command = "$PASHS,NME,SAT,A,ON\r\n";
+    const std::string odd = "a\\b\x01";
+    ASSERT_TRUE(gpsPort.write(command.data(), command.size()));
+    ASSERT_TRUE(gpsPort.write(odd.data(), odd.size()));
+    ASSERT_TRUE(instrumentPort.write("HX", 2));
+
+    EXPECT_TRUE(z31::testing::waitFor(
+        [&] { return receivedBy(log, "GPS") == "kept" + command + odd && receivedBy(log, "EM31") == "HX"; }, 15s,
+        [] { std::this_thread::sleep_for(50ms); }))
+        << "GPS: " << receivedBy(log, "GPS") << "\nEM31: " << receivedBy(log, "EM31");
+    instrumentPort.close();
+    gpsPort.close();
+    sim.kill();
+    ::unsetenv("ZANDOR31_HOME");
+    std::error_code ec;
+    fs::remove_all(home, ec);
+}
+
+} // namespace
