@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QInputDevice>
 #include <QTest>
 #include <QWidget>
 
@@ -29,6 +30,10 @@ class SetupDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Qt's list of input devices must outlive the application: the keyboard
+        // that QTest's keys register is deleted with the application at exit,
+        // and a list created after the application would be gone by then.
+        (void)QInputDevice::devices();
         ensureApplication();
         folder = z31::testing::freshTestFolder("z31-setupui");
         settings = std::make_unique<SettingsFile>(folder / "Zandor31.ini");
