@@ -159,7 +159,7 @@ InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, i
     Sizes z;
     z.label = std::max(labelPixels, 0);
     z.antennaRadius = std::clamp(std::min(w, h) / 30, 4, 10);
-    z.antennaHalfWidth = std::max(z.antennaRadius, 0.9 * z.label); // "GPS" centred under the mark
+    z.antennaHalfWidth = std::max(z.antennaRadius, 0.9 * z.label); // "GPS" is centred on the mark
 
     const double x = finiteOffset(gpsOffsetX);
     const double y = finiteOffset(gpsOffsetY);
@@ -176,9 +176,9 @@ InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, i
 
     // The Standard boom sets the scale for both instruments; a thin box limits it
     // through the boom's width and its label line.
-    double sMax = std::min(BOOM_SHARE_MAX * areaW / STANDARD_LENGTH,
-                           std::max(areaH - z.label, 1.0) / (2.0 * halfWidth));
-    double sMin = std::min(BOOM_SHARE_MIN * areaW / STANDARD_LENGTH, sMax);
+    const double sMax = std::min(BOOM_SHARE_MAX * areaW / STANDARD_LENGTH,
+                                 std::max(areaH - z.label - 2.0 * CONSOLE_PROUD, 1.0) / STANDARD_WIDTH);
+    const double sMin = std::min(BOOM_SHARE_MIN * areaW / STANDARD_LENGTH, sMax);
 
     double s = sMax;
     if (!fits(sMax))
@@ -186,11 +186,9 @@ InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, i
                        : sMin;
     out.pixelsPerMetre = s;
 
-    // Pull a distant antenna in until boom, mark and labels fit the area.
+    // Pull a distant antenna in until boom, mark and labels fit the area, each
+    // axis on its own, so an offset that fits stays to scale.
     Parts p = partsAt(s);
-    const double toScaleX = p.antennaX;
-    const double toScaleY = p.antennaY;
-    // Each axis on its own, so an offset that fits stays to scale.
     const double ax = p.antennaX;
     p.antennaX = ax * largestFitting([&](double t) {
         Parts q = p;
@@ -203,7 +201,7 @@ InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, i
         q.antennaY = ay * t;
         return extentsOf(q, z).height() <= areaH;
     });
-    out.antennaOffScale = std::abs(p.antennaX - toScaleX) > 0.5 || std::abs(p.antennaY - toScaleY) > 0.5;
+    out.antennaOffScale = std::abs(p.antennaX - ax) > 0.5 || std::abs(p.antennaY - ay) > 0.5;
 
     // Centre boom and antenna together in the area: an antenna behind (or beside)
     // the instrument shifts the boom the other way.
