@@ -1,0 +1,397 @@
+#include "map/ui/MapDisplayOptionsDialog.h"
+
+#include "config/ConfigLists.h"
+#include "config/SettingsFile.h"
+#include "map/ProfileDisplayOptions.h"
+#include "map/ui/CancelKeyFilter.h"
+#include "map/ui/MapPreviewBox.h"
+#include "panels/DialogPlacement.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/ui/UiFonts.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace z31 {
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QComboBox* makeList(QWidget* parent, const char* name, ListTexts texts)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    for (std::string_view t : texts)
+        box->addItem(text(t));
+    return box;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& s, const char* name = nullptr)
+{
+    auto* label = new QLabel(s, parent);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// The dialog opens a seventh of the owner's free height below its top.
+constexpr double PLACEMENT_FRACTION = 1.0 / 7.0;
+
+} // namespace
+
+const char* MapDisplayOptionsDialog::templateName(bool narrow)
+{
+    return narrow ? "DISPLAYOPTIONS31NARROW" : "DISPLAYOPTIONS31";
+}
+
+MapDisplayOptionsDialog::MapDisplayOptionsDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings,
+                                                 ColourPicker& picker, bool narrow, bool runOpen)
+    : QDialog(parent), cfg_(cfg), settings_(settings), picker_(picker), kept_(takeMapDisplaySnapshot(cfg))
+{
+    setObjectName(QString::fromLatin1(templateName(narrow)));
+    setWindowTitle(QStringLiteral("Map Display Options"));
+    setFont(programFont(16, 400));
+    setModal(true);
+
+    // Kept first: Cancel and the change mask compare with the view as stored.
+    cfg_.colourMapView = openingColourMapView(cfg_);
+
+    buildControls();
+    arrange(narrow);
+    fillControls(runOpen);
+    (new CancelKeyFilter(this))->installOnControls();
+}
+
+void MapDisplayOptionsDialog::buildControls()
+{
+    mapUnits_ = makeList(this, "mapUnits", lists::MAP_UNITS_TEXTS);
+    mapSize_ = new QLineEdit(this);
+    mapSize_->setObjectName(QStringLiteral("mapSize"));
+    mapSizeUnit_ = makeLabel(this, {}, "mapSizeUnit");
+    mapSwath_ = makeList(this, "mapSwath", lists::MAP_SWATH_TEXTS);
+    mapSwathUnit_ = makeLabel(this, {}, "mapSwathUnit");
+
+    basicGrid_ = new QRadioButton(text(lists::MAP_GRID_TYPE_TEXTS[0]), this);
+    basicGrid_->setObjectName(QStringLiteral("basicGrid"));
+    parallelLines_ = new QRadioButton(text(lists::MAP_GRID_TYPE_TEXTS[1]), this);
+    parallelLines_->setObjectName(QStringLiteral("parallelLines"));
+    intervalLabel_ = makeLabel(this, {}, "intervalLabel");
+    gridInterval_ = new QLineEdit(this);
+    gridInterval_->setObjectName(QStringLiteral("gridInterval"));
+    intervalUnit_ = makeLabel(this, {}, "gridIntervalUnit");
+    linesAngle_ = new QLineEdit(this);
+    linesAngle_->setObjectName(QStringLiteral("linesAngle"));
+
+    cursorGroup_ = new QButtonGroup(this);
+    positionGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        cursorSizes_[i] = new QRadioButton(text(lists::MARK_SIZE_TEXTS[i]), this);
+        cursorSizes_[i]->setObjectName(QStringLiteral("cursorSize%1").arg(i));
+        cursorGroup_->addButton(cursorSizes_[i], i);
+    }
+    for (int i = 0; i < 6; ++i) {
+        positionSizes_[i] = new QRadioButton(text(lists::MARK_SIZE_TEXTS[i]), this);
+        positionSizes_[i]->setObjectName(QStringLiteral("positionSize%1").arg(i));
+        positionGroup_->addButton(positionSizes_[i], i);
+    }
+    cursorColour_ = new QPushButton(QStringLiteral("C&ursor Color"), this);
+    cursorColour_->setObjectName(QStringLiteral("cursorColour"));
+    positionColour_ = new QPushButton(QStringLiteral("&Position Color"), this);
+    positionColour_->setObjectName(QStringLiteral("positionColour"));
+
+    colourMapView_ = makeList(this, "colourMapView", lists::COLOUR_MAP_VIEW_TEXTS);
+    viewNote_ = makeLabel(this, text(COLOUR_MAP_VIEW_NOTE), "viewNote");
+    viewNote_->setWordWrap(true);
+
+    preview_ = new MapPreviewBox(this, cfg_);
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("ok"));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setAutoDefault(false);
+    // Only OK answers Enter; the colour buttons open the chooser on Space or a click.
+    cursorColour_->setAutoDefault(false);
+    positionColour_->setAutoDefault(false);
+
+    connect(ok_, &QPushButton::clicked, this, &MapDisplayOptionsDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &MapDisplayOptionsDialog::reject);
+    connect(mapUnits_, &QComboBox::currentIndexChanged, this, [this] { updateUnitWords(); });
+    connect(basicGrid_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            cfg_.mapGridType = 0;
+            updateGridControls();
+        }
+    });
+    connect(parallelLines_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            cfg_.mapGridType = 1;
+            updateGridControls();
+        }
+    });
+    connect(linesAngle_, &QLineEdit::textChanged, this, [this](const QString& s) {
+        cfg_.linesAngle = linesAngleFromText(s.toLatin1().toStdString());
+        preview_->update();
+    });
+    connect(cursorGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (!on)
+            return;
+        cfg_.cursorSize = id;
+        updateCursorSizes(cfg_);
+        pensChanged();
+    });
+    connect(positionGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (!on)
+            return;
+        cfg_.positionSize = id;
+        pensChanged();
+    });
+    connect(cursorColour_, &QPushButton::clicked, this, [this] { chooseColour(cfg_.cursorColour); });
+    connect(positionColour_, &QPushButton::clicked, this, [this] { chooseColour(cfg_.positionColour); });
+    connect(colourMapView_, &QComboBox::activated, this, &MapDisplayOptionsDialog::onViewChosen);
+}
+
+void MapDisplayOptionsDialog::arrange(bool narrow)
+{
+    // Map units, size and swath.
+    auto* mapBox = new QGroupBox(this);
+    mapBox->setObjectName(QStringLiteral("mapGroup"));
+    auto* mapGrid = new QGridLayout(mapBox);
+    mapGrid->addWidget(makeLabel(mapBox, QStringLiteral("Map Units:")), 0, 0);
+    mapGrid->addWidget(mapUnits_, 0, 1, 1, 2);
+    mapGrid->addWidget(makeLabel(mapBox, QStringLiteral("Map Size:")), 1, 0);
+    mapGrid->addWidget(mapSize_, 1, 1);
+    mapGrid->addWidget(mapSizeUnit_, 1, 2);
+    mapGrid->addWidget(makeLabel(mapBox, QStringLiteral("Map Swath:")), 2, 0);
+    mapGrid->addWidget(mapSwath_, 2, 1);
+    mapGrid->addWidget(mapSwathUnit_, 2, 2);
+    mapSize_->setFixedWidth(80);
+    mapSwath_->setFixedWidth(80);
+    mapSizeUnit_->setMinimumWidth(mapSizeUnit_->fontMetrics().horizontalAdvance(QStringLiteral("US feet")) + 4);
+
+    // Grid or guide lines.
+    auto* gridBox = new QGroupBox(this);
+    gridBox->setObjectName(QStringLiteral("gridGroup"));
+    auto* gridGrid = new QGridLayout(gridBox);
+    gridGrid->addWidget(basicGrid_, 0, 0, 1, 3);
+    gridGrid->addWidget(parallelLines_, 1, 0, 1, 3);
+    gridGrid->addWidget(intervalLabel_, 2, 0);
+    gridGrid->addWidget(gridInterval_, 2, 1);
+    gridGrid->addWidget(intervalUnit_, 2, 2);
+    gridGrid->addWidget(makeLabel(gridBox, QStringLiteral("Lines Angle:")), 3, 0);
+    gridGrid->addWidget(linesAngle_, 3, 1);
+    gridGrid->addWidget(makeLabel(gridBox, QStringLiteral("deg")), 3, 2);
+    gridInterval_->setFixedWidth(80);
+    linesAngle_->setFixedWidth(80);
+    intervalLabel_->setMinimumWidth(intervalLabel_->fontMetrics().horizontalAdvance(QStringLiteral("Lines Interval:")) + 4);
+    intervalUnit_->setMinimumWidth(intervalUnit_->fontMetrics().horizontalAdvance(QStringLiteral("feet")) + 4);
+
+    // Cursor and position marks: two rows of three sizes each.
+    auto sizeBox = [this](const QString& title, const char* name, std::array<QRadioButton*, 6>& radios) {
+        auto* box = new QGroupBox(title, this);
+        box->setObjectName(QString::fromLatin1(name));
+        auto* g = new QGridLayout(box);
+        for (int i = 0; i < 6; ++i)
+            g->addWidget(radios[i], i / 3, i % 3);
+        return box;
+    };
+    QGroupBox* cursorBox = sizeBox(QStringLiteral("Cursor Size"), "cursorSizeGroup", cursorSizes_);
+    QGroupBox* positionBox = sizeBox(QStringLiteral("Position Size"), "positionSizeGroup", positionSizes_);
+    // Side by side in the narrow arrangement, where the column is as wide as both.
+    auto* colourButtons = narrow ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+    colourButtons->addWidget(cursorColour_);
+    colourButtons->addWidget(positionColour_);
+
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(mapBox);
+    leftColumn->addWidget(gridBox);
+    leftColumn->addStretch(1);
+
+    auto* marksColumn = new QVBoxLayout;
+    marksColumn->addWidget(cursorBox);
+    marksColumn->addWidget(positionBox);
+    marksColumn->addLayout(colourButtons);
+    marksColumn->addStretch(1);
+
+    auto* previewColumn = new QVBoxLayout;
+    previewColumn->addWidget(makeLabel(this, QStringLiteral("Map Preview"), "mapPreviewLabel"));
+    previewColumn->addWidget(preview_);
+    previewColumn->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok_);
+    buttons->addSpacing(24);
+    buttons->addWidget(cancel_);
+    buttons->addStretch(1);
+    ok_->setMinimumWidth(90);
+    cancel_->setMinimumWidth(90);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(12, 10, 12, 12);
+    if (narrow) {
+        auto* top = new QHBoxLayout;
+        top->addLayout(leftColumn);
+        top->addLayout(marksColumn);
+        // The preview beside the view list and its note.
+        auto* viewColumn = new QVBoxLayout;
+        viewColumn->addWidget(colourMapView_);
+        viewColumn->addWidget(viewNote_);
+        viewColumn->addStretch(1);
+        auto* middle = new QHBoxLayout;
+        middle->addLayout(previewColumn);
+        middle->addSpacing(8);
+        middle->addLayout(viewColumn, 1);
+        main->addLayout(top);
+        main->addLayout(middle);
+        viewNote_->setFixedWidth(220);
+    } else {
+        auto* top = new QHBoxLayout;
+        top->addLayout(leftColumn);
+        top->addLayout(marksColumn);
+        top->addSpacing(4);
+        top->addLayout(previewColumn);
+        // The view list and its note side by side under the three columns.
+        auto* viewRow = new QHBoxLayout;
+        viewRow->addWidget(colourMapView_, 0, Qt::AlignTop);
+        viewRow->addSpacing(8);
+        viewRow->addWidget(viewNote_, 1);
+        main->addLayout(top);
+        main->addSpacing(4);
+        main->addLayout(viewRow);
+    }
+    main->addSpacing(6);
+    main->addLayout(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Tab order follows the reading order of the arrangement.
+    QWidget* order[] = {mapUnits_, mapSize_, mapSwath_, basicGrid_, parallelLines_, gridInterval_, linesAngle_,
+                        cursorSizes_[0], positionSizes_[0], cursorColour_, positionColour_,
+                        narrow ? static_cast<QWidget*>(preview_) : colourMapView_,
+                        narrow ? static_cast<QWidget*>(colourMapView_) : preview_, ok_, cancel_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void MapDisplayOptionsDialog::fillControls(bool runOpen)
+{
+    mapUnits_->setCurrentIndex(cfg_.mapUnits >= 0 && cfg_.mapUnits < mapUnits_->count() ? cfg_.mapUnits : -1);
+    mapUnits_->setEnabled(!runOpen);
+    mapSize_->setText(text(mapSizeText(cfg_.mapSize)));
+    mapSwath_->setCurrentIndex(cfg_.mapSwathIndex >= 0 && cfg_.mapSwathIndex < mapSwath_->count() ? cfg_.mapSwathIndex
+                                                                                                   : -1);
+    mapSwath_->setEnabled(!runOpen);
+
+    // The radios, lists and edits are filled before their live handling can
+    // store anything: the record already holds these values.
+    const QSignalBlocker b1(basicGrid_), b2(parallelLines_), b3(linesAngle_), b4(cursorGroup_), b5(positionGroup_);
+    (cfg_.mapGridType == 1 ? parallelLines_ : basicGrid_)->setChecked(true);
+    gridInterval_->setText(text(twoDecimalsText(cfg_.gridInterval)));
+    linesAngle_->setText(text(twoDecimalsText(cfg_.linesAngle)));
+    if (cfg_.cursorSize >= 0 && cfg_.cursorSize < 6)
+        cursorSizes_[cfg_.cursorSize]->setChecked(true);
+    if (cfg_.positionSize >= 0 && cfg_.positionSize < 6)
+        positionSizes_[cfg_.positionSize]->setChecked(true);
+    colourMapView_->setCurrentIndex(
+        cfg_.colourMapView >= 0 && cfg_.colourMapView < colourMapView_->count() ? cfg_.colourMapView : -1);
+    updateUnitWords();
+    updateGridControls();
+}
+
+void MapDisplayOptionsDialog::updateUnitWords()
+{
+    const int units = mapUnits_->currentIndex() >= 0 ? mapUnits_->currentIndex() : cfg_.mapUnits;
+    mapSizeUnit_->setText(text(mapUnitWord(units)));
+    mapSwathUnit_->setText(text(mapUnitWord(units)));
+    intervalUnit_->setText(text(intervalUnitWord(units)));
+}
+
+void MapDisplayOptionsDialog::updateGridControls()
+{
+    intervalLabel_->setText(text(intervalLabel(cfg_.mapGridType)));
+    linesAngle_->setEnabled(cfg_.mapGridType == 1);
+    preview_->update();
+}
+
+void MapDisplayOptionsDialog::onViewChosen(int index)
+{
+    const ViewChoice choice = chooseColourMapView(cfg_.instrumentEnabled, cfg_.component, index);
+    if (!choice.warning.empty())
+        showMessage(this, MessageButtons::Ok, std::string(WARNING_TITLE), std::string(choice.warning));
+    colourMapView_->setCurrentIndex(choice.view);
+    cfg_.colourMapView = choice.view;
+    preview_->update();
+}
+
+void MapDisplayOptionsDialog::chooseColour(Colour& field)
+{
+    // No custom colours are carried from one choice to the next here.
+    CustomColours custom = emptyCustomColours();
+    if (const std::optional<Colour> chosen = picker_.chooseColour(field, custom))
+        field = *chosen;
+    pensChanged();
+}
+
+void MapDisplayOptionsDialog::pensChanged()
+{
+    preview_->update();
+    if (pensChanged_)
+        pensChanged_();
+}
+
+void MapDisplayOptionsDialog::accept()
+{
+    displayChangeMask_ = 0;
+    MapDisplayEntries entries;
+    const std::string size = mapSize_->text().toLatin1().toStdString();
+    const std::string interval = gridInterval_->text().toLatin1().toStdString();
+    const std::string angle = linesAngle_->text().toLatin1().toStdString();
+    entries.mapUnits = mapUnits_->currentIndex() >= 0 ? mapUnits_->currentIndex() : cfg_.mapUnits;
+    entries.colourMapView = colourMapView_->currentIndex();
+    entries.mapSizeText = size;
+    entries.mapSwathIndex = mapSwath_->currentIndex() >= 0 ? mapSwath_->currentIndex() : cfg_.mapSwathIndex;
+    entries.gridIntervalText = interval;
+    entries.linesAngleText = angle;
+    displayChangeMask_ = applyMapDisplayOptions(cfg_, entries, kept_);
+    settings_.save(cfg_);
+    QDialog::accept();
+}
+
+void MapDisplayOptionsDialog::reject()
+{
+    displayChangeMask_ = 0;
+    restoreMapDisplay(cfg_, kept_);
+    if (pensChanged_)
+        pensChanged_();
+    QDialog::reject();
+}
+
+void MapDisplayOptionsDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (placed_ || !parentWidget())
+        return;
+    placed_ = true;
+    const QRect owner = parentWidget()->window()->frameGeometry();
+    const QRect self = frameGeometry();
+    const LayoutPoint p = placeDialog({owner.x(), owner.y(), owner.width(), owner.height()}, self.width(),
+                                      self.height(), PLACEMENT_FRACTION);
+    move(p.x, p.y);
+}
+
+} // namespace z31

@@ -1,0 +1,96 @@
+// "Map Display Options": map units, map size, swath width, grid or guide lines,
+// cursor and position marks and the colour map view, with a live preview.
+// Grid type, angle, marks, colours and view are stored in the record as they
+// change (and put back on Cancel); map size, interval, swath and units only on
+// OK. exec() gives 1 for OK, 0 for Cancel; displayChangeMask() then says what
+// the map must rebuild.
+#pragma once
+
+#include "config/SurveyConfig.h"
+#include "map/DisplayOptions.h"
+#include "platform/ColourPicker.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace z31 {
+
+class MapPreviewBox;
+class SettingsFile;
+
+class MapDisplayOptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `narrow` gives the arrangement for a main window narrower than 784
+    // pixels; `runOpen` (a logging run is open) locks map units and swath.
+    MapDisplayOptionsDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings, ColourPicker& picker,
+                            bool narrow, bool runOpen);
+
+    static const char* templateName(bool narrow);
+
+    // 0 until OK; the CHANGED_* bits of the values that differ from the opening.
+    int displayChangeMask() const { return displayChangeMask_; }
+
+    // Called whenever the map pens must be made again: a colour or a mark size
+    // changed, and on Cancel.
+    void setPensChangedHook(std::function<void()> hook) { pensChanged_ = std::move(hook); }
+
+public slots:
+    void accept() override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void arrange(bool narrow);
+    void fillControls(bool runOpen);
+    void updateUnitWords();
+    void updateGridControls();
+    void onViewChosen(int index);
+    void chooseColour(Colour& field);
+    void pensChanged();
+
+    SurveyConfig& cfg_;
+    SettingsFile& settings_;
+    ColourPicker& picker_;
+    MapDisplaySnapshot kept_;
+    int displayChangeMask_ = 0;
+    bool placed_ = false;
+    std::function<void()> pensChanged_;
+
+    QComboBox* mapUnits_ = nullptr;
+    QLineEdit* mapSize_ = nullptr;
+    QLabel* mapSizeUnit_ = nullptr;
+    QComboBox* mapSwath_ = nullptr;
+    QLabel* mapSwathUnit_ = nullptr;
+    QRadioButton* basicGrid_ = nullptr;
+    QRadioButton* parallelLines_ = nullptr;
+    QLabel* intervalLabel_ = nullptr;
+    QLineEdit* gridInterval_ = nullptr;
+    QLabel* intervalUnit_ = nullptr;
+    QLineEdit* linesAngle_ = nullptr;
+    std::array<QRadioButton*, 6> cursorSizes_{};
+    std::array<QRadioButton*, 6> positionSizes_{};
+    QButtonGroup* cursorGroup_ = nullptr;
+    QButtonGroup* positionGroup_ = nullptr;
+    QPushButton* cursorColour_ = nullptr;
+    QPushButton* positionColour_ = nullptr;
+    QComboBox* colourMapView_ = nullptr;
+    QLabel* viewNote_ = nullptr;
+    MapPreviewBox* preview_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+} // namespace z31
