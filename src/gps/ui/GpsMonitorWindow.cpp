@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace z31 {
 
 namespace {
@@ -133,7 +135,11 @@ void GpsMonitorWindow::layOut()
     const int w = width();
     const int h = height();
     list_->setGeometry(10, 10, std::max(0, w - 30), std::max(0, h - 140));
-    commandBox_->setGeometry(190, h - 122, std::max(0, w - 210), 28);
+    // The box starts at 190, right of its label; where the label's font is
+    // wider than the one it was laid out for, the box gives way to it.
+    const int labelRight = 10 + QFontMetrics(programFont(20, 200)).horizontalAdvance(QString::fromLatin1(COMMAND_LABEL));
+    const int boxX = std::max(190, labelRight + 8);
+    commandBox_->setGeometry(boxX, h - 122, std::max(0, w - 20 - boxX), 28);
     const int xs[GpsMonitorButtons::BUTTON_COUNT] = {w / 2 - 274, w / 2 - 274, w / 2 - 90, w / 2 + 94};
     for (int i = 0; i < GpsMonitorButtons::BUTTON_COUNT; ++i)
         buttonWidgets_[i]->setGeometry(xs[i], h - 80, BUTTON_WIDTH, BUTTON_HEIGHT);
