@@ -1,26 +1,49 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs a one-minute simulated survey:
-# `z31 sim` plays the EM31-MK2 and the GPS receiver on virtual serial ports,
-# `z31 log` records them into a survey file, and `z31 info` shows what it holds.
+# Installs what is missing, builds, and starts the window program zandor31.
 #
-# Everything happens in build/demo (ZANDOR31_HOME), so your own settings,
-# port links and survey files are never touched. build/demo is emptied at
-# each start.
+#   ./run.sh              zandor31 with your own settings and ports
+#   ./run.sh --demo       zandor31 in build/demo (ZANDOR31_HOME) with `z31 sim` playing
+#                         the EM31-MK2 and the GPS receiver on virtual ports COM4/COM6,
+#                         so GPS Monitoring shows a live stream; your own settings,
+#                         port links and survey files are never touched
+#   ./run.sh --survey     no window: a one-minute simulated survey with `z31 sim` and
+#                         `z31 log` into build/demo/SURVEY.T31, then `z31 info` of it
+# Further arguments go to zandor31 (for example --screen 1080x1920 for a portrait layout).
 set -euo pipefail
 cd "$(dirname "$0")"
+mode=window
+if [[ "${1:-}" == "--demo" || "${1:-}" == "--survey" ]]; then
+    mode="${1#--}"
+    shift
+fi
+
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target z31
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target zandor31 z31
 
 z31="$PWD/build/tools/z31"
+app="$PWD/build/src/zandor31"
+
+if [[ "$mode" != survey && "$(uname)" == Linux && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" \
+      && -z "${QT_QPA_PLATFORM:-}" ]]; then
+    echo "No display found (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
+    echo "Start ./run.sh from a desktop session, or try ./run.sh --survey for the headless demo." >&2
+    exit 1
+fi
+
+if [[ "$mode" == window ]]; then
+    exec "$app" "$@"
+fi
+
 export ZANDOR31_HOME="$PWD/build/demo"
 rm -rf "$ZANDOR31_HOME"
 mkdir -p "$ZANDOR31_HOME"
-survey="$ZANDOR31_HOME/SURVEY.T31"
 echo "Program data folder for this demo: $ZANDOR31_HOME (your own settings are not used or changed)"
 
-# The simulator runs a little longer than the survey; it is stopped on any exit.
-"$z31" sim --duration 90 >"$ZANDOR31_HOME/sim.log" 2>&1 &
+# The simulator is stopped on any exit.
+duration=90
+[[ "$mode" == demo ]] && duration=86400
+"$z31" sim --duration "$duration" >"$ZANDOR31_HOME/sim.log" 2>&1 &
 sim=$!
 cleanup() {
     kill "$sim" 2>/dev/null || true
@@ -38,6 +61,12 @@ for _ in $(seq 150); do
 done
 sed -n 's/^/  /p' "$ZANDOR31_HOME/sim.log"
 
+if [[ "$mode" == demo ]]; then
+    "$app" "$@"
+    exit $?
+fi
+
+survey="$ZANDOR31_HOME/SURVEY.T31"
 echo "Logging for one minute (Ctrl+C pauses and closes the file early)..."
 "$z31" log --file "$survey" --duration 60
 echo

@@ -1,14 +1,35 @@
+// The window program. Options (for trying other screens on one machine):
+//   --screen WxH   lay the window out for a screen of W x H pixels
+#include "app/AppExit.h"
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    z31::MainWindow window;
+    QApplication::setApplicationName(QStringLiteral("Zandor31"));
+
+    z31::MainWindowOptions options;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return z31::EXIT_MAIN_WINDOW_FAILED;
+    options.screenSize = screen->geometry().size();
+    for (int i = 1; i + 1 < argc; ++i) {
+        int w = 0;
+        int h = 0;
+        if (std::strcmp(argv[i], "--screen") == 0 && std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w > 0 &&
+            h > 0)
+            options.screenSize = QSize(w, h);
+    }
+
+    z31::MainWindow window(options);
     window.show();
     return app.exec();
 }

@@ -81,11 +81,18 @@ SummaryColumns summaryColumns(const SummaryMetrics& m, int left, int right, int 
     return cols;
 }
 
-std::vector<SummaryText> settingsSummaryLayout(const SurveyConfig& cfg, const SummaryMetrics& m, int left,
+std::vector<SummaryText> settingsSummaryLayout(const SurveyConfig& cfg, const SummaryMetrics& metrics, int left,
                                                int right, int top,
                                                const std::function<int(const std::string&)>& textWidth)
 {
     const int c = left + (right - left) / 2;
+    const SummaryRows rows = settingsSummaryRows(cfg);
+    // The label column is at least as wide as its widest label, so a font
+    // wider than the one the spacing was chosen for never runs a label into
+    // its value.
+    SummaryMetrics m = metrics;
+    for (const SummaryRow& row : rows)
+        m.labelWidth = std::max({m.labelWidth, textWidth(row.leftLabel) + 6, textWidth(row.rightLabel) + 6});
     const SummaryColumns cols = summaryColumns(m, left, right, textWidth("1885.000"), textWidth("Pseudo GGA"));
     std::vector<SummaryText> out;
     int y = top;
@@ -94,7 +101,7 @@ std::vector<SummaryText> settingsSummaryLayout(const SurveyConfig& cfg, const Su
     out.push_back({cols.leftX, y, "SURVEY PARAMETERS", false});
     out.push_back({cols.rightX + 50, y, "SYSTEM SETUP", false});
     y += m.titleStep;
-    for (const SummaryRow& row : settingsSummaryRows(cfg)) {
+    for (const SummaryRow& row : rows) {
         out.push_back({cols.leftX, y, row.leftLabel, false});
         out.push_back({cols.leftX + m.labelWidth, y, row.leftValue, false});
         out.push_back({cols.rightX, y, row.rightLabel, false});

@@ -83,7 +83,7 @@ TEST(SettingsSummary, ColumnsAndNarrowArea)
 TEST(SettingsSummary, LayoutPlacesTitleHeadingsAndRows)
 {
     SurveyConfig cfg = defaults();
-    const auto width = [](const std::string& s) { return static_cast<int>(s.size()) * 10; };
+    const auto width = [](const std::string& s) { return static_cast<int>(s.size()) * 8; };
     const auto texts = settingsSummaryLayout(cfg, summaryMetrics(false, 762), 20, 1000, 100, width);
     ASSERT_EQ(texts.size(), 3u + 5u * 4u);
     EXPECT_EQ(texts[0].text, "CURRENT PROGRAM SETTINGS");
@@ -96,6 +96,12 @@ TEST(SettingsSummary, LayoutPlacesTitleHeadingsAndRows)
     EXPECT_EQ(texts[4].x, texts[3].x + 160); // value after the label width
     EXPECT_EQ(texts.back().y, 150 + 4 * 25);
     EXPECT_EQ(texts.back().text, "GGA");
+
+    // A wide font: values move right of the widest label instead of into it.
+    const auto wide = [](const std::string& s) { return static_cast<int>(s.size()) * 12; };
+    const auto wideTexts = settingsSummaryLayout(cfg, summaryMetrics(false, 762), 20, 1000, 100, wide);
+    const int labelWidth = 12 * static_cast<int>(std::string("Station Increment:").size()) + 6;
+    EXPECT_EQ(wideTexts[4].x - wideTexts[3].x, labelWidth);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QInputDevice>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -22,6 +23,10 @@ inline QApplication& ensureApplication()
     static char name[] = "zandor31-test";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
+        // Qt's list of input devices must outlive the application: keys sent
+        // by QTest register a keyboard that the application deletes at exit,
+        // and a list created after the application is destroyed before it.
+        (void)QInputDevice::devices();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static QApplication app(argc, argv);

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace z31 {
 
 QFont programFont(int pixelHeight, int weight, bool italic)
@@ -16,7 +18,9 @@ QFont programFont(int pixelHeight, int weight, bool italic)
     }();
     (void)substituted;
     QFont font(QString::fromLatin1(UI_FONT_FAMILY));
-    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
+    // A Windows font height is the cell height (ascent + descent); Qt's pixel
+    // size is the em. The sans-serif faces have a cell of about 1.15 em.
+    font.setPixelSize(std::max(1, static_cast<int>(pixelHeight / 1.15 + 0.5)));
     font.setWeight(static_cast<QFont::Weight>(weight < 100 ? 100 : weight > 900 ? 900 : weight));
     font.setItalic(italic);
     font.setStyleHint(QFont::SansSerif);

@@ -9,7 +9,8 @@ namespace z31 {
 
 inline constexpr const char* UI_FONT_FAMILY = "Microsoft Sans Serif";
 
-// A font of `pixelHeight` pixels (cell height, as a Windows logical height) and
+// A font whose cell (ascent + descent) is `pixelHeight` pixels, as a Windows
+// logical height, and
 // a Windows weight (100..900, 400 normal, 700 bold).
 QFont programFont(int pixelHeight, int weight, bool italic = false);
 
