@@ -62,7 +62,19 @@ GpsMonitorWindow::GpsMonitorWindow(QWidget* parent, SurveyConfig& cfg, std::uniq
         buttonWidgets_[i] = b;
     }
     showButtons();
+    // Covers the main window, and keeps covering it when that is resized.
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
     layOut();
+}
+
+bool GpsMonitorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 GpsMonitorWindow::~GpsMonitorWindow()
@@ -247,12 +259,12 @@ void GpsMonitorWindow::sendCommand()
 void GpsMonitorWindow::exitCommand()
 {
     active_ = false;
+    // A reader exists only when GPS input was Enabled at the opening.
     if (reader_) {
         reader_->setPaused(true);
-        if (cfg_.gpsInput == 1 || reader_->threadRunning())
-            reader_->closeGpsPort([this](const std::string& title, const std::string& text) {
-                reportToOperator(title, text);
-            });
+        reader_->closeGpsPort([this](const std::string& title, const std::string& text) {
+            reportToOperator(title, text);
+        });
     }
     hide();
     emit exited();
