@@ -54,6 +54,10 @@ protected:
         whenModal(
             [drive](QWidget* w) {
                 auto* dlg = static_cast<QDialog*>(w);
+                // Keys go to the focused control of the active window: wait
+                // until the platform has activated the dialog.
+                dlg->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
                 drive(dlg);
                 // The keys should have closed it; never leave exec() waiting.
                 if (dlg->isVisible()) {
@@ -98,9 +102,8 @@ inline void retype(QWidget* dialog, const char* name, const char* text)
 // Sends a key to whatever holds the focus inside the dialog.
 inline void key(QWidget* dialog, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = dialog->focusWidget();
+    // The dialog's own focus control, even while another window is active.
+    QWidget* target = dialog->focusWidget();
     QTest::keyClick(target ? target : dialog, k, m);
 }
 

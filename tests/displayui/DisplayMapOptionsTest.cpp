@@ -286,7 +286,7 @@ TEST_F(DisplayMapOptions, NarrowArrangementWithARunOpenLocksUnitsAndSwath)
         EXPECT_TRUE(child<QLineEdit>(dlg, "mapSize")->isEnabled());
         EXPECT_EQ(child<QLabel>(dlg, "mapSizeUnit")->text(), QStringLiteral("feet"));
         focus(dlg, "mapUnits"); // a disabled list cannot take the focus
-        EXPECT_NE(QApplication::focusWidget(), child<QComboBox>(dlg, "mapUnits"));
+        EXPECT_NE(dlg->focusWidget(), child<QComboBox>(dlg, "mapUnits"));
         retype(dlg, "mapSize", "0");
         key(dlg, Qt::Key_Return);
     });
@@ -337,6 +337,8 @@ TEST_F(DisplayMapOptions, PreviewShowsTheLiveGridAndMarks)
 
         focus(dlg, "basicGrid");
         key(dlg, Qt::Key_Down);
+        retype(dlg, "linesAngle", "30");
+        saveScreenshot(dlg, "DISPLAYOPTIONS31-lines30");
         retype(dlg, "linesAngle", "90");
         image = preview->render();
         EXPECT_NE(image.pixel(40, 100), grey); // no column any more
