@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,10 +63,21 @@ TEST(SimReceivedLog, EscapesEveryByteThatIsNotPrintable)
     EXPECT_EQ(sim::escapeReceived(bytes, sizeof bytes), "$A \\\\\\r\\n\\x00\\x7f\\xe9");
 }
 
-TEST(SimReceivedLog, AppendsWhatBothDevicesReceive)
-{
+// The ports folder of a fresh program data folder, shared with the simulator.
+class SimReceivedLogRun : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("ZANDOR31_HOME", home.c_str(), 1); }
+    void TearDown() override
+    {
+        ::unsetenv("ZANDOR31_HOME");
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
     const fs::path home = z31::testing::freshTestFolder("z31-sim-received");
-    ::setenv("ZANDOR31_HOME", home.c_str(), 1);
+};
+
+TEST_F(SimReceivedLogRun, AppendsWhatBothDevicesReceive)
+{
     const fs::path log = home / "received.log";
     {
         std::ofstream earlier(log);
@@ -94,9 +106,6 @@ TEST(SimReceivedLog, AppendsWhatBothDevicesReceive)
     instrumentPort.close();
     gpsPort.close();
     sim.kill();
-    ::unsetenv("ZANDOR31_HOME");
-    std::error_code ec;
-    fs::remove_all(home, ec);
 }
 
 } // namespace
