@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace z31::test {
 namespace {
@@ -309,6 +310,8 @@ TEST_F(DisplayMapOptions, NarrowArrangementWithARunOpenLocksUnitsAndSwath)
 
 TEST_F(DisplayMapOptions, OpensASeventhDownOverItsOwner)
 {
+    // An owner wholly on the screen: exactly the placement rule.
+    owner->setGeometry(20, 20, 760, 560);
     auto d = open();
     QPoint at, expected;
     run(*d, [&](QDialog* dlg) {
@@ -320,6 +323,21 @@ TEST_F(DisplayMapOptions, OpensASeventhDownOverItsOwner)
         key(dlg, Qt::Key_Escape);
     });
     EXPECT_EQ(at, expected);
+}
+
+TEST_F(DisplayMapOptions, StaysOnTheScreenOverAnOwnerRunningOffIt)
+{
+    // The rule alone would put the right edge past the screen's.
+    owner->setGeometry(40, 30, 1000, 760);
+    auto d = open();
+    QRect self, screen;
+    run(*d, [&](QDialog* dlg) {
+        self = dlg->frameGeometry();
+        screen = owner->screen()->availableGeometry();
+        key(dlg, Qt::Key_Escape);
+    });
+    ASSERT_FALSE(screen.isEmpty());
+    EXPECT_TRUE(screen.contains(self)) << self.x() << "," << self.y() << " " << self.width() << "x" << self.height();
 }
 
 TEST_F(DisplayMapOptions, PreviewShowsTheLiveGridAndMarks)

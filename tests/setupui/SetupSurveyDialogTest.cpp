@@ -159,6 +159,25 @@ TEST_F(SetupSurveyDialog, CancelByEscapeOrCLeavesRecordAndFileAlone)
     }
 }
 
+TEST_F(SetupSurveyDialog, CWithCtrlOrAltDoesNotCancelButShiftDoes)
+{
+    SurveySetupDialog dialog(owner.get(), cfg, *settings);
+    bool openAfterCtrlAlt = false;
+    const int result = run(dialog, [&openAfterCtrlAlt](QDialog* d) {
+        press(d, Qt::Key_Tab);
+        press(d, Qt::Key_Tab);
+        press(d, Qt::Key_Tab); // a list has the focus
+        ASSERT_EQ(qobject_cast<QLineEdit*>(focused(d)), nullptr);
+        press(d, Qt::Key_C, Qt::ControlModifier); // a copy, not a cancel
+        press(d, Qt::Key_C, Qt::AltModifier);
+        openAfterCtrlAlt = d->isVisible();
+        press(d, Qt::Key_C, Qt::ShiftModifier);
+    });
+    EXPECT_TRUE(openAfterCtrlAlt);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(dialog.accepted());
+}
+
 TEST_F(SetupSurveyDialog, PlacedATenthDownOverItsOwner)
 {
     SurveySetupDialog dialog(owner.get(), cfg, *settings);

@@ -3,6 +3,7 @@
 #include "config/SetupDialogValues.h"
 #include "config/ui/GeometryDrawing.h"
 #include "config/ui/SetupLayout.h"
+#include "platform/ui/DialogSupport.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -83,12 +84,7 @@ GeometrySetupDialog::GeometrySetupDialog(QWidget* parent, SurveyConfig& cfg, Set
     controls->addSpacing(16);
     controls->addWidget(unitsBox);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton());
-    buttons->addSpacing(12);
-    buttons->addWidget(cancelButton());
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = okCancelRow({okButton(), cancelButton()});
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 14);
@@ -112,6 +108,8 @@ GeometrySetupDialog::GeometrySetupDialog(QWidget* parent, SurveyConfig& cfg, Set
         setTabOrder(order[i - 1], order[i]);
     offsetX_->setFocus();
 
+    for (QRadioButton* unit : units_)
+        unit->installEventFilter(this);
     watchCancelKey();
     setFixedSize(sizeHint());
 }

@@ -25,6 +25,9 @@ public:
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
 
+    // OK: stores the controls, saves the settings file and closes with okResult.
+    void accept() override;
+
 protected:
     // templateName becomes the objectName; fractionDown places the dialog that
     // share of the free height below the top of the main window; okResult is what
@@ -40,16 +43,11 @@ protected:
     void watchCancelKey();
 
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
     SurveyConfig& cfg_;
     SettingsFile& settings_;
 
 private:
-    void onOk();
-
-    double fractionDown_;
     int okResult_;
     bool okPressed_ = false;
     QPushButton* ok_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "config/SetupDialogValues.h"
 #include "config/ui/SetupLayout.h"
+#include "platform/ui/DialogSupport.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -53,11 +54,7 @@ SurveySetupDialog::SurveySetupDialog(QWidget* parent, SurveyConfig& cfg, Setting
     left->addWidget(instrument);
     left->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton());
-    buttons->addSpacing(12);
-    buttons->addWidget(cancelButton());
+    QHBoxLayout* buttons = okCancelRow({okButton(), cancelButton()}, 12, false);
 
     auto* right = new QVBoxLayout;
     right->addWidget(lines);

@@ -2,6 +2,7 @@
 
 #include "config/SetupDialogValues.h"
 #include "config/ui/SetupLayout.h"
+#include "platform/ui/DialogSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,13 +77,7 @@ SystemSetupDialog::SystemSetupDialog(QWidget* parent, SurveyConfig& cfg, Setting
                             coordinateDisplay_})
         list->setMinimumWidth(140);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton());
-    buttons->addSpacing(12);
-    buttons->addWidget(cancelButton());
-    if (!narrow)
-        buttons->addStretch(1);
+    QHBoxLayout* buttons = okCancelRow({okButton(), cancelButton()}, 12, !narrow);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);

@@ -2,13 +2,13 @@
 
 #include "gps/GpsPortSetupRules.h"
 #include "gps/ui/GpsDialogSupport.h"
+#include "platform/ui/DialogSupport.h"
 #include "platform/ui/UiFonts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace z31 {
@@ -20,6 +20,7 @@ CoordinatesUnitsDialog::CoordinatesUnitsDialog(QWidget* parent, SurveyConfig& cf
     setWindowTitle(QStringLiteral("Set Coordinates Display Units"));
     setFont(programFont(16, 400));
     setModal(true);
+    placeOverOwnerOnShow(this, 0.1);
 
     units_ = new QComboBox(this);
     units_->setObjectName(QStringLiteral("coordinatesUnits"));
@@ -32,13 +33,8 @@ CoordinatesUnitsDialog::CoordinatesUnitsDialog(QWidget* parent, SurveyConfig& cf
     row->addWidget(label);
     row->addWidget(units_, 1);
 
-    const OkCancelButtons buttons = makeOkCancel(this);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(buttons.ok);
-    buttonRow->addSpacing(12);
-    buttonRow->addWidget(buttons.cancel);
-    buttonRow->addStretch(1);
+    const OkCancelButtons buttons = makeOkCancelButtons(this);
+    QHBoxLayout* buttonRow = okCancelRow(buttons);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(row);
@@ -48,13 +44,6 @@ CoordinatesUnitsDialog::CoordinatesUnitsDialog(QWidget* parent, SurveyConfig& cf
 
     new CancelOnLetterC(this);
     units_->setFocus();
-}
-
-void CoordinatesUnitsDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        placeOverOwner(this, 0.1);
 }
 
 void CoordinatesUnitsDialog::accept()

@@ -20,9 +20,6 @@ public:
 
     void accept() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     SurveyConfig& cfg_;
     SettingsFile& settings_;

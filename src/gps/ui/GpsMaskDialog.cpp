@@ -2,6 +2,7 @@
 
 #include "gps/GpsPortSetupRules.h"
 #include "gps/ui/GpsDialogSupport.h"
+#include "platform/ui/DialogSupport.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/UiFonts.h"
 
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace z31 {
@@ -30,6 +30,7 @@ GpsMaskDialog::GpsMaskDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& s
     setWindowTitle(QStringLiteral("GPS Warning Mask"));
     setFont(programFont(16, 400));
     setModal(true);
+    placeOverOwnerOnShow(this, 0.25);
 
     const GpsMaskSelections s = gpsMaskSelections(cfg);
     const GpsKindView v = gpsKindView(cfg.nmeaData, DilutionLabelStyle::MaskDialog);
@@ -66,13 +67,8 @@ GpsMaskDialog::GpsMaskDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& s
     grid->addWidget(audio_, 4, 0, 1, 2);
     grid->setColumnMinimumWidth(1, 170);
 
-    const OkCancelButtons buttons = makeOkCancel(this);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(buttons.ok);
-    buttonRow->addSpacing(12);
-    buttonRow->addWidget(buttons.cancel);
-    buttonRow->addStretch(1);
+    const OkCancelButtons buttons = makeOkCancelButtons(this);
+    QHBoxLayout* buttonRow = okCancelRow(buttons);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(grid);
@@ -82,13 +78,6 @@ GpsMaskDialog::GpsMaskDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& s
 
     new CancelOnLetterC(this);
     warning_->setFocus();
-}
-
-void GpsMaskDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        placeOverOwner(this, 0.25);
 }
 
 void GpsMaskDialog::accept()

@@ -24,9 +24,6 @@ public:
 
     void accept() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     SurveyConfig& cfg_;
     SettingsFile& settings_;

@@ -2,13 +2,13 @@
 
 #include "gps/GpsMonitorReader.h"
 #include "gps/ui/GpsDialogSupport.h"
+#include "platform/ui/DialogSupport.h"
 #include "platform/ui/UiFonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace z31 {
@@ -19,6 +19,7 @@ GpsMessageDialog::GpsMessageDialog(QWidget* parent, const QString& command) : QD
     setWindowTitle(QStringLiteral("Send Message to GPS Receiver"));
     setFont(programFont(16, 400));
     setModal(true);
+    placeOverOwnerOnShow(this, 0.25);
 
     auto* hint = programLabel("Accept or edit GPS message and click on OK to send", this, "hint");
     edit_ = new QLineEdit(command.left(int(GPS_COMMAND_MAX_CHARS)), this);
@@ -26,13 +27,8 @@ GpsMessageDialog::GpsMessageDialog(QWidget* parent, const QString& command) : QD
     edit_->setMaxLength(int(GPS_COMMAND_MAX_CHARS));
     edit_->setMinimumWidth(420);
 
-    const OkCancelButtons buttons = makeOkCancel(this);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(buttons.ok);
-    buttonRow->addSpacing(12);
-    buttonRow->addWidget(buttons.cancel);
-    buttonRow->addStretch(1);
+    const OkCancelButtons buttons = makeOkCancelButtons(this);
+    QHBoxLayout* buttonRow = okCancelRow(buttons);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(hint);
@@ -44,12 +40,5 @@ GpsMessageDialog::GpsMessageDialog(QWidget* parent, const QString& command) : QD
 }
 
 QString GpsMessageDialog::command() const { return edit_->text().left(int(GPS_COMMAND_MAX_CHARS)); }
-
-void GpsMessageDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        placeOverOwner(this, 0.25);
-}
 
 } // namespace z31

@@ -17,9 +17,6 @@ public:
     // The edited command, at most 99 characters.
     QString command() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QLineEdit* edit_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "gps/ui/GpsPortSetupDialog.h"
 
 #include "gps/ui/GpsDialogSupport.h"
+#include "platform/ui/DialogSupport.h"
 #include "platform/ui/UiFonts.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace z31 {
@@ -46,6 +46,7 @@ GpsPortSetupDialog::GpsPortSetupDialog(QWidget* parent, SurveyConfig& cfg, Setti
     setWindowTitle(QStringLiteral("GPS Port Setup"));
     setFont(programFont(16, 400));
     setModal(true);
+    placeOverOwnerOnShow(this, 0.25);
 
     const GpsPortSelections s = gpsPortSelections(cfg);
 
@@ -99,14 +100,8 @@ GpsPortSetupDialog::GpsPortSetupDialog(QWidget* parent, SurveyConfig& cfg, Setti
     // whatever the kind, so the fields do not jump when it changes.
     maskGrid->setColumnMinimumWidth(0, QFontMetrics(font()).horizontalAdvance(QStringLiteral("Satellites")) + 24);
 
-    const OkCancelButtons buttons = makeOkCancel(this);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(buttons.ok);
-    buttonRow->addSpacing(12);
-    buttonRow->addWidget(buttons.cancel);
-    if (narrow)
-        buttonRow->addStretch(1);
+    const OkCancelButtons buttons = makeOkCancelButtons(this);
+    QHBoxLayout* buttonRow = okCancelRow(buttons, 12, narrow);
 
     auto* column = new QVBoxLayout(this);
     if (narrow) {
@@ -149,13 +144,6 @@ void GpsPortSetupDialog::kindChanged(int nmeaData)
     if (nmeaKindUsesRts(nmeaData))
         fillList(rtsUnits_, lists::RTS_UNITS_TEXTS, cfg_.rtsUnits);
     applyKind(nmeaData, DilutionLabelStyle::SetupChanged);
-}
-
-void GpsPortSetupDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        placeOverOwner(this, 0.25);
 }
 
 void GpsPortSetupDialog::accept()

@@ -28,9 +28,6 @@ public:
 
     void accept() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void applyKind(int nmeaData, DilutionLabelStyle style);
     void kindChanged(int nmeaData);

@@ -3,9 +3,8 @@
 #include "config/ConfigLists.h"
 #include "config/SettingsFile.h"
 #include "map/ProfileDisplayOptions.h"
-#include "map/ui/CancelKeyFilter.h"
 #include "map/ui/MapPreviewBox.h"
-#include "panels/DialogPlacement.h"
+#include "platform/ui/DialogSupport.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/UiFonts.h"
 
@@ -66,6 +65,7 @@ MapDisplayOptionsDialog::MapDisplayOptionsDialog(QWidget* parent, SurveyConfig& 
     setWindowTitle(QStringLiteral("Map Display Options"));
     setFont(programFont(16, 400));
     setModal(true);
+    placeOverOwnerOnShow(this, PLACEMENT_FRACTION);
 
     // Kept first: Cancel and the change mask compare with the view as stored.
     cfg_.colourMapView = openingColourMapView(cfg_);
@@ -73,7 +73,7 @@ MapDisplayOptionsDialog::MapDisplayOptionsDialog(QWidget* parent, SurveyConfig& 
     buildControls();
     arrange(narrow);
     fillControls(runOpen);
-    (new CancelKeyFilter(this))->installOnControls();
+    new CancelOnLetterC(this);
 }
 
 void MapDisplayOptionsDialog::buildControls()
@@ -119,18 +119,13 @@ void MapDisplayOptionsDialog::buildControls()
 
     preview_ = new MapPreviewBox(this, cfg_);
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("ok"));
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    cancel_->setAutoDefault(false);
+    const OkCancelButtons buttons = makeOkCancelButtons(this, "ok", "cancel");
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     // Only OK answers Enter; the colour buttons open the chooser on Space or a click.
     cursorColour_->setAutoDefault(false);
     positionColour_->setAutoDefault(false);
 
-    connect(ok_, &QPushButton::clicked, this, &MapDisplayOptionsDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &MapDisplayOptionsDialog::reject);
     connect(mapUnits_, &QComboBox::currentIndexChanged, this, [this] { updateUnitWords(); });
     connect(basicGrid_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
@@ -233,14 +228,7 @@ void MapDisplayOptionsDialog::arrange(bool narrow)
     previewColumn->addWidget(preview_);
     previewColumn->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addSpacing(24);
-    buttons->addWidget(cancel_);
-    buttons->addStretch(1);
-    ok_->setMinimumWidth(90);
-    cancel_->setMinimumWidth(90);
+    QHBoxLayout* buttons = okCancelRow({ok_, cancel_}, 24);
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(12, 10, 12, 12);
@@ -379,19 +367,6 @@ void MapDisplayOptionsDialog::reject()
     if (pensChanged_)
         pensChanged_();
     QDialog::reject();
-}
-
-void MapDisplayOptionsDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (placed_ || !parentWidget())
-        return;
-    placed_ = true;
-    const QRect owner = parentWidget()->window()->frameGeometry();
-    const QRect self = frameGeometry();
-    const LayoutPoint p = placeDialog({owner.x(), owner.y(), owner.width(), owner.height()}, self.width(),
-                                      self.height(), PLACEMENT_FRACTION);
-    move(p.x, p.y);
 }
 
 } // namespace z31

@@ -48,9 +48,6 @@ public slots:
     void accept() override;
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildControls();
     void arrange(bool narrow);
@@ -66,7 +63,6 @@ private:
     ColourPicker& picker_;
     MapDisplaySnapshot kept_;
     int displayChangeMask_ = 0;
-    bool placed_ = false;
     std::function<void()> pensChanged_;
 
     QComboBox* mapUnits_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include "config/ConfigLists.h"
 #include "config/SettingsFile.h"
-#include "map/ui/CancelKeyFilter.h"
 #include "map/ui/ProfileColourButton.h"
+#include "platform/ui/DialogSupport.h"
 #include "platform/ui/UiFonts.h"
 
 #include <QComboBox>
@@ -43,6 +43,8 @@ ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, SurveyConfig& cfg, S
     setWindowTitle(QStringLiteral("Setup Display Options"));
     setFont(programFont(16, 400));
     setModal(true);
+    // No placement rule of its own: it opens centred over its owner.
+    placeOverOwnerOnShow(this, 0.5);
 
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(14);
@@ -73,22 +75,7 @@ ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, SurveyConfig& cfg, S
     auto* note = new QLabel(text(GRID_LINES_NOTE), this);
     note->setObjectName(QStringLiteral("gridLinesNote"));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    ok->setMinimumWidth(90);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-    cancel->setMinimumWidth(90);
-    connect(ok, &QPushButton::clicked, this, &ProfileDisplayDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &ProfileDisplayDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addSpacing(24);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = okCancelRow(makeOkCancelButtons(this, "ok", "cancel"), 24);
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(14, 12, 14, 12);
@@ -100,7 +87,7 @@ ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, SurveyConfig& cfg, S
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    (new CancelKeyFilter(this))->installOnControls();
+    new CancelOnLetterC(this);
 }
 
 void ProfileDisplayDialog::chooseColour(int curve)
@@ -125,18 +112,6 @@ void ProfileDisplayDialog::reject()
 {
     restoreProfileDisplay(cfg_, kept_);
     QDialog::reject();
-}
-
-void ProfileDisplayDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // No placement rule of its own: it opens centred over its owner.
-    if (placed_ || !parentWidget())
-        return;
-    placed_ = true;
-    const QRect owner = parentWidget()->window()->frameGeometry();
-    const QRect self = frameGeometry();
-    move(owner.x() + (owner.width() - self.width()) / 2, owner.y() + (owner.height() - self.height()) / 2);
 }
 
 } // namespace z31

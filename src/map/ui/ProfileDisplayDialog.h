@@ -36,9 +36,6 @@ public slots:
     void accept() override;
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void chooseColour(int curve);
 
@@ -47,7 +44,6 @@ private:
     ColourPicker& picker_;
     CustomColours& custom_;
     ProfileDisplaySnapshot kept_;
-    bool placed_ = false;
     std::function<void()> profileChanged_;
 
     std::array<ProfileColourButton*, PROFILE_DIALOG_CURVES> colourButtons_{};

@@ -1,0 +1,126 @@
+#include "platform/ui/DialogSupport.h"
+
+#include "panels/DialogPlacement.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace z31 {
+
+namespace {
+
+// Typing a "c" into a text field must still work; everywhere else it cancels.
+bool isTextField(const QObject* o)
+{
+    if (qobject_cast<const QLineEdit*>(o) || qobject_cast<const QTextEdit*>(o) ||
+        qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o))
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(o);
+    return combo && combo->isEditable();
+}
+
+bool isCancelKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers held = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return key->key() == Qt::Key_C && held == Qt::NoModifier;
+}
+
+class PlaceOnShow : public QObject {
+public:
+    PlaceOnShow(QDialog* dialog, double fractionDown) : QObject(dialog), dialog_(dialog), fractionDown_(fractionDown)
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == dialog_ && event->type() == QEvent::Show && !event->spontaneous())
+            placeOverOwner(dialog_, fractionDown_);
+        return false;
+    }
+
+private:
+    QDialog* dialog_;
+    double fractionDown_;
+};
+
+} // namespace
+
+CancelOnLetterC::CancelOnLetterC(QDialog* dialog) : QObject(dialog), dialog_(dialog)
+{
+    dialog->installEventFilter(this);
+    for (QWidget* w : dialog->findChildren<QWidget*>())
+        if (w->window() == dialog)
+            w->installEventFilter(this);
+}
+
+bool CancelOnLetterC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || isTextField(watched) || !isCancelKey(static_cast<QKeyEvent*>(event)))
+        return false;
+    dialog_->reject();
+    return true;
+}
+
+void placeOverOwner(QDialog* dialog, double fractionDown)
+{
+    const QWidget* parent = dialog->parentWidget();
+    if (!parent)
+        return;
+    const QWidget* owner = parent->window();
+    const QRect o = owner->frameGeometry();
+    const QRect me = dialog->frameGeometry();
+    const LayoutPoint at = placeDialog({o.x(), o.y(), o.width(), o.height()}, me.width(), me.height(), fractionDown);
+    QPoint pos(at.x, at.y);
+    // A dialog taller or wider than its owner, or an owner near the screen's
+    // edge, would otherwise put the title bar or the buttons off screen.
+    if (const QScreen* screen = owner->screen()) {
+        const QRect s = screen->availableGeometry();
+        pos.setX(std::max(s.left(), std::min(pos.x(), s.right() + 1 - me.width())));
+        pos.setY(std::max(s.top(), std::min(pos.y(), s.bottom() + 1 - me.height())));
+    }
+    dialog->move(pos);
+}
+
+void placeOverOwnerOnShow(QDialog* dialog, double fractionDown) { new PlaceOnShow(dialog, fractionDown); }
+
+OkCancelButtons makeOkCancelButtons(QDialog* dialog, const char* okName, const char* cancelName)
+{
+    OkCancelButtons b;
+    b.ok = new QPushButton(QStringLiteral("OK"), dialog);
+    b.ok->setObjectName(QString::fromLatin1(okName));
+    b.ok->setDefault(true);
+    b.cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    b.cancel->setObjectName(QString::fromLatin1(cancelName));
+    b.cancel->setAutoDefault(false);
+    for (QPushButton* button : {b.ok, b.cancel})
+        button->setMinimumWidth(90);
+    QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
+}
+
+QHBoxLayout* okCancelRow(const OkCancelButtons& buttons, int gap, bool centred)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(buttons.ok);
+    row->addSpacing(gap);
+    row->addWidget(buttons.cancel);
+    if (centred)
+        row->addStretch(1);
+    return row;
+}
+
+} // namespace z31

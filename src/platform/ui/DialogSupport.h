@@ -1,0 +1,53 @@
+// The plumbing every dialog of the program shares: the letter C that cancels
+// outside text fields, placement over the owner's window, and the OK/Cancel
+// buttons with their row.
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace z31 {
+
+// Cancels `dialog` (reject()) on the letter C or c, Shift allowed but not Ctrl,
+// Alt or Meta (Ctrl+C stays a copy), pressed in the dialog or any of its
+// controls except a text field, where a "c" is typed as usual. Installed on
+// every control because lists and buttons would otherwise take the letter for
+// themselves (a list's type-to-select); a combo box's open popup list is left
+// alone. Create once the dialog's controls exist; the dialog owns it.
+class CancelOnLetterC : public QObject {
+public:
+    explicit CancelOnLetterC(QDialog* dialog);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QDialog* dialog_;
+};
+
+// Moves `dialog` over its owner's window now: centred horizontally,
+// `fractionDown` of the free height below the owner's top, then kept wholly on
+// the owner's screen. A dialog without an owner is left where it is.
+void placeOverOwner(QDialog* dialog, double fractionDown);
+
+// Places `dialog` over its owner each time the program shows it (not when the
+// window system re-shows it, e.g. after un-minimising, so it does not jump
+// back). Call from the constructor.
+void placeOverOwnerOnShow(QDialog* dialog, double fractionDown);
+
+// OK (the default button, so Enter is OK wherever the focus is) and Cancel,
+// both at least 90 pixels wide, clicked to accept() and reject().
+struct OkCancelButtons {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+OkCancelButtons makeOkCancelButtons(QDialog* dialog, const char* okName = "id1", const char* cancelName = "id2");
+
+// OK and Cancel side by side, `gap` pixels apart, pushed right by a stretch;
+// with `centred` a second stretch after them centres the pair.
+QHBoxLayout* okCancelRow(const OkCancelButtons& buttons, int gap = 12, bool centred = true);
+
+} // namespace z31
