@@ -64,6 +64,26 @@ protected:
         return label ? label->text().toStdString() : std::string();
     }
 
+    // What the next message dialog showed; it is answered with `key`.
+    struct SeenMessage {
+        bool shown = false;
+        std::string kind; // template name
+        std::string title;
+        std::string text;
+    };
+    static std::shared_ptr<SeenMessage> answerNextMessage(Qt::Key key)
+    {
+        auto seen = std::make_shared<SeenMessage>();
+        whenModal([seen, key](QWidget* dialog) {
+            seen->shown = true;
+            seen->kind = dialog->objectName().toStdString();
+            seen->title = dialog->windowTitle().toStdString();
+            seen->text = messageText(dialog);
+            QTest::keyClick(dialog, key);
+        });
+        return seen;
+    }
+
     std::filesystem::path home_;
     std::unique_ptr<MainWindow> window_;
 };

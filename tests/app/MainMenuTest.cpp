@@ -36,36 +36,23 @@ TEST_F(MainMenuTest, ArrowsAndTabMoveTheDefaultButtonWithWrap)
 TEST_F(MainMenuTest, LoggingSaysItIsNotAvailableInThisBuild)
 {
     MainWindow& w = start();
-    std::string title, text, kind;
-    auto fired = std::make_shared<bool>(false);
-    whenModal(
-        [&](QWidget* dialog) {
-            kind = dialog->objectName().toStdString();
-            title = dialog->windowTitle().toStdString();
-            text = messageText(dialog);
-            QTest::keyClick(dialog, Qt::Key_Return);
-        },
-        10000, fired);
+    const auto seen = answerNextMessage(Qt::Key_Return);
     QTest::keyClick(&w, Qt::Key_L);
-    ASSERT_TRUE(*fired);
-    EXPECT_EQ(kind, "MESSAGEOK");
-    EXPECT_EQ(title, "INFORMATION");
-    EXPECT_NE(text.find("Logging is not available in this build."), std::string::npos);
+    ASSERT_TRUE(seen->shown);
+    EXPECT_EQ(seen->kind, "MESSAGEOK");
+    EXPECT_EQ(seen->title, "INFORMATION");
+    EXPECT_NE(seen->text.find("Logging is not available in this build."), std::string::npos);
     EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(MainMenuTest, EnterRunsTheDefaultButtonsCommand)
 {
     MainWindow& w = start();
-    std::string kind;
-    whenModal([&](QWidget* dialog) {
-        kind = dialog->objectName().toStdString();
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
+    const auto seen = answerNextMessage(Qt::Key_Escape);
     QTest::keyClick(&w, Qt::Key_Left); // Exit ...
     QTest::keyClick(&w, Qt::Key_Left); // ... Reset to Default
     QTest::keyClick(&w, Qt::Key_Return);
-    EXPECT_EQ(kind, "MESSAGEOKCANCEL");
+    EXPECT_EQ(seen->kind, "MESSAGEOKCANCEL");
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -82,15 +69,10 @@ TEST_F(MainMenuTest, ResetToDefaultCancelKeepsTheFileAndOkRemovesItAndCloses)
     MainWindow& w = start();
     EXPECT_DOUBLE_EQ(config().startStation, 250.0);
 
-    std::string title, text;
-    whenModal([&](QWidget* dialog) {
-        title = dialog->windowTitle().toStdString();
-        text = messageText(dialog);
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
+    const auto seen = answerNextMessage(Qt::Key_Escape);
     QTest::keyClick(&w, Qt::Key_R);
-    EXPECT_EQ(title, "Reset to Default Setting");
-    EXPECT_EQ(text, "Program settings will be reset to default and the program will close");
+    EXPECT_EQ(seen->title, "Reset to Default Setting");
+    EXPECT_EQ(seen->text, "Program settings will be reset to default and the program will close");
     EXPECT_EQ(settingsText(), before);
     EXPECT_TRUE(w.isVisible());
 
@@ -120,22 +102,14 @@ TEST_F(MainMenuTest, UptimeBeyondTwentyDaysStopsTheProgramAfterTheMessage)
     ManualTicks ticks(UPTIME_STOP_TICKS + 1);
     MainWindowOptions options;
     options.ticks = &ticks;
-    std::string title, text;
-    auto fired = std::make_shared<bool>(false);
-    whenModal(
-        [&](QWidget* dialog) {
-            title = dialog->windowTitle().toStdString();
-            text = messageText(dialog);
-            QTest::keyClick(dialog, Qt::Key_Return);
-        },
-        10000, fired);
+    const auto seen = answerNextMessage(Qt::Key_Return);
     MainWindow& w = start(QSize(1920, 1080), options);
     EXPECT_TRUE(w.uptimeStop());
     for (int i = 0; i < 200 && w.isVisible(); ++i)
         QTest::qWait(10);
-    ASSERT_TRUE(*fired);
-    EXPECT_EQ(title, "Program Stop");
-    EXPECT_EQ(text, "Windows has run for more than 20 days.\n"
+    ASSERT_TRUE(seen->shown);
+    EXPECT_EQ(seen->title, "Program Stop");
+    EXPECT_EQ(seen->text, "Windows has run for more than 20 days.\n"
                     "Please restart the system to ensure efficient use of Windows timer.\n"
                     "Use RESTART not SHUT DOWN.");
     EXPECT_FALSE(w.isVisible());
@@ -152,19 +126,10 @@ TEST_F(MainMenuTest, GpsMonitoringWithAMissingPortShowsThePortErrorAndKeepsTheMe
     // COM6 (the default GPS port) points at a device that is not there.
     std::filesystem::create_directories(Paths::portsFolder());
     std::filesystem::create_symlink(home_ / "no-such-device", Paths::portsFolder() / "COM6");
-    std::string title, text;
-    auto fired = std::make_shared<bool>(false);
-    whenModal(
-        [&](QWidget* dialog) {
-            title = dialog->windowTitle().toStdString();
-            text = messageText(dialog);
-            QTest::keyClick(dialog, Qt::Key_Return);
-        },
-        10000, fired);
+    const auto seen = answerNextMessage(Qt::Key_Return);
     QTest::keyClick(&w, Qt::Key_O);
-    ASSERT_TRUE(*fired);
-    EXPECT_FALSE(text.empty());
-    EXPECT_NE(text.find("COM6"), std::string::npos) << text;
+    ASSERT_TRUE(seen->shown);
+    EXPECT_NE(seen->text.find("COM6"), std::string::npos) << seen->text;
     EXPECT_EQ(w.activeWindow(), 0);
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(w.button(i)->isVisible());
