@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
-#   ./test.sh             full build (engine, Qt platform, z31) and all tests
+#   ./test.sh             full build (engine, Qt platform, z31, zandor31) and all tests;
+#                         the GUI tests write their screenshots to build/screenshots
 #   ./test.sh --sanitize  engine only, under AddressSanitizer and UBSan
 set -euo pipefail
 cd "$(dirname "$0")"
