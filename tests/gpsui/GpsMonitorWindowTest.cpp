@@ -1,6 +1,7 @@
 // The GPS monitor against `z31 sim`: one list line per sentence (bad
 // checksums included), "NO DATA" in a long silence, Pause, Go, a command sent
 // to the receiver, and "E&xit" that lets the port go.
+#include "ReceivedLog.h"
 #include "GpsUiTestSupport.h"
 
 #include "gps/ui/GpsMonitorWindow.h"
@@ -29,33 +30,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // What the simulated receiver got, from the --log-received file.
-std::string gpsReceived(const fs::path& log)
-{
-    std::ifstream in(log, std::ios::binary);
-    std::string line;
-    std::string bytes;
-    while (std::getline(in, line)) {
-        if (line.rfind("GPS ", 0) != 0)
-            continue;
-        for (std::size_t i = 4; i < line.size(); ++i) {
-            if (line[i] != '\\' || i + 1 >= line.size()) {
-                bytes += line[i];
-                continue;
-            }
-            const char e = line[++i];
-            if (e == 'r')
-                bytes += '\r';
-            else if (e == 'n')
-                bytes += '\n';
-            else if (e == 'x' && i + 2 < line.size()) {
-                bytes += static_cast<char>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else
-                bytes += e;
-        }
-    }
-    return bytes;
-}
+std::string gpsReceived(const fs::path& log) { return z31::testing::receivedBy(log, "GPS"); }
 
 std::vector<std::string> listLines(const GpsMonitorWindow& monitor)
 {

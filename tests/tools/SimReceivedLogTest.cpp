@@ -1,5 +1,6 @@
 // z31 sim --log-received: what the program writes to either simulated device
 // lands in the log file, one escaped line per chunk, device by device.
+#include "ReceivedLog.h"
 #include "SimProcess.h"
 #include "TestFolder.h"
 #include "WaitFor.h"
@@ -27,35 +28,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The bytes of all lines of `device` in the log, unescaped and joined.
-std::string receivedBy(const fs::path& log, const std::string& device)
-{
-    std::ifstream in(log, std::ios::binary);
-    std::string line;
-    std::string bytes;
-    const std::string prefix = device + " ";
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) != 0)
-            continue;
-        for (std::size_t i = prefix.size(); i < line.size(); ++i) {
-            if (line[i] != '\\' || i + 1 >= line.size()) {
-                bytes += line[i];
-                continue;
-            }
-            const char e = line[++i];
-            if (e == 'r')
-                bytes += '\r';
-            else if (e == 'n')
-                bytes += '\n';
-            else if (e == 'x' && i + 2 < line.size()) {
-                bytes += static_cast<char>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else
-                bytes += e;
-        }
-    }
-    return bytes;
-}
+using z31::testing::receivedBy;
 
 TEST(SimReceivedLog, EscapesEveryByteThatIsNotPrintable)
 {
