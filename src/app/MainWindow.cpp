@@ -60,9 +60,7 @@ MainWindow::MainWindow(MainWindowOptions options)
     setWindowTitle(QStringLiteral("Zandor31"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = palette();
     setAutoFillBackground(true);
-    setPalette(pal);
 
     geometry_ = mainWindowGeometry(options_.screenSize.width(), options_.screenSize.height());
     // The outer size of the rules is taken as the client area here: Qt sizes
@@ -193,30 +191,30 @@ void MainWindow::runCommand(int index)
     switch (index) {
     case CMD_LOGGING:
         showMessage(this, MessageButtons::Ok, LOGGING_UNAVAILABLE_TITLE, LOGGING_UNAVAILABLE_TEXT);
-        afterDialog(true);
+        afterDialog();
         break;
     case CMD_SURVEY_SETUP: {
         SurveySetupDialog dialog(this, cfg, settings_);
         dialog.exec();
-        afterDialog(true);
+        afterDialog();
         break;
     }
     case CMD_SYSTEM_SETUP: {
         SystemSetupDialog dialog(this, cfg, settings_, clientWidth_ < 640);
         dialog.exec();
-        afterDialog(true);
+        afterDialog();
         break;
     }
     case CMD_GEOMETRY_SETUP: {
         GeometrySetupDialog dialog(this, cfg, settings_);
         dialog.exec();
-        afterDialog(true);
+        afterDialog();
         break;
     }
     case CMD_GPS_PORT_SETUP: {
         GpsPortSetupDialog dialog(this, cfg, settings_, clientWidth_ < 600);
         dialog.exec();
-        afterDialog(true);
+        afterDialog();
         break;
     }
     case CMD_GPS_MONITORING:
@@ -225,13 +223,13 @@ void MainWindow::runCommand(int index)
     case CMD_MAP_OPTIONS: {
         MapDisplayOptionsDialog dialog(this, cfg, settings_, *picker_, clientWidth_ < 784, false);
         dialog.exec();
-        afterDialog(true);
+        afterDialog();
         break;
     }
     case CMD_PROFILES_OPTIONS: {
         ProfileDisplayDialog dialog(this, cfg, settings_, *picker_, profileCustomColours_);
         dialog.exec();
-        afterDialog(true);
+        afterDialog();
         break;
     }
     case CMD_RESET_TO_DEFAULT:
@@ -245,12 +243,11 @@ void MainWindow::runCommand(int index)
     }
 }
 
-void MainWindow::afterDialog(bool takeFocus)
+void MainWindow::afterDialog()
 {
     // The summary on the start screen shows the values just stored.
     update();
-    if (takeFocus)
-        setFocus();
+    setFocus();
 }
 
 void MainWindow::openGpsMonitor()

@@ -57,6 +57,8 @@ public:
     const MainWindowGeometry& windowGeometry() const { return geometry_; }
     bool largeScreen() const { return largeScreen_; }
     bool uptimeStop() const { return uptimeStop_; }
+    // Panel font height + 2: the row step of the logging window's panels.
+    int lineHeight() const { return lineHeight_; }
     int focusedButton() const { return focusedButton_; }
     // 0 main menu, 2 GPS monitor (1, the logging window, comes with logging).
     int activeWindow() const { return activeWindow_; }
@@ -80,7 +82,7 @@ private:
     void openGpsMonitor();
     void gpsMonitorExited();
     void resetToDefault();
-    void afterDialog(bool takeFocus);
+    void afterDialog();
     void stopForUptime();
     void drawStartScreen(QPainter& painter);
 
