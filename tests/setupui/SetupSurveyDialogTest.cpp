@@ -89,7 +89,7 @@ TEST_F(SetupSurveyDialog, EveryControlByKeyboardThenEnterStoresAndSaves)
         press(d, Qt::Key_Return);
     });
     EXPECT_EQ(result, 0); // OK ends with 0, like Cancel
-    EXPECT_TRUE(dialog.accepted());
+    EXPECT_TRUE(dialog.okPressed());
 
     const SurveyConfig saved = fromFile();
     for (const SurveyConfig* c : std::initializer_list<const SurveyConfig*>{&cfg, &saved}) {
@@ -125,7 +125,7 @@ TEST_F(SetupSurveyDialog, ReadingsPerSecondRules)
             type(d, c.typed);
             press(d, Qt::Key_Enter);
         });
-        EXPECT_TRUE(dialog.accepted());
+        EXPECT_TRUE(dialog.okPressed());
         EXPECT_DOUBLE_EQ(cfg.readingPeriod, c.period);
         EXPECT_EQ(cfg.framesPerReading, c.frames);
         EXPECT_DOUBLE_EQ(fromFile().readingPeriod, c.period);
@@ -152,7 +152,7 @@ TEST_F(SetupSurveyDialog, CancelByEscapeOrCLeavesRecordAndFileAlone)
             press(d, key);
         });
         EXPECT_EQ(result, 0);
-        EXPECT_FALSE(dialog.accepted());
+        EXPECT_FALSE(dialog.okPressed());
         EXPECT_EQ(settingsFileText(cfg), before);
         EXPECT_EQ(cfg.currentStation, 1885.0);
         EXPECT_EQ(fileBytes(), bytes);
@@ -175,7 +175,7 @@ TEST_F(SetupSurveyDialog, CWithCtrlOrAltDoesNotCancelButShiftDoes)
     });
     EXPECT_TRUE(openAfterCtrlAlt);
     EXPECT_EQ(result, 0);
-    EXPECT_FALSE(dialog.accepted());
+    EXPECT_FALSE(dialog.okPressed());
 }
 
 TEST_F(SetupSurveyDialog, PlacedATenthDownOverItsOwner)

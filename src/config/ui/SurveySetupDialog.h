@@ -1,6 +1,6 @@
 // Survey Setup ("SURVEYSETUP31"): stations, survey lines and the EM31-MK2
 // reading settings. exec() gives 0 after OK as well as after Cancel, so callers
-// ask accepted() whether the record changed.
+// ask okPressed() whether the record changed.
 #pragma once
 
 #include "config/ui/SetupDialogBase.h"
@@ -14,10 +14,6 @@ class SurveySetupDialog : public SetupDialogBase {
     Q_OBJECT
 public:
     SurveySetupDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings);
-
-    // True when OK stored the controls and saved the settings. (Hides the
-    // QDialog signal of the same name; connect to &QDialog::accepted for that.)
-    bool accepted() const { return okPressed(); }
 
 protected:
     void storeControls() override;
