@@ -56,8 +56,8 @@ GeometrySetupDialog::GeometrySetupDialog(QWidget* parent, SurveyConfig& cfg, Set
     picture_ = new GeometryPicture(description, preview_);
     descriptionLayout->addWidget(picture_);
 
-    offsetX_ = makeEdit(this, 1151, fromProgramText(v.offsetX));
-    offsetY_ = makeEdit(this, 1152, fromProgramText(v.offsetY));
+    offsetX_ = makeEdit(this, 1151, programText(v.offsetX));
+    offsetY_ = makeEdit(this, 1152, programText(v.offsetY));
     auto* offsets = new QGridLayout;
     offsets->setHorizontalSpacing(10);
     offsets->setVerticalSpacing(10);
@@ -70,7 +70,7 @@ GeometrySetupDialog::GeometrySetupDialog(QWidget* parent, SurveyConfig& cfg, Set
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         const std::string_view text = lists::GEOMETRY_UNITS_TEXTS[i];
-        units_[i] = new QRadioButton(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), unitsBox);
+        units_[i] = new QRadioButton(programText(text), unitsBox);
         units_[i]->setObjectName(QStringLiteral("id%1").arg(1155 + i));
         group->addButton(units_[i], i);
         unitsGrid->addWidget(units_[i], i / 2, i % 2);

@@ -47,24 +47,13 @@ void SetupDialogBase::showEvent(QShowEvent* event)
 
 QComboBox* makeList(QWidget* parent, int id, ListTexts texts, int index)
 {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QStringLiteral("id%1").arg(id));
-    for (std::string_view t : texts)
-        list->addItem(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
-    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-    list->setMaxVisibleItems(12);
-    return list;
+    return makeList(parent, QStringLiteral("id%1").arg(id), texts, index);
 }
 
 int listChoice(const QComboBox* list, int previous)
 {
     const int i = list->currentIndex();
     return i >= 0 ? i : previous;
-}
-
-QString fromProgramText(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string toProgramText(const QString& text)

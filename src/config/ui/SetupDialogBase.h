@@ -62,9 +62,8 @@ QComboBox* makeList(QWidget* parent, int id, ListTexts texts, int index);
 // list cannot show survives OK unchanged.
 int listChoice(const QComboBox* list, int previous);
 
-// Program texts are single-byte: shown as Latin-1, and wide text is narrowed by
-// keeping the low byte of each character.
-QString fromProgramText(const std::string& text);
+// Program texts are single-byte: shown with programText (platform/ui/DialogSupport.h),
+// and wide text is narrowed by keeping the low byte of each character.
 std::string toProgramText(const QString& text);
 
 } // namespace z31

@@ -21,14 +21,14 @@ SurveySetupDialog::SurveySetupDialog(QWidget* parent, SurveyConfig& cfg, Setting
 
     auto* stations = new QGroupBox(QStringLiteral("Stations Parameters"), this);
     auto* stationsGrid = new QGridLayout(stations);
-    startStation_ = makeEdit(stations, 1117, fromProgramText(v.startStation));
-    stationIncrement_ = makeEdit(stations, 1118, fromProgramText(v.stationIncrement));
+    startStation_ = makeEdit(stations, 1117, programText(v.startStation));
+    stationIncrement_ = makeEdit(stations, 1118, programText(v.stationIncrement));
     addRow(stationsGrid, 0, "Start Station:", startStation_);
     addRow(stationsGrid, 1, "Station Increment:", stationIncrement_);
 
     auto* instrument = new QGroupBox(QStringLiteral("EM31-MK2 Settings"), this);
     auto* instrumentGrid = new QGridLayout(instrument);
-    readingsPerSecond_ = makeEdit(instrument, 1111, fromProgramText(v.readingsPerSecond));
+    readingsPerSecond_ = makeEdit(instrument, 1111, programText(v.readingsPerSecond));
     component_ = makeList(instrument, 1172, lists::COMPONENT_TEXTS, v.component);
     dipoleMode_ = makeList(instrument, 1173, lists::DIPOLE_MODE_TEXTS, v.dipoleMode);
     addRow(instrumentGrid, 0, "Readings/second:", readingsPerSecond_);
@@ -37,9 +37,9 @@ SurveySetupDialog::SurveySetupDialog(QWidget* parent, SurveyConfig& cfg, Setting
 
     auto* lines = new QGroupBox(QStringLiteral("Survey Lines Parameters"), this);
     auto* linesGrid = new QGridLayout(lines);
-    surveyLine_ = makeEdit(lines, 1113, fromProgramText(v.surveyLine));
+    surveyLine_ = makeEdit(lines, 1113, programText(v.surveyLine));
     surveyLine_->setMaxLength(static_cast<int>(SURVEY_LINE_MAX));
-    lineIncrement_ = makeEdit(lines, 1114, fromProgramText(v.lineIncrement));
+    lineIncrement_ = makeEdit(lines, 1114, programText(v.lineIncrement));
     lineSequence_ = makeList(lines, 1115, lists::LINE_SEQUENCE_TEXTS, v.lineSequence);
     lineDirection_ = makeList(lines, 1116, lists::LINE_DIRECTION_TEXTS, v.lineDirection);
     addRow(linesGrid, 0, "Survey Line:", surveyLine_);

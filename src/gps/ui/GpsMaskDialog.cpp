@@ -17,11 +17,6 @@
 
 namespace z31 {
 
-namespace {
-
-QString programText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
-} // namespace
 
 GpsMaskDialog::GpsMaskDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings)
     : QDialog(parent), cfg_(cfg), settings_(settings)

@@ -18,15 +18,6 @@ namespace z31 {
 
 namespace {
 
-QComboBox* makeList(QWidget* parent, const char* name, ListTexts texts, int selected)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxVisibleItems(12);
-    fillList(box, texts, selected);
-    return box;
-}
-
 void addRow(QGridLayout* grid, QLabel* label, QWidget* field)
 {
     const int row = grid->rowCount();
@@ -34,8 +25,6 @@ void addRow(QGridLayout* grid, QLabel* label, QWidget* field)
     grid->addWidget(field, row, 1);
     label->setBuddy(field);
 }
-
-QString programText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 } // namespace
 

@@ -25,20 +25,6 @@ namespace z31 {
 
 namespace {
 
-QString text(std::string_view s)
-{
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QComboBox* makeList(QWidget* parent, const char* name, ListTexts texts)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    for (std::string_view t : texts)
-        box->addItem(text(t));
-    return box;
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& s, const char* name = nullptr)
 {
     auto* label = new QLabel(s, parent);
@@ -78,16 +64,16 @@ MapDisplayOptionsDialog::MapDisplayOptionsDialog(QWidget* parent, SurveyConfig& 
 
 void MapDisplayOptionsDialog::buildControls()
 {
-    mapUnits_ = makeList(this, "mapUnits", lists::MAP_UNITS_TEXTS);
+    mapUnits_ = makeList(this, QStringLiteral("mapUnits"), lists::MAP_UNITS_TEXTS, 0);
     mapSize_ = new QLineEdit(this);
     mapSize_->setObjectName(QStringLiteral("mapSize"));
     mapSizeUnit_ = makeLabel(this, {}, "mapSizeUnit");
-    mapSwath_ = makeList(this, "mapSwath", lists::MAP_SWATH_TEXTS);
+    mapSwath_ = makeList(this, QStringLiteral("mapSwath"), lists::MAP_SWATH_TEXTS, 0);
     mapSwathUnit_ = makeLabel(this, {}, "mapSwathUnit");
 
-    basicGrid_ = new QRadioButton(text(lists::MAP_GRID_TYPE_TEXTS[0]), this);
+    basicGrid_ = new QRadioButton(programText(lists::MAP_GRID_TYPE_TEXTS[0]), this);
     basicGrid_->setObjectName(QStringLiteral("basicGrid"));
-    parallelLines_ = new QRadioButton(text(lists::MAP_GRID_TYPE_TEXTS[1]), this);
+    parallelLines_ = new QRadioButton(programText(lists::MAP_GRID_TYPE_TEXTS[1]), this);
     parallelLines_->setObjectName(QStringLiteral("parallelLines"));
     intervalLabel_ = makeLabel(this, {}, "intervalLabel");
     gridInterval_ = new QLineEdit(this);
@@ -99,12 +85,12 @@ void MapDisplayOptionsDialog::buildControls()
     cursorGroup_ = new QButtonGroup(this);
     positionGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
-        cursorSizes_[i] = new QRadioButton(text(lists::MARK_SIZE_TEXTS[i]), this);
+        cursorSizes_[i] = new QRadioButton(programText(lists::MARK_SIZE_TEXTS[i]), this);
         cursorSizes_[i]->setObjectName(QStringLiteral("cursorSize%1").arg(i));
         cursorGroup_->addButton(cursorSizes_[i], i);
     }
     for (int i = 0; i < 6; ++i) {
-        positionSizes_[i] = new QRadioButton(text(lists::MARK_SIZE_TEXTS[i]), this);
+        positionSizes_[i] = new QRadioButton(programText(lists::MARK_SIZE_TEXTS[i]), this);
         positionSizes_[i]->setObjectName(QStringLiteral("positionSize%1").arg(i));
         positionGroup_->addButton(positionSizes_[i], i);
     }
@@ -113,8 +99,8 @@ void MapDisplayOptionsDialog::buildControls()
     positionColour_ = new QPushButton(QStringLiteral("&Position Color"), this);
     positionColour_->setObjectName(QStringLiteral("positionColour"));
 
-    colourMapView_ = makeList(this, "colourMapView", lists::COLOUR_MAP_VIEW_TEXTS);
-    viewNote_ = makeLabel(this, text(COLOUR_MAP_VIEW_NOTE), "viewNote");
+    colourMapView_ = makeList(this, QStringLiteral("colourMapView"), lists::COLOUR_MAP_VIEW_TEXTS, 0);
+    viewNote_ = makeLabel(this, programText(COLOUR_MAP_VIEW_NOTE), "viewNote");
     viewNote_->setWordWrap(true);
 
     preview_ = new MapPreviewBox(this, cfg_);
@@ -280,7 +266,7 @@ void MapDisplayOptionsDialog::fillControls(bool runOpen)
 {
     mapUnits_->setCurrentIndex(cfg_.mapUnits >= 0 && cfg_.mapUnits < mapUnits_->count() ? cfg_.mapUnits : -1);
     mapUnits_->setEnabled(!runOpen);
-    mapSize_->setText(text(mapSizeText(cfg_.mapSize)));
+    mapSize_->setText(programText(mapSizeText(cfg_.mapSize)));
     mapSwath_->setCurrentIndex(cfg_.mapSwathIndex >= 0 && cfg_.mapSwathIndex < mapSwath_->count() ? cfg_.mapSwathIndex
                                                                                                    : -1);
     mapSwath_->setEnabled(!runOpen);
@@ -289,8 +275,8 @@ void MapDisplayOptionsDialog::fillControls(bool runOpen)
     // store anything: the record already holds these values.
     const QSignalBlocker b1(basicGrid_), b2(parallelLines_), b3(linesAngle_), b4(cursorGroup_), b5(positionGroup_);
     (cfg_.mapGridType == 1 ? parallelLines_ : basicGrid_)->setChecked(true);
-    gridInterval_->setText(text(twoDecimalsText(cfg_.gridInterval)));
-    linesAngle_->setText(text(twoDecimalsText(cfg_.linesAngle)));
+    gridInterval_->setText(programText(twoDecimalsText(cfg_.gridInterval)));
+    linesAngle_->setText(programText(twoDecimalsText(cfg_.linesAngle)));
     if (cfg_.cursorSize >= 0 && cfg_.cursorSize < 6)
         cursorSizes_[cfg_.cursorSize]->setChecked(true);
     if (cfg_.positionSize >= 0 && cfg_.positionSize < 6)
@@ -304,14 +290,14 @@ void MapDisplayOptionsDialog::fillControls(bool runOpen)
 void MapDisplayOptionsDialog::updateUnitWords()
 {
     const int units = mapUnits_->currentIndex() >= 0 ? mapUnits_->currentIndex() : cfg_.mapUnits;
-    mapSizeUnit_->setText(text(mapUnitWord(units)));
-    mapSwathUnit_->setText(text(mapUnitWord(units)));
-    intervalUnit_->setText(text(intervalUnitWord(units)));
+    mapSizeUnit_->setText(programText(mapUnitWord(units)));
+    mapSwathUnit_->setText(programText(mapUnitWord(units)));
+    intervalUnit_->setText(programText(intervalUnitWord(units)));
 }
 
 void MapDisplayOptionsDialog::updateGridControls()
 {
-    intervalLabel_->setText(text(intervalLabel(cfg_.mapGridType)));
+    intervalLabel_->setText(programText(intervalLabel(cfg_.mapGridType)));
     linesAngle_->setEnabled(cfg_.mapGridType == 1);
     preview_->update();
 }

@@ -15,24 +15,6 @@
 
 namespace z31 {
 
-namespace {
-
-QString text(std::string_view s)
-{
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QComboBox* makeList(QWidget* parent, const QString& name, ListTexts texts, int index)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    for (std::string_view t : texts)
-        box->addItem(text(t));
-    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
-    return box;
-}
-
-} // namespace
 
 ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings,
                                            ColourPicker& picker, CustomColours& keptCustomColours)
@@ -48,10 +30,10 @@ ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, SurveyConfig& cfg, S
 
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(14);
-    rows->addWidget(new QLabel(text(COLOUR_BUTTON_HEADER), this), 0, 1, Qt::AlignHCenter);
-    rows->addWidget(new QLabel(text(THICKNESS_HEADER), this), 0, 2, Qt::AlignHCenter);
+    rows->addWidget(new QLabel(programText(COLOUR_BUTTON_HEADER), this), 0, 1, Qt::AlignHCenter);
+    rows->addWidget(new QLabel(programText(THICKNESS_HEADER), this), 0, 2, Qt::AlignHCenter);
     for (int i = 0; i < PROFILE_DIALOG_CURVES; ++i) {
-        auto* name = new QLabel(text(lists::PROFILE_CURVE_TEXTS[i]), this);
+        auto* name = new QLabel(programText(lists::PROFILE_CURVE_TEXTS[i]), this);
         colourButtons_[i] = new ProfileColourButton(this, cfg_.profileColour[i], cfg_.profileThickness[i]);
         colourButtons_[i]->setObjectName(QStringLiteral("colour%1").arg(i));
         thickness_[i] = makeList(this, QStringLiteral("thickness%1").arg(i), lists::PROFILE_THICKNESS_TEXTS,
@@ -69,10 +51,10 @@ ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, SurveyConfig& cfg, S
 
     gridLinesFor_ = makeList(this, QStringLiteral("gridLinesFor"), lists::GRID_LINES_FOR_TEXTS, cfg_.gridLinesFor);
     auto* gridRow = new QHBoxLayout;
-    gridRow->addWidget(new QLabel(text(GRID_LINES_FOR_LABEL), this));
+    gridRow->addWidget(new QLabel(programText(GRID_LINES_FOR_LABEL), this));
     gridRow->addWidget(gridLinesFor_);
     gridRow->addStretch(1);
-    auto* note = new QLabel(text(GRID_LINES_NOTE), this);
+    auto* note = new QLabel(programText(GRID_LINES_NOTE), this);
     note->setObjectName(QStringLiteral("gridLinesNote"));
 
     QHBoxLayout* buttons = okCancelRow(makeOkCancelButtons(this, "ok", "cancel"), 24);

@@ -123,4 +123,26 @@ QHBoxLayout* okCancelRow(const OkCancelButtons& buttons, int gap, bool centred)
     return row;
 }
 
+QString programText(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void fillList(QComboBox* box, ListTexts texts, int selected)
+{
+    box->clear();
+    for (std::string_view t : texts)
+        box->addItem(programText(t));
+    box->setCurrentIndex(selected >= 0 && selected < box->count() ? selected : -1);
+}
+
+QComboBox* makeList(QWidget* parent, const QString& objectName, ListTexts texts, int selected)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    box->setMaxVisibleItems(12);
+    fillList(box, texts, selected);
+    return box;
+}
+
 } // namespace z31

@@ -1,11 +1,17 @@
 // The plumbing every dialog of the program shares: the letter C that cancels
-// outside text fields, placement over the owner's window, and the OK/Cancel
-// buttons with their row.
+// outside text fields, placement over the owner's window, the OK/Cancel
+// buttons with their row, and program texts and choice lists as widgets.
 #pragma once
+
+#include "config/ConfigLists.h"
 
 #include <QDialog>
 #include <QObject>
+#include <QString>
 
+#include <string_view>
+
+class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 
@@ -49,5 +55,16 @@ OkCancelButtons makeOkCancelButtons(QDialog* dialog, const char* okName = "id1",
 // OK and Cancel side by side, `gap` pixels apart, pushed right by a stretch;
 // with `centred` a second stretch after them centres the pair.
 QHBoxLayout* okCancelRow(const OkCancelButtons& buttons, int gap = 12, bool centred = true);
+
+// A program text (single-byte, as in the settings and on the serial lines).
+QString programText(std::string_view text);
+
+// Fills `box` with `texts` and selects `selected`; an index outside the list
+// (a hand-edited settings file) leaves no selection.
+void fillList(QComboBox* box, ListTexts texts, int selected);
+
+// A new list named `objectName` (12 entries visible when open), filled and
+// selected as fillList does.
+QComboBox* makeList(QWidget* parent, const QString& objectName, ListTexts texts, int selected);
 
 } // namespace z31

@@ -12,7 +12,7 @@ namespace z31 {
 
 namespace {
 
-QString programText(const std::string& text)
+QString messageLines(const std::string& text)
 {
     QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -93,7 +93,7 @@ void MessageDialog::keyPressEvent(QKeyEvent* event)
 
 int showMessage(QWidget* owner, MessageButtons buttons, const std::string& title, const std::string& text)
 {
-    MessageDialog dialog(owner, buttons, programText(title), programText(text));
+    MessageDialog dialog(owner, buttons, messageLines(title), messageLines(text));
     return dialog.exec() == 1 ? 1 : 0;
 }
 
