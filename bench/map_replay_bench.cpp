@@ -12,7 +12,8 @@
 #include "datafile/DataFile.h"
 #include "datafile/SurveyFileInfo.h"
 #include "gps/GpsTrack.h"
-#include "logging/LoggingWindow.h"
+#include "logging/MapTrackRecorder.h"
+#include "logging/RunStatus.h"
 #include "map/ColourScale.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
@@ -97,10 +98,11 @@ std::filesystem::path writeSurvey(const Walk& w)
     DataFile file(ticks);
     GpsTrack track;
     MapView map(config, track);
-    LoggingWindow window;
+    RunStatus window;
     window.mapVisible = 1;
     ReadingBanks banks;
-    TrackRenderer renderer(map, config, window, banks, file);
+    TrackRenderer renderer(map, config, banks);
+    MapTrackRecorder recorder(renderer, window, file);
     if (!file.create(path) || !file.writeFileHeader(config, false, ORIGIN_E, ORIGIN_N, 18) ||
         !file.writeLineHeader(config.surveyLine, 0.0, config.lineDirection, 1.0) || !file.writeTimeMark())
         throw std::runtime_error("cannot write " + path.string() + ": " + file.lastError());
@@ -112,15 +114,15 @@ std::filesystem::path writeSurvey(const Walk& w)
     renderer.startRun();
 
     TrackContext ctx;
-    ctx.runState = RUN_STATE_MONITORING;
+    ctx.runState = RunState::Monitoring;
     const double width = classWidth(config);
     double e = 0, n = 0;
     walkAt(w, 0.0, e, n);
-    track.update(ORIGIN_N + n, ORIGIN_E + e, 0.0, ctx, banks, renderer);
+    track.update(ORIGIN_N + n, ORIGIN_E + e, 0.0, ctx, banks, recorder);
     renderer.resetBarTrack();
     banks.reset();
     file.writeEventRecord("$STARTED", 'X');
-    ctx.runState = RUN_STATE_LOGGING;
+    ctx.runState = RunState::Logging;
     Tick tick = 1000;
     for (int fix = 1; fix < MAX_GPS_POSITIONS; ++fix) {
         for (int r = 0; r < READINGS_PER_FIX; ++r) {
@@ -133,7 +135,7 @@ std::filesystem::path writeSurvey(const Walk& w)
         }
         file.writeSentenceRecords(GGA, tick, '@', '#', '!', 'p');
         walkAt(w, SPEED * fix, e, n);
-        track.update(ORIGIN_N + n, ORIGIN_E + e, fix, ctx, banks, renderer);
+        track.update(ORIGIN_N + n, ORIGIN_E + e, fix, ctx, banks, recorder);
     }
     if (!file.close())
         throw std::runtime_error(file.lastError());

@@ -46,7 +46,7 @@ public:
     int count = 0;
 };
 
-void runReader(benchmark::State& state, int runStateValue, int nmeaData)
+void runReader(benchmark::State& state, RunState runStateValue, int nmeaData)
 {
     const std::string& stream = captureStream();
     if (stream.empty()) {
@@ -54,8 +54,8 @@ void runReader(benchmark::State& state, int runStateValue, int nmeaData)
         return;
     }
     GpsLink link;
-    std::atomic<int> runState{runStateValue};
-    std::atomic<int> runMode{0};
+    std::atomic<RunState> runState{runStateValue};
+    std::atomic<RunMode> runMode{RunMode::Auto};
     NullRecorder recorder;
     std::size_t handed = 0;
     NmeaReaderSettings settings;
@@ -82,9 +82,9 @@ void runReader(benchmark::State& state, int runStateValue, int nmeaData)
     state.counters["lines"] = static_cast<double>(reader.stats().linesCompleted);
 }
 
-void BM_NmeaReaderMonitoring(benchmark::State& state) { runReader(state, 0, 1); }
-void BM_NmeaReaderLogging(benchmark::State& state) { runReader(state, 1, 1); }
-void BM_NmeaReaderLoggingUnverified(benchmark::State& state) { runReader(state, 1, 8); }
+void BM_NmeaReaderMonitoring(benchmark::State& state) { runReader(state, RunState::Monitoring, 1); }
+void BM_NmeaReaderLogging(benchmark::State& state) { runReader(state, RunState::Logging, 1); }
+void BM_NmeaReaderLoggingUnverified(benchmark::State& state) { runReader(state, RunState::Logging, 8); }
 
 } // namespace
 

@@ -73,9 +73,9 @@ void GpsTrack::startRun(int maxPositions)
 void GpsTrack::update(double northing, double easting, double timeOfDay, const TrackContext& ctx,
                       ReadingBanks& banks, TrackSink& sink)
 {
-    const bool recording = ctx.runState == RUN_STATE_LOGGING;
+    const bool recording = ctx.runState == RunState::Logging;
     auto handOver = [&](double distance) {
-        if (ctx.runMode == RUN_MODE_MANUAL)
+        if (ctx.runMode == RunMode::Manual)
             sink.onManualPositionFix(recording, northing, easting, distance);
         else
             sink.onPositionFix(recording, northing, easting, distance);
@@ -141,9 +141,9 @@ void GpsTrack::update(double northing, double easting, double timeOfDay, const T
 
 bool GpsTrack::countPosition(const TrackContext& ctx, TrackSink& sink)
 {
-    if (ctx.runState != RUN_STATE_LOGGING)
+    if (ctx.runState != RunState::Logging)
         return false;
-    if (ctx.runMode != RUN_MODE_MANUAL)
+    if (ctx.runMode != RunMode::Manual)
         ++gpsPositionCount;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%5d", gpsPositionCount);

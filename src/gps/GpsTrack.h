@@ -3,6 +3,8 @@
 // the position count against the limit of a run. Runs on the UI thread only.
 #pragma once
 
+#include "config/RunState.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,13 +13,6 @@ namespace z31 {
 
 constexpr int MAX_GPS_POSITIONS = 28800;
 constexpr int READING_BANK_SIZE = 500;
-
-// Run states and modes shared with the run control.
-constexpr int RUN_STATE_CLOSED = -2;
-constexpr int RUN_STATE_MONITORING = 0;
-constexpr int RUN_STATE_STAND_BY = -1;
-constexpr int RUN_STATE_LOGGING = 1;
-constexpr int RUN_MODE_MANUAL = 2;
 
 // The two banks of colour classes. The reading handler fills the current bank
 // while it is open; each fix swaps them and publishes the finished one.
@@ -39,8 +34,8 @@ struct ReadingBanks {
 
 // What the track needs to know of the run and the settings at each fix.
 struct TrackContext {
-    int runState = RUN_STATE_MONITORING;
-    int runMode = 0;
+    RunState runState = RunState::Monitoring;
+    RunMode runMode = RunMode::Auto;
     bool displayEnabled = true;
     bool reviewMode = false;
     int colourMapView = 1;

@@ -6,10 +6,6 @@ namespace z31 {
 
 namespace {
 
-// Run state and mode values written by the run control.
-constexpr int LOGGING = 1;
-constexpr int MANUAL_MODE = 2;
-
 // Record marks of sentence groups: accepted sentences and rejected lines.
 constexpr char ACCEPTED_FIRST = '@';
 constexpr char ACCEPTED_CONTINUATION = '#';
@@ -65,7 +61,7 @@ NmeaReaderSettings NmeaReaderSettings::fromConfig(const SurveyConfig& config)
     return s;
 }
 
-NmeaReader::NmeaReader(GpsLink& link, const std::atomic<int>& runState, const std::atomic<int>& runMode,
+NmeaReader::NmeaReader(GpsLink& link, const std::atomic<RunState>& runState, const std::atomic<RunMode>& runMode,
                        NmeaReaderSettings settings, NmeaReaderHooks hooks)
     : link_(link),
       runState_(runState),
@@ -119,8 +115,8 @@ void NmeaReader::feed(std::string_view bytes, Tick now)
     for (char b : bytes) feed(static_cast<std::uint8_t>(b), now);
 }
 
-bool NmeaReader::logging() const { return runState_.load() == LOGGING; }
-bool NmeaReader::manual() const { return runMode_.load() == MANUAL_MODE; }
+bool NmeaReader::logging() const { return runState_.load() == RunState::Logging; }
+bool NmeaReader::manual() const { return runMode_.load() == RunMode::Manual; }
 
 void NmeaReader::completeLine(Tick now)
 {

@@ -8,6 +8,7 @@
 // from any thread.
 #pragma once
 
+#include "config/RunState.h"
 #include "gps/GpsLink.h"
 #include "gps/NmeaFormat.h"
 #include "gps/NmeaRecorder.h"
@@ -101,9 +102,8 @@ struct NmeaReaderHooks {
 
 class NmeaReader {
 public:
-    // runState: -2 closed, 0 Monitoring, -1 Stand By, 1 Logging.
-    // runMode: 0 Auto, 1 Wheel, 2 Manual. Both are read at each decision.
-    NmeaReader(GpsLink& link, const std::atomic<int>& runState, const std::atomic<int>& runMode,
+    // The run's state and mode are read at each decision.
+    NmeaReader(GpsLink& link, const std::atomic<RunState>& runState, const std::atomic<RunMode>& runMode,
                NmeaReaderSettings settings, NmeaReaderHooks hooks = {});
 
     // Thread start: empty line, readerState 2, lastDataTick = now, stats cleared.
@@ -141,8 +141,8 @@ private:
     void connectionLost();
 
     GpsLink& link_;
-    const std::atomic<int>& runState_;
-    const std::atomic<int>& runMode_;
+    const std::atomic<RunState>& runState_;
+    const std::atomic<RunMode>& runMode_;
     NmeaReaderSettings settings_;
     NmeaReaderHooks hooks_;
     // Identifier and checksum rule of the selected kind; fixed for the run.

@@ -15,8 +15,8 @@ constexpr Tick CLOSE_RETRY_MS = 500;
 constexpr int CLOSE_RETRY_STEP_MS = 10;
 } // namespace
 
-NmeaReaderThread::NmeaReaderThread(GpsLink& link, const std::atomic<int>& runState,
-                                   const std::atomic<int>& runMode, NmeaReaderSettings settings,
+NmeaReaderThread::NmeaReaderThread(GpsLink& link, const std::atomic<RunState>& runState,
+                                   const std::atomic<RunMode>& runMode, NmeaReaderSettings settings,
                                    NmeaReaderHooks hooks, SerialPort& port, const TickSource& clock,
                                    PortOpener reopen)
     : link_(link),

@@ -30,7 +30,7 @@ public:
     // The port, link, run flags and clock must outlive this object; the port
     // is opened by the caller. hooks.reopenPort is replaced by this thread's
     // own close-and-reopen.
-    NmeaReaderThread(GpsLink& link, const std::atomic<int>& runState, const std::atomic<int>& runMode,
+    NmeaReaderThread(GpsLink& link, const std::atomic<RunState>& runState, const std::atomic<RunMode>& runMode,
                      NmeaReaderSettings settings, NmeaReaderHooks hooks, SerialPort& port,
                      const TickSource& clock, PortOpener reopen);
     ~NmeaReaderThread();

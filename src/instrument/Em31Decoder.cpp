@@ -1,5 +1,7 @@
 #include "instrument/Em31Decoder.h"
 
+#include "config/RunState.h"
+
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -8,7 +10,6 @@ namespace z31 {
 
 namespace {
 
-constexpr int SURVEY_MODE_MANUAL = 2;
 constexpr int COMPONENT_INPHASE = 1;
 constexpr int EM31_TYPE_SHORT = 1;
 // The short instrument's inphase reads 3.35 times the standard one's.
@@ -87,7 +88,7 @@ Em31Reading DecodeEm31Frame(std::string_view frame, const SurveyConfig& config, 
     s &= 0x7Fu;                               // bit 7 carries nothing
 
     r.marker = (s & 0x40u) ? 'M' : 'N';
-    if (config.surveyMode == SURVEY_MODE_MANUAL)
+    if (runModeOf(config.surveyMode) == RunMode::Manual)
         r.marker = 'N'; // in Manual mode the trigger records a reading instead of marking one
     r.dipole = (s & 0x20u) ? 'V' : 'H';
     // Bits 4 and 3 have no effect for this instrument.

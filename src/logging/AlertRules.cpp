@@ -5,13 +5,6 @@
 
 namespace z31 {
 
-namespace {
-
-constexpr int RUN_STATE_LOGGING = 1;
-constexpr int RUN_MODE_MANUAL = 2;
-
-} // namespace
-
 std::optional<std::string_view> alertClip(AlertEvent event, const SurveyConfig& config)
 {
     switch (event) {
@@ -42,9 +35,9 @@ bool playAlertFor(AlertPlayer& player, AlertEvent event, const SurveyConfig& con
     return true;
 }
 
-bool audioTicksActive(int audioTicks, int runState, int runMode)
+bool audioTicksActive(int audioTicks, RunState runState, RunMode runMode)
 {
-    return audioTicks != 0 && runState == RUN_STATE_LOGGING && runMode != RUN_MODE_MANUAL;
+    return audioTicks != 0 && runState == RunState::Logging && runMode != RunMode::Manual;
 }
 
 } // namespace z31

@@ -3,6 +3,7 @@
 // own thread; the run control only tells it whether ticks are wanted.
 #pragma once
 
+#include "config/RunState.h"
 #include "config/SurveyConfig.h"
 #include "platform/Alerts.h"
 
@@ -32,6 +33,6 @@ bool playAlertFor(AlertPlayer& player, AlertEvent event, const SurveyConfig& con
 
 // The reader's tick flag: audio ticks on, run state Logging (1) and a run
 // mode (0 Auto, 1 Wheel, 2 Manual) other than Manual.
-bool audioTicksActive(int audioTicks, int runState, int runMode);
+bool audioTicksActive(int audioTicks, RunState runState, RunMode runMode);
 
 } // namespace z31

@@ -6,13 +6,6 @@
 
 namespace z31 {
 
-namespace {
-
-constexpr int RUN_STATE_CLOSED = -2;
-constexpr int RUN_STATE_LOGGING = 1;
-
-} // namespace
-
 ConnectionSupervision::ConnectionSupervision(const Em31Link& link, DataFile& dataFile,
                                              SupervisionView& view, AlertPlayer& alerts,
                                              const SurveyConfig& config)
@@ -33,16 +26,16 @@ std::string ConnectionSupervision::connectionBreakText()
     return text;
 }
 
-SupervisionOutcome ConnectionSupervision::onTimer(Tick now, int runState)
+SupervisionOutcome ConnectionSupervision::onTimer(Tick now, RunState runState)
 {
     SupervisionOutcome outcome;
-    if (runState == RUN_STATE_CLOSED)
+    if (runState == RunState::Closed)
         return outcome;
     if (gapMs(now, link_.supervisionTick()) <= CONNECTION_LIMIT_MS)
         return outcome;
     outcome.connectionLost = true;
 
-    if (runState == RUN_STATE_LOGGING) {
+    if (runState == RunState::Logging) {
         view_.clearCurveFrameDrawn();
         // Stamped when written, so each tick of a long silence leaves its own time.
         if (dataFile_.writeEventRecord(connectionBreakText(), EVENT_MARK))

@@ -9,6 +9,7 @@
 // thread writes (atomic in Em31Link).
 #pragma once
 
+#include "config/RunState.h"
 #include "config/SurveyConfig.h"
 #include "datafile/DataFile.h"
 #include "instrument/Em31Link.h"
@@ -64,7 +65,7 @@ public:
 
     // One tick of timer 1 at `now`, with the run state (-2 Closed, 0 Monitoring,
     // -1 Stand By, 1 Logging). A closed run is left alone: its timer is stopped.
-    SupervisionOutcome onTimer(Tick now, int runState);
+    SupervisionOutcome onTimer(Tick now, RunState runState);
 
     // Milliseconds since the last valid frame, as a signed 32-bit difference so
     // that it stays right across the wrap of the tick counter and a frame stamped

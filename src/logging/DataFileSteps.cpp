@@ -3,7 +3,6 @@
 #include "datafile/AppendCheck.h"
 #include "datafile/DataFileCreation.h"
 #include "datafile/FilePositionCount.h"
-#include "logging/RunControl.h"
 #include "logging/RunView.h"
 
 namespace z31 {
@@ -11,25 +10,24 @@ namespace z31 {
 namespace {
 
 // The first position of the run and the zone it chose, for the file header.
-RunStartPosition runStartOf(RunControl* run)
+RunStartPosition runStartOf(const RunData& run)
 {
     RunStartPosition start;
-    if (!run)
-        return start;
-    start.easting = run->track().runStartEasting;
-    start.northing = run->track().runStartNorthing;
-    start.fileZone = run->positionDecoder().fix().fileZone;
+    start.easting = run.track.runStartEasting;
+    start.northing = run.track.runStartNorthing;
+    start.fileZone = run.decoder.fix().fileZone;
     return start;
 }
 
 } // namespace
 
 DataFileSteps::DataFileSteps(SurveyConfig& config, SettingsFile& settings, FilePicker& picker, RunView& view,
-                             DataFile::LocalClock today, const TickSource& ticks)
+                             RunData& run, DataFile::LocalClock today, const TickSource& ticks)
     : config_(config),
       settings_(settings),
       picker_(picker),
       view_(view),
+      run_(run),
       today_(today ? std::move(today) : DataFile::LocalClock(localTimeNow)),
       ticks_(ticks)
 {
@@ -51,13 +49,9 @@ int DataFileSteps::createDataFile(DataFile& file)
 
 bool DataFileSteps::checkAppend(DataFile& file)
 {
-    if (!run_) {
-        file.close();
-        return false;
-    }
-    GpsFix& fix = run_->positionDecoder().fix();
+    GpsFix& fix = run_.decoder.fix();
     AppendGpsState gps;
-    gps.validPositionReceived = run_->validPositionReceived();
+    gps.validPositionReceived = run_.validPositionReceived;
     gps.currentZone = fix.utmZone;
     gps.latitude = fix.latitude;
     gps.longitude = fix.longitude;
@@ -74,7 +68,7 @@ bool DataFileSteps::checkAppend(DataFile& file)
         fix.fileZone = zones.fileZone;
         fix.easting = result.currentEasting;
         fix.northing = result.currentNorthing;
-        GpsTrack& track = run_->track();
+        GpsTrack& track = run_.track;
         track.originEasting = track.runStartEasting = result.originEasting;
         track.originNorthing = track.runStartNorthing = result.originNorthing;
     }
@@ -89,10 +83,8 @@ bool DataFileSteps::startAppendedPart(DataFile& file)
 
 bool DataFileSteps::replayAppendedFile(DataFile& file)
 {
-    if (!run_)
-        return false;
-    const GpsFix& fix = run_->positionDecoder().fix();
-    GpsTrack& track = run_->track();
+    const GpsFix& fix = run_.decoder.fix();
+    GpsTrack& track = run_.track;
     const MapArea area = map_.mapArea ? map_.mapArea()
                                       : MapArea::forMapSize(track.originEasting, track.originNorthing,
                                                             config_.mapSize, NOMINAL_TILE_PIXELS,

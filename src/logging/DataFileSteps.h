@@ -10,6 +10,7 @@
 #include "config/SurveyConfig.h"
 #include "datafile/DataFile.h"
 #include "datafile/FilePicker.h"
+#include "logging/RunData.h"
 #include "logging/RunFiles.h"
 #include "map/MapArea.h"
 #include "platform/Ticks.h"
@@ -18,7 +19,6 @@
 
 namespace z31 {
 
-class RunControl;
 class RunView;
 
 class DataFileSteps final : public RunFiles {
@@ -38,12 +38,10 @@ public:
     // A map window of this many pixels stands in when no map is attached.
     static constexpr int NOMINAL_TILE_PIXELS = 400;
 
-    DataFileSteps(SurveyConfig& config, SettingsFile& settings, FilePicker& picker, RunView& view,
+    // `run` is the run whose track and GPS fix the steps read and, for an
+    // appended file, update.
+    DataFileSteps(SurveyConfig& config, SettingsFile& settings, FilePicker& picker, RunView& view, RunData& run,
                   DataFile::LocalClock today = localTimeNow, const TickSource& ticks = systemTicks());
-
-    // The run whose track and GPS fix the steps read and, for an appended
-    // file, update. Must be called before the first File command.
-    void attach(RunControl& run) { run_ = &run; }
     void setMapHooks(MapHooks hooks) { map_ = std::move(hooks); }
 
     int createDataFile(DataFile& file) override;
@@ -58,9 +56,9 @@ private:
     SettingsFile& settings_;
     FilePicker& picker_;
     RunView& view_;
+    RunData& run_;
     DataFile::LocalClock today_;
     const TickSource& ticks_;
-    RunControl* run_ = nullptr;
     MapHooks map_;
 };
 

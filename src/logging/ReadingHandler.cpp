@@ -27,7 +27,7 @@ std::string format(const char* fmt, int value)
     return buf;
 }
 
-NumbersPanelTexts numbersPanel(const Em31Reading& r, const SurveyConfig& config, const LoggingWindow& window)
+NumbersPanelTexts numbersPanel(const Em31Reading& r, const SurveyConfig& config, const RunStatus& window)
 {
     NumbersPanelTexts n;
     n.batteryFrame = r.batteryFrame != 0;
@@ -51,9 +51,9 @@ NumbersPanelTexts numbersPanel(const Em31Reading& r, const SurveyConfig& config,
 // The trigger and recording decision. In Manual mode one press of the
 // trigger records exactly one reading: the first marked frame of the press
 // sets 1, the following ones -1, and the release brings it back to 0.
-void decideRecording(int status, const SurveyConfig& config, LoggingWindow& window)
+void decideRecording(int status, const SurveyConfig& config, RunStatus& window)
 {
-    const bool manual = config.surveyMode == RUN_MODE_MANUAL;
+    const bool manual = runModeOf(config.surveyMode) == RunMode::Manual;
     if (status < MARKER_STATUS)
         window.recordReading = manual ? 0 : 1;
     else if (manual)
@@ -74,7 +74,7 @@ int frameStatusByte(const Em31Frame& frame)
 
 ReadingOutcome handleReading(const Em31Frame& frame, ReadingContext& ctx)
 {
-    LoggingWindow& w = ctx.window;
+    RunStatus& w = ctx.window;
     SurveyConfig& cfg = ctx.config;
     ReadingOutcome out;
     ReadingDisplay& d = out.display;
@@ -109,7 +109,7 @@ ReadingOutcome handleReading(const Em31Frame& frame, ReadingContext& ctx)
 
     d.numbers = numbersPanel(d.reading, cfg, w);
     d.drawBars = d.reading.batteryFrame == 0;
-    const bool blank = (cfg.surveyMode == RUN_MODE_MANUAL && w.logging()) || status < MARKER_STATUS;
+    const bool blank = (runModeOf(cfg.surveyMode) == RunMode::Manual && w.logging()) || status < MARKER_STATUS;
     d.markerText = blank ? " " : "Marker";
     return out;
 }

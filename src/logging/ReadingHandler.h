@@ -11,7 +11,7 @@
 #include "gps/GpsTrack.h"
 #include "instrument/Em31Frame.h"
 #include "instrument/Em31Reading.h"
-#include "logging/LoggingWindow.h"
+#include "logging/RunStatus.h"
 #include "platform/Ticks.h"
 
 #include <array>
@@ -61,7 +61,7 @@ struct ReadingOutcome {
 };
 
 struct ReadingContext {
-    LoggingWindow& window;
+    RunStatus& window;
     SurveyConfig& config;   // surveyMode, scales; currentStation and stationIncrement advance
     ReadingBanks& banks;
     DataFile& dataFile;

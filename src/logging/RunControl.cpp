@@ -36,8 +36,10 @@ RunControl::RunControl(RunDependencies deps)
       config_(deps_.config),
       view_(deps_.view),
       file_(deps_.dataFile),
+      data_(deps_.data),
+      status_(deps_.data.status),
       sink_(deps_.trackSink ? *deps_.trackSink : static_cast<TrackSink&>(nullSink_)),
-      nmeaRecorder_(deps_.dataFile, [this] { postToUi([this] { onDataFileWriteFailed(); }); })
+      nmeaRecorder_(deps_.dataFile, [this] { postWriteFailure(); })
 {
     // Both run on the reader thread: the reading is handled on the UI thread,
     // and the tick sound goes straight to the player, which never blocks.
@@ -65,6 +67,11 @@ void RunControl::postToUi(std::function<void()> task)
     });
 }
 
+void RunControl::postWriteFailure()
+{
+    postToUi([this] { onDataFileWriteFailed(); });
+}
+
 void RunControl::message(const std::string& title, const std::string& text)
 {
     view_.showMessage(title, text, MessageButtons::Ok);
@@ -78,24 +85,29 @@ void RunControl::setTimer(int periodMs)
 
 void RunControl::updateAudioTicks()
 {
-    em31_.setAudioTicksActive(audioTicksActive(config_.audioTicks, window_.runState, window_.runMode));
+    em31_.setAudioTicksActive(audioTicksActive(config_.audioTicks, status_.runState, status_.runMode));
 }
 
-void RunControl::showRunState() { view_.showStatus(runStatusText(window_.runState, window_.runMode)); }
+RunScreen RunControl::screenFor(RunState state) const
+{
+    return runScreenFor({state, status_.dataFileFailed, config_.gpsInput != 0, data_.track.firstFixDone});
+}
+
+void RunControl::showRunState() { view_.showStatus(runStatusText(status_.runState, status_.runMode)); }
 
 // ---------------------------------------------------------------------------
 // Start sequence
 
 void RunControl::resetRun()
 {
-    window_.reviewMode = 0;
-    window_.recordReading = 0;
-    window_.dataFileFailed = false;
+    status_.reviewMode = 0;
+    status_.recordReading = 0;
+    status_.dataFileFailed = false;
     file_.resetNmeaSentenceCounter();
-    track_.startRun();
-    banks_.reset();
+    data_.track.startRun();
+    data_.banks.reset();
     em31_.setFramesPerReading(1);
-    window_.mapVisible = config_.gpsInput ? 1 : 0;
+    status_.mapVisible = config_.gpsInput ? 1 : 0;
     if (!config_.gpsInput)
         config_.colourMapView = 0;
 }
@@ -104,12 +116,12 @@ StartStatus RunControl::start()
 {
     if (starting_)
         return continueStart();
-    if (window_.open())
+    if (status_.open())
         return StartStatus::Started;
 
     const SurveyConfig& c = config_;
     resetRun();
-    window_.runMode = c.surveyMode;
+    status_.runMode = runModeOf(c.surveyMode);
     const Tick now = deps_.ticks.now();
     em31_.setLastFrameTick(now);
     em31_.setSupervisionTick(now);
@@ -133,7 +145,7 @@ StartStatus RunControl::start()
         if (!gpsPort_)
             gpsPort_ = deps_.ports.createGpsPort();
         if (gpsPort_ && OpenGpsPort(*gpsPort_, c, [this](const std::string& t, const std::string& x) { message(t, x); }))
-            window_.gpsPortOpen = 1;
+            status_.gpsPortOpen = 1;
         else
             ++errors;
     }
@@ -164,19 +176,19 @@ bool RunControl::openInstrumentPort()
         instrumentPort_ = deps_.ports.createInstrumentPort();
     if (!instrumentPort_)
         return false;
-    if (window_.instrumentPortState == 1) {
+    if (status_.instrumentPortState == 1) {
         // Still open from an earlier run: start from a clean, freshly opened port.
         em31_.stop();
         instrumentPort_->purge();
         instrumentPort_->close();
-        window_.instrumentPortState = 0;
+        status_.instrumentPortState = 0;
     }
     const PortErrorReporter report = [this](const std::string& t, const std::string& x) { message(t, x); };
     for (int attempt = 1; attempt <= INSTRUMENT_PORT_ATTEMPTS; ++attempt) {
         // USB adapters often refuse the first open after a replug; only the
         // last failure is worth the operator's attention.
         if (OpenInstrumentPort(*instrumentPort_, config_, attempt == INSTRUMENT_PORT_ATTEMPTS, report) == 1) {
-            window_.instrumentPortState = 1;
+            status_.instrumentPortState = 1;
             return true;
         }
         deps_.sleep(PORT_RETRY_WAIT_MS);
@@ -187,7 +199,7 @@ bool RunControl::openInstrumentPort()
 StartStatus RunControl::continueStart()
 {
     if (!starting_)
-        return window_.open() ? StartStatus::Started : StartStatus::Failed;
+        return status_.open() ? StartStatus::Started : StartStatus::Failed;
 
     // A frame stamped at tick 0 leaves lastFrameTick at 0, so the frame count decides too.
     const bool frameArrived = em31_.lastFrameTick() != 0 || em31_.counters().validFrames > firstFrameBase_;
@@ -225,9 +237,9 @@ StartStatus RunControl::finishStart()
 {
     const SurveyConfig& c = config_;
     if (c.gpsInput) {
-        track_.startRun();
-        window_.gpsStarted = 1;
-        decoder_.startRun(c);
+        data_.track.startRun();
+        status_.gpsStarted = 1;
+        data_.decoder.startRun(c);
         startGpsReader();
     }
     classWidth_ = z31::classWidth(c);
@@ -238,28 +250,27 @@ StartStatus RunControl::finishStart()
     if (c.instrumentEnabled)
         setTimer(TIMER_PERIOD_MS);
 
-    view_.showMainButtons(false);
-    window_.focusedButton = 0;
-    view_.showButtonSet(ButtonSet::Monitoring, 0);
+    const RunScreen screen = screenFor(RunState::Monitoring);
+    view_.showMainButtons(screen.mainButtonsShown);
+    view_.showButtonSet(screen.buttons, screen.defaultButton);
     // With GPS the first fix of the run enables these (the track does it):
     // nothing that needs a position can be chosen before one arrived.
-    view_.enableControls(RunControls::MonitoringButtons, !c.gpsInput);
+    view_.enableControls(RunControls::MonitoringButtons, screen.firstFixControlsEnabled);
     if (c.gpsInput)
         view_.enableControls(RunControls::ColourMapSelectors, false);
     if (c.instrumentEnabled)
-        view_.applyLayout(RunLayout::Full);
+        view_.applyLayout(screen.layout);
 
-    window_.dipoleLetter = c.dipoleMode == 0 ? 'V' : 'H';
+    status_.dipoleLetter = c.dipoleMode == 0 ? 'V' : 'H';
 
     now = deps_.ticks.now();
     em31_.setSupervisionTick(now);
     em31_.setLastFrameTick(now);
     view_.redraw(RedrawTarget::MainWindow);
-    window_.activeWindow = ACTIVE_LOGGING_WINDOW;
-    window_.runState = RUN_STATE_MONITORING;
-    view_.showLoggingWindow(true);
+    status_.runState = RunState::Monitoring;
+    view_.showLoggingWindow(screen.loggingWindowShown);
     deps_.sleep(FIRST_DRAW_WAIT_MS);
-    window_.displayEnabled = 1;
+    liveDisplay_ = true;
     view_.redraw(RedrawTarget::Profiles);
     view_.redraw(RedrawTarget::LoggingWindow);
     view_.redraw(RedrawTarget::EmptyProfiles);
@@ -282,7 +293,7 @@ void RunControl::startGpsReader()
     hooks.alert = [this](std::string_view clip) { deps_.alerts.playAlert(clip); };
     hooks.clearGpsPanel = [this] {
         postToUi([this] {
-            if (window_.open())
+            if (status_.open())
                 view_.clearGpsPanel();
         });
     };
@@ -292,7 +303,7 @@ void RunControl::startGpsReader()
     auto reopen = NmeaReaderThread::gpsPortOpener(config_, [this](const std::string& title, const std::string& text) {
         postToUi([this, title, text] { message(title, text); });
     });
-    nmeaThread_ = std::make_unique<NmeaReaderThread>(gpsLink_, window_.runState, window_.runMode,
+    nmeaThread_ = std::make_unique<NmeaReaderThread>(gpsLink_, status_.runState, status_.runMode,
                                                      NmeaReaderSettings::fromConfig(config_), std::move(hooks),
                                                      *gpsPort_, deps_.ticks, std::move(reopen));
 }
@@ -314,14 +325,14 @@ void RunControl::closeInstrumentPort()
     if (instrumentPort_)
         instrumentPort_->close();
     em31_.stop();
-    window_.instrumentPortState = 0;
+    status_.instrumentPortState = 0;
 }
 
 void RunControl::closeGpsPort()
 {
     if (gpsPort_)
         gpsPort_->close();
-    window_.gpsPortOpen = 0;
+    status_.gpsPortOpen = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -329,27 +340,27 @@ void RunControl::closeGpsPort()
 
 void RunControl::firstButton()
 {
-    switch (window_.runState.load()) {
-    case RUN_STATE_MONITORING: file(); break;
-    case RUN_STATE_STAND_BY:
-        if (window_.dataFileFailed)
+    switch (status_.runState.load()) {
+    case RunState::Monitoring: file(); break;
+    case RunState::StandBy:
+        if (status_.dataFileFailed)
             file();
         else
             go();
         break;
-    case RUN_STATE_LOGGING: pause(); break;
+    case RunState::Logging: pause(); break;
     default: break;
     }
 }
 
 void RunControl::file()
 {
-    const int state = window_.runState;
-    const bool replacing = state == RUN_STATE_STAND_BY && window_.dataFileFailed;
-    if (state != RUN_STATE_MONITORING && !replacing)
+    const RunState state = status_.runState;
+    const bool replacing = state == RunState::StandBy && status_.dataFileFailed;
+    if (state != RunState::Monitoring && !replacing)
         return;
 
-    window_.displayEnabled = 0;
+    liveDisplay_ = false;
     if (replacing)
         file_.close(); // closed when the failure was handled; a no-op then
     // The creation step shows its own messages, "File not from Zandor31
@@ -373,11 +384,10 @@ void RunControl::file()
     }
 
     if (standBy) {
-        window_.dataFileFailed = false;
+        status_.dataFileFailed = false;
         nmeaRecorder_.rearm();
-        window_.runState = RUN_STATE_STAND_BY;
-        window_.focusedButton = 0;
-        view_.showButtonSet(ButtonSet::StandBy, 0);
+        status_.runState = RunState::StandBy;
+        view_.showButtonSet(screenFor(RunState::StandBy).buttons, 0);
         view_.redraw(RedrawTarget::LoggingWindow);
     }
     if (!replayFailed) {
@@ -387,40 +397,42 @@ void RunControl::file()
     }
     view_.redraw(RedrawTarget::Profiles);
     view_.redraw(RedrawTarget::LoggingWindow);
-    window_.displayEnabled = 1;
+    liveDisplay_ = true;
     view_.focusLoggingWindow();
 }
 
 void RunControl::go()
 {
-    if (window_.runState != RUN_STATE_STAND_BY || window_.dataFileFailed)
+    if (status_.runState != RunState::StandBy || status_.dataFileFailed)
         return;
-    if (window_.mapEdgeState == MAP_EDGE_WARNED) {
+    if (status_.mapEdgeState == MAP_EDGE_WARNED) {
         playAlertFor(deps_.alerts, AlertEvent::GoRefusedMapTooSmall, config_);
         message(msg::WARNING_TITLE, msg::GO_MAP_TOO_SMALL_TEXT);
         return;
     }
 
+    if (deps_.resetBarTrack)
+        deps_.resetBarTrack();
     view_.resetMapTrack();
-    window_.reviewMode = 0;
-    window_.displayEnabled = 0;
+    status_.reviewMode = 0;
+    liveDisplay_ = false;
     view_.enableControls(RunControls::MapButtons, false);
     const Tick now = deps_.ticks.now();
-    window_.goTick = now;
+    status_.goTick = now;
 
-    view_.showStatus(runStatusText(RUN_STATE_LOGGING, window_.runMode));
-    view_.applyLayout(RunLayout::WithoutMenuButtons);
+    view_.showStatus(runStatusText(RunState::Logging, status_.runMode));
+    const RunScreen screen = screenFor(RunState::Logging);
+    view_.applyLayout(screen.layout);
     prepareReaderAfterGo();
-    view_.showButtonSet(ButtonSet::Logging, 0);
-    window_.focusedButton = 0;
+    view_.showButtonSet(screen.buttons, screen.defaultButton);
 
-    banks_.reset();
-    window_.recordReading = 0;
+    data_.banks.reset();
+    status_.recordReading = 0;
     // The NMEA reader writes a sentence when the state is Logging and the
     // sentence is not older than the run-start tick: the tick must be in
     // place before the state says Logging, or sentences of the pause get in.
     file_.setRunStartTick(now);
-    window_.runState = RUN_STATE_LOGGING;
+    status_.runState = RunState::Logging;
     updateAudioTicks();
     view_.redraw(RedrawTarget::GpsPanel);
     view_.resetCurvePosition();
@@ -429,19 +441,19 @@ void RunControl::go()
         onDataFileWriteFailed();
         return;
     }
-    window_.displayEnabled = 1;
+    liveDisplay_ = true;
     view_.focusLoggingWindow();
 }
 
 void RunControl::prepareReaderAfterGo()
 {
-    switch (window_.runMode.load()) {
-    case RUN_MODE_WHEEL:
+    switch (status_.runMode.load()) {
+    case RunMode::Wheel:
         setTimer(0); // no supervision while the wheel paces the readings
         em31_.resetFrameCounter();
         em31_.setFramesPerReading(1);
         break;
-    case RUN_MODE_MANUAL:
+    case RunMode::Manual:
         em31_.resetFrameCounter();
         em31_.setFramesPerReading(1);
         break;
@@ -454,7 +466,7 @@ void RunControl::prepareReaderAfterGo()
 
 void RunControl::pause()
 {
-    if (!window_.logging())
+    if (!status_.logging())
         return;
     bool writeFailed = false;
     enterStandBy(true, writeFailed);
@@ -464,42 +476,42 @@ void RunControl::pause()
 
 void RunControl::enterStandBy(bool writeRecords, bool& writeFailed)
 {
-    window_.runState = RUN_STATE_STAND_BY;
+    status_.runState = RunState::StandBy;
     updateAudioTicks();
     view_.redraw(RedrawTarget::GpsPanel);
-    window_.displayEnabled = 0;
+    liveDisplay_ = false;
 
     if (writeRecords) {
-        const char* text = window_.mapEdgeState == MAP_EDGE_TRACK_AT_EDGE ? msg::PAUSED_AT_MAP_BORDER_EVENT
+        const char* text = status_.mapEdgeState == MAP_EDGE_TRACK_AT_EDGE ? msg::PAUSED_AT_MAP_BORDER_EVENT
                                                                           : msg::PAUSED_EVENT;
         // Everything written so far goes to the disk at every pause.
         writeFailed = !file_.writeEventRecord(text, EVENT_MARK) || !file_.flush();
     }
 
-    view_.applyLayout(RunLayout::Full);
+    const RunScreen screen = screenFor(RunState::StandBy);
+    view_.applyLayout(screen.layout);
     prepareReaderAfterPause();
-    window_.elapsedBeforeGo = window_.elapsedMs;
+    status_.elapsedBeforeGo = status_.elapsedMs;
 
-    window_.focusedButton = 0;
-    view_.showButtonSet(ButtonSet::StandBy, 0);
-    if (window_.mapVisible)
+    view_.showButtonSet(screen.buttons, screen.defaultButton);
+    if (status_.mapVisible)
         view_.enableControls(RunControls::MapButtonsNoZoom, true);
     showRunState();
 
-    if (window_.mapEdgeState == MAP_EDGE_TRACK_AT_EDGE) {
-        window_.mapEdgeState = MAP_EDGE_WARNED;
+    if (status_.mapEdgeState == MAP_EDGE_TRACK_AT_EDGE) {
+        status_.mapEdgeState = MAP_EDGE_WARNED;
         playAlertFor(deps_.alerts, AlertEvent::PauseAfterMapBorder, config_);
         message(msg::WARNING_TITLE, msg::PAUSE_MAP_BORDER_TEXT);
     }
     view_.redraw(RedrawTarget::Profiles);
     view_.focusLoggingWindow();
-    window_.displayEnabled = 1;
+    liveDisplay_ = true;
 }
 
 void RunControl::prepareReaderAfterPause()
 {
-    if (window_.runMode == RUN_MODE_WHEEL) {
-        if (window_.instrumentPortState == 1)
+    if (status_.runMode == RunMode::Wheel) {
+        if (status_.instrumentPortState == 1)
             sendWheelStop();
         return;
     }
@@ -535,35 +547,34 @@ bool RunControl::exitCommand()
 {
     // Exit is offered in Monitoring and Stand By only; while logging the
     // operator pauses first.
-    if (!window_.open() || window_.logging())
+    if (!status_.open() || status_.logging())
         return false;
-    window_.displayEnabled = 0;
+    liveDisplay_ = false;
     if (exitLogging(0) == 1) {
         clearTemporaryFiles();
         view_.clearBackgroundFiles();
-        if (window_.reviewMode) {
-            window_.reviewMode = 0;
+        if (status_.reviewMode) {
+            status_.reviewMode = 0;
             view_.leaveReview();
         }
-        window_.focusedButton = 0;
-        view_.showButtonSet(ButtonSet::Monitoring, 0);
-        view_.showMainButtons(true);
+        const RunScreen screen = screenFor(RunState::Closed);
+        view_.showButtonSet(screen.buttons, screen.defaultButton);
+        view_.showMainButtons(screen.mainButtonsShown);
         config_.currentStation = config_.startStation;
-        window_.activeWindow = ACTIVE_MAIN_WINDOW;
         view_.redraw(RedrawTarget::MainWindow);
-        window_.displayEnabled = 1;
+        liveDisplay_ = true;
         return true;
     }
     view_.redraw(RedrawTarget::Profiles);
     view_.focusLoggingWindow();
-    window_.displayEnabled = 1;
+    liveDisplay_ = true;
     return false;
 }
 
 int RunControl::exitLogging(int quiet)
 {
     file_.setRunStartTick(0);
-    window_.displayEnabled = 0;
+    liveDisplay_ = false;
 
     if (starting_) {
         // The program closes while the first frame is awaited.
@@ -572,21 +583,21 @@ int RunControl::exitLogging(int quiet)
         closeGpsPort();
         return 1;
     }
-    if (!window_.open())
+    if (!status_.open())
         return 1;
 
-    const int state = window_.runState;
-    if (state != RUN_STATE_MONITORING && quiet == 0) {
+    const RunState state = status_.runState;
+    if (state != RunState::Monitoring && quiet == 0) {
         if (view_.showMessage(msg::CONFIRM_EXIT_TITLE, msg::CONFIRM_EXIT_TEXT, MessageButtons::YesNo) !=
             MessageAnswer::Yes) {
-            window_.runState = RUN_STATE_STAND_BY;
+            status_.runState = RunState::StandBy;
             view_.redraw(RedrawTarget::LoggingWindow);
             view_.redraw(RedrawTarget::Profiles);
             view_.focusLoggingWindow();
             return 0;
         }
     }
-    const bool fileWasOpen = state != RUN_STATE_MONITORING || file_.isOpen();
+    const bool fileWasOpen = state != RunState::Monitoring || file_.isOpen();
 
     if (config_.instrumentEnabled)
         setTimer(0);
@@ -594,24 +605,24 @@ int RunControl::exitLogging(int quiet)
     // cannot leave a sentence half way to a closed file.
     stopGpsReader();
     closeGpsPort();
-    window_.gpsStarted = 0;
+    status_.gpsStarted = 0;
     closeInstrumentPort();
     if (file_.isOpen())
         file_.close();
 
-    window_.elapsedBeforeGo = 0;
-    window_.goTick = 0;
+    status_.elapsedBeforeGo = 0;
+    status_.goTick = 0;
     if (fileWasOpen) {
-        track_.gpsPositionCount = 0;
-        window_.lineReadingCount = 0;
-        window_.totalReadingCount = 0;
-        window_.lineCount = 0;
+        data_.track.gpsPositionCount = 0;
+        status_.lineReadingCount = 0;
+        status_.totalReadingCount = 0;
+        status_.lineCount = 0;
     }
-    window_.dataFileFailed = false;
-    window_.recordReading = 0;
-    window_.runState = RUN_STATE_CLOSED;
+    status_.dataFileFailed = false;
+    status_.recordReading = 0;
+    status_.runState = RunState::Closed;
     updateAudioTicks();
-    view_.showLoggingWindow(false);
+    view_.showLoggingWindow(screenFor(RunState::Closed).loggingWindowShown);
     view_.redraw(RedrawTarget::MainWindow);
     return 1;
 }
@@ -635,13 +646,13 @@ void RunControl::onReadingMessage()
 {
     // Readings that arrive while the start sequence waits, or after the run
     // ended, belong to no run.
-    if (!window_.open())
+    if (!status_.open())
         return;
-    ReadingContext ctx{window_, config_, banks_, file_, classWidth_, deps_.ticks.now()};
+    ReadingContext ctx{status_, config_, data_.banks, file_, classWidth_, deps_.ticks.now()};
     const std::optional<ReadingOutcome> outcome = handleReadingMessage(em31_, ctx);
     if (!outcome)
         return;
-    if (window_.displayEnabled)
+    if (liveDisplay_)
         view_.showReading(outcome->display);
     if (outcome->status == ReadingStatus::WriteFailed)
         onDataFileWriteFailed();
@@ -650,10 +661,10 @@ void RunControl::onReadingMessage()
 TrackContext RunControl::trackContext() const
 {
     TrackContext ctx;
-    ctx.runState = window_.runState;
-    ctx.runMode = window_.runMode;
-    ctx.displayEnabled = window_.displayEnabled != 0;
-    ctx.reviewMode = window_.reviewMode != 0;
+    ctx.runState = status_.runState;
+    ctx.runMode = status_.runMode;
+    ctx.displayEnabled = liveDisplay_;
+    ctx.reviewMode = status_.reviewMode != 0;
     ctx.colourMapView = config_.colourMapView;
     ctx.instrumentEnabled = config_.instrumentEnabled != 0;
     ctx.mapUnits = config_.mapUnits;
@@ -665,27 +676,27 @@ TrackContext RunControl::trackContext() const
 
 void RunControl::onGpsPosition(const std::string& sentence)
 {
-    if (!window_.open())
+    if (!status_.open())
         return;
-    const PositionResult r = decoder_.decodePosition(sentence, config_, gpsLink_.connectionBroken.load());
-    if (window_.displayEnabled)
+    const PositionResult r = data_.decoder.decodePosition(sentence, config_, gpsLink_.connectionBroken.load());
+    if (liveDisplay_)
         view_.showGpsPosition(r);
     if (r.playWarning)
         deps_.alerts.playAlert(SOUND_GPSWARNING);
     if (r.valid) {
-        validPositionReceived_ = true;
-        track_.update(r.northing, r.easting, r.timeOfDay, trackContext(), banks_, sink_);
+        data_.validPositionReceived = true;
+        data_.track.update(r.northing, r.easting, r.timeOfDay, trackContext(), data_.banks, sink_);
     }
-    if (track_.countPosition(trackContext(), sink_))
+    if (data_.track.countPosition(trackContext(), sink_))
         onPositionLimit();
 }
 
 void RunControl::onGpsDilution(const std::string& sentence)
 {
-    if (!window_.open())
+    if (!status_.open())
         return;
-    const DilutionResult r = decoder_.decodeDilution(sentence);
-    if (window_.displayEnabled)
+    const DilutionResult r = data_.decoder.decodeDilution(sentence);
+    if (liveDisplay_)
         view_.showDilution(r.text);
 }
 
@@ -694,8 +705,8 @@ void RunControl::onPositionLimit()
     // Recording stops at once. This runs inside the position hand-over, with
     // the NMEA reader waiting for it, so the reader is stopped afterwards by a
     // task of its own rather than joined from here.
-    window_.runState = RUN_STATE_MONITORING;
-    window_.displayEnabled = 0;
+    status_.runState = RunState::Monitoring;
+    liveDisplay_ = false;
     updateAudioTicks();
     if (config_.instrumentEnabled)
         setTimer(0);
@@ -711,9 +722,9 @@ void RunControl::onPositionLimit()
 
 void RunControl::onSupervisionTimer()
 {
-    if (!supervision_ || !window_.open())
+    if (!supervision_ || !status_.open())
         return;
-    const SupervisionOutcome outcome = supervision_->onTimer(deps_.ticks.now(), window_.runState);
+    const SupervisionOutcome outcome = supervision_->onTimer(deps_.ticks.now(), status_.runState);
     if (outcome.writeFailed)
         onDataFileWriteFailed();
 }
@@ -721,21 +732,20 @@ void RunControl::onSupervisionTimer()
 void RunControl::onDataFileWriteFailed()
 {
     // Once per file: further failures of the same file add nothing.
-    if (!window_.open() || window_.dataFileFailed || window_.runState == RUN_STATE_MONITORING)
+    if (!status_.open() || status_.dataFileFailed || status_.runState == RunState::Monitoring)
         return;
     const std::string reason = file_.lastError();
     const std::string path = file_.path().string();
 
-    if (window_.logging()) {
+    if (status_.logging()) {
         bool ignored = false;
         enterStandBy(false, ignored);
     }
     // What is on disk stays as it is: every record went in whole or not at
     // all. Closing keeps the NMEA reader and every later writer off the file.
     file_.close();
-    window_.dataFileFailed = true;
-    window_.focusedButton = 0;
-    view_.showButtonSet(ButtonSet::Monitoring, 0); // "&File" leads to a new file
+    status_.dataFileFailed = true;
+    view_.showButtonSet(screenFor(status_.runState).buttons, 0); // "&File" leads to a new file
     showRunState();
     message(msg::WARNING_TITLE, std::string(msg::WRITE_FAILED_FIRST_LINE) + "\r\n" + path + "\r\n" + reason +
                                     "\r\n" + msg::WRITE_FAILED_LAST_LINE);

@@ -1,25 +1,24 @@
 // The logging run: the start sequence, the run states Monitoring, Stand By and
 // Logging with File, Go and Pause, and the end of the run (ExitLogging). It
-// owns the two reader threads of a run (Em31Link's and NmeaReaderThread), the
-// position decoder, the track and its reading banks, and hands each reading
-// and position announced by the readers to their handlers.
+// owns the two reader threads of a run (Em31Link's and NmeaReaderThread) and
+// hands each reading and position announced by the readers to their handlers,
+// which update the run's data (RunData: facts, track, banks, fix). A
+// LoggingSession builds it together with the map side and the File steps.
 //
 // Threads: every public member runs on the UI thread. The readers reach it
 // only through `post` (readings, positions, messages, write failures), and
-// read runState/runMode (atomics in LoggingWindow) and the data file's
+// read runState/runMode (atomics in RunStatus) and the data file's
 // run-start tick themselves.
 #pragma once
 
 #include "config/SurveyConfig.h"
 #include "gps/GpsLink.h"
-#include "gps/GpsTrack.h"
 #include "gps/NmeaHandOver.h"
 #include "gps/NmeaReaderThread.h"
-#include "gps/PositionDecoder.h"
 #include "instrument/Em31Link.h"
 #include "instrument/InstrumentCommand.h"
 #include "logging/ConnectionSupervision.h"
-#include "logging/LoggingWindow.h"
+#include "logging/RunData.h"
 #include "logging/PortFactory.h"
 #include "logging/RunFiles.h"
 #include "logging/RunNmeaRecorder.h"
@@ -43,15 +42,16 @@ using UiPost = std::function<void(std::function<void()> task)>;
 // What a run control works with. Every reference must outlive it (its
 // destructor still ends the run through the view and closes the file).
 struct RunDependencies {
-    RunDependencies(SurveyConfig& config, RunView& view, PortFactory& ports, DataFile& dataFile, RunFiles& files,
-                    AlertPlayer& alerts, UiPost post, const TickSource& ticks = systemTicks(),
+    RunDependencies(SurveyConfig& config, RunData& data, RunView& view, PortFactory& ports, DataFile& dataFile,
+                    RunFiles& files, AlertPlayer& alerts, UiPost post, const TickSource& ticks = systemTicks(),
                     SleepFunction sleep = sleepMs)
-        : config(config), view(view), ports(ports), dataFile(dataFile), files(files), alerts(alerts),
+        : config(config), data(data), view(view), ports(ports), dataFile(dataFile), files(files), alerts(alerts),
           post(std::move(post)), ticks(ticks), sleep(std::move(sleep))
     {
     }
 
     SurveyConfig& config;
+    RunData& data;
     RunView& view;
     PortFactory& ports;
     DataFile& dataFile;
@@ -66,6 +66,8 @@ struct RunDependencies {
     SupervisionView* supervisionView = nullptr;
     // The map's side of each fix; without it positions only move the track.
     TrackSink* trackSink = nullptr;
+    // Go: the map's bar track starts a new sequence.
+    std::function<void()> resetBarTrack;
     // Temporary background point files, deleted when the run ends; empty: none.
     std::filesystem::path tempFolder;
 };
@@ -132,18 +134,18 @@ public:
     // scale and display options dialogs).
     void updateClassWidth();
 
-    // --- State for the windows, the map and tests. ---
-    LoggingWindow& window() { return window_; }
-    const LoggingWindow& window() const { return window_; }
+    // Reports a write the file refused on another part of the run (a swath
+    // bar, a sentence): handled by onDataFileWriteFailed() on the UI thread,
+    // after the work in hand. Callable from any thread.
+    void postWriteFailure();
+
+    // --- State for the session and tests. ---
+    const RunStatus& status() const { return status_; }
+    // False while a command or dialog is under way: live data is then not drawn.
+    bool liveDisplay() const { return liveDisplay_; }
     double classWidth() const { return classWidth_; }
     int supervisionTimerPeriod() const { return timerPeriodMs_; }
-    Em31Link& instrumentLink() { return em31_; }
-    GpsLink& gpsLink() { return gpsLink_; }
-    GpsTrack& track() { return track_; }
-    ReadingBanks& readingBanks() { return banks_; }
-    PositionDecoder& positionDecoder() { return decoder_; }
-    // True once any valid GPS position arrived since the engine was made.
-    bool validPositionReceived() const { return validPositionReceived_; }
+    const Em31Link& instrumentLink() const { return em31_; }
     // Width of the speed bar in pixels, for the speed field's empty width.
     void setSpeedBarWidth(int pixels) { speedBarWidth_ = pixels; }
 
@@ -164,6 +166,8 @@ private:
     void sendWheelStop();
     void enterStandBy(bool writeRecords, bool& writeFailed);
     void showRunState();
+    // The screen for `state` with the run's other facts as they stand.
+    RunScreen screenFor(RunState state) const;
     void clearTemporaryFiles();
     void onPositionLimit();
     TrackContext trackContext() const;
@@ -176,22 +180,20 @@ private:
     RunView& view_;
     DataFile& file_;
 
-    LoggingWindow window_;
+    RunData& data_;
+    RunStatus& status_;
+    bool liveDisplay_ = false;
     double classWidth_ = 0.0;
     int timerPeriodMs_ = 0;
     int speedBarWidth_ = 0;
     bool starting_ = false;
     Tick waitBegin_ = 0;
     std::uint64_t firstFrameBase_ = 0; // valid frames counted before the first-frame wait
-    bool validPositionReceived_ = false;
 
     std::unique_ptr<SerialPort> instrumentPort_;
     std::unique_ptr<SerialPort> gpsPort_;
     Em31Link em31_;
     GpsLink gpsLink_;
-    GpsTrack track_;
-    ReadingBanks banks_;
-    PositionDecoder decoder_;
     // Used while no map is attached: positions then only move the track.
     class NullTrackSink final : public TrackSink {
     public:

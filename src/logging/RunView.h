@@ -3,9 +3,9 @@
 // recording fake. Every call comes from the UI thread.
 #pragma once
 
+#include "logging/RunScreen.h"
 #include "platform/MessageButtons.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -16,26 +16,6 @@ struct PositionResult;
 
 // MessageButtons is shared with the message dialogs (platform/MessageButtons.h).
 enum class MessageAnswer { Ok, Yes, No };
-
-// The three button sets of the logging window (identifiers 460..463).
-enum class ButtonSet { Monitoring, StandBy, Logging };
-inline constexpr std::array<std::string_view, 4> MONITORING_BUTTON_TEXTS = {"&File", "Map &Size", "E&xit", "&Menu"};
-inline constexpr std::array<std::string_view, 4> STAND_BY_BUTTON_TEXTS = {"&Go", "&QLine", "E&xit", "&Menu"};
-inline constexpr std::string_view PAUSE_BUTTON_TEXT = "P A U S E";
-
-// Controls the run enables and disables as a group.
-enum class RunControls {
-    MonitoringButtons,  // buttons 0, 1 and 3 of the Monitoring set ("&File", "Map &Size", "&Menu")
-    ColourMapSelectors, // the two colour-map selectors (480, 481)
-    MapPanButtons,      // Left, Right, Up, Down and Enter Review
-    MapButtons,         // all nine map pan and zoom buttons
-    MapButtonsNoZoom,   // the nine except Zoom In, Zoom Out and Fit All
-};
-
-enum class RunLayout {
-    Full,               // the logging window with its menu buttons
-    WithoutMenuButtons, // while logging: only the PAUSE button
-};
 
 enum class RedrawTarget {
     MainWindow,

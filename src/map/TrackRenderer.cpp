@@ -1,8 +1,5 @@
 #include "map/TrackRenderer.h"
 
-#include "datafile/DataFile.h"
-#include "logging/LoggingWindow.h"
-
 #include <algorithm>
 
 namespace z31 {
@@ -14,11 +11,12 @@ void FixDrawing::clear()
     marks.clear();
     composeLiveView = false;
     drawCursor = false;
+    bars.clear();
+    trackAtEdge = false;
 }
 
-TrackRenderer::TrackRenderer(MapView& map, const SurveyConfig& config, LoggingWindow& window,
-                             const ReadingBanks& banks, DataFile& file)
-    : map_(map), config_(config), window_(window), banks_(banks), file_(file)
+TrackRenderer::TrackRenderer(MapView& map, const SurveyConfig& config, const ReadingBanks& banks)
+    : map_(map), config_(config), banks_(banks)
 {
 }
 
@@ -56,15 +54,14 @@ void TrackRenderer::onPositionFix(bool recording, double northing, double eastin
     if (recording && distance > 0.0)
         placeBar(easting, northing);
 
-    if (window_.mapVisible) {
+    if (mapVisible_) {
         drawing_.composeLiveView = true;
         setCursor();
     }
 
     // Drawing goes on at the edge; the run control warns at the next Pause
     // and refuses Go until the map size is increased.
-    if (!map_.tileRange().withinLimits() && window_.mapEdgeState == MAP_EDGE_NORMAL)
-        window_.mapEdgeState = MAP_EDGE_TRACK_AT_EDGE;
+    drawing_.trackAtEdge = !map_.tileRange().withinLimits();
 
     map_.lastX = follow.x;
     map_.lastY = follow.y;
@@ -75,7 +72,7 @@ void TrackRenderer::placeBar(double easting, double northing)
 {
     const BarPlacement p = bars_.place(easting, northing, BarGeometry::fromConfig(config_), mode_);
     if (p.kind == BarPlacement::Kind::SequenceStart) {
-        writeBar(BarTags::SequenceStart, {});
+        recordBar(BarTags::SequenceStart, {});
         return;
     }
 
@@ -83,8 +80,8 @@ void TrackRenderer::placeBar(double easting, double northing)
     MarkBuilder marks(map_, drawing_.marks);
     const PixelBar bar = toPixels(p.bar);
     if (p.kind == BarPlacement::Kind::FirstBars) {
-        writeBar(BarTags::FirstBar, p.firstBar);
-        writeBar(BarTags::NextBar, p.bar);
+        recordBar(BarTags::FirstBar, p.firstBar);
+        recordBar(BarTags::NextBar, p.bar);
         const PixelBar first = toPixels(p.firstBar);
         if (colourMap) {
             fillFromBanks(bar, first);
@@ -93,7 +90,7 @@ void TrackRenderer::placeBar(double easting, double northing)
             marks.swathBar(bar, config_.positionSize);
         }
     } else {
-        writeBar(BarTags::NextBar, p.bar);
+        recordBar(BarTags::NextBar, p.bar);
         if (colourMap)
             fillFromBanks(bar, bars_.prevBar);
         else
@@ -117,11 +114,7 @@ PixelBar TrackRenderer::toPixels(const BarEnds& b) const
     return map_.barToMapPixels(b.leftEasting, b.leftNorthing, b.rightEasting, b.rightNorthing);
 }
 
-void TrackRenderer::writeBar(BarTags tags, const BarEnds& ends)
-{
-    if (!file_.writeBarRecords(tags, ends) && onWriteFailed_)
-        onWriteFailed_();
-}
+void TrackRenderer::recordBar(BarTags tags, const BarEnds& ends) { drawing_.bars.push_back({tags, ends}); }
 
 void TrackRenderer::paint()
 {

@@ -1,34 +1,39 @@
 // The map's side of every GPS fix (onPositionFix): it moves the live view,
-// and while recording places the swath bar of each moving fix, writes it into
-// the data file, and builds the marks of the interval just closed (a colour
-// band from the readings collected since the previous fix, or position marks),
-// then asks for the view and the cursor and checks whether the track has
-// reached the edge of the map.
+// and while recording places the swath bar of each moving fix and builds the
+// marks of the interval just closed (a colour band from the readings collected
+// since the previous fix, or position marks), then asks for the view and the
+// cursor and checks whether the track has reached the edge of the map.
 //
-// Deciding and recording happen here with or without a window, so a headless
-// run still writes the swath-bar records that replay and the append check rely
-// on. A window attaches a TrackPainter and paints what each fix asks for.
+// It decides and draws; it records nothing. Each fix's FixDrawing lists the
+// swath-bar records to write, which the run's side (logging/MapTrackRecorder)
+// writes into the data file, with or without a window, so a headless run
+// still writes the records that replay and the append check rely on. A window
+// attaches a TrackPainter and paints what each fix asks for.
 //
 // Threads: the UI thread only, inside the position hand-over; the reading
 // banks are filled by the reading handler on the same thread.
 #pragma once
 
 #include "config/SurveyConfig.h"
+#include "datafile/DataRecords.h"
 #include "gps/GpsTrack.h"
 #include "map/BarTrack.h"
 #include "map/MapView.h"
 #include "map/TrackDrawing.h"
 
 #include <array>
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace z31 {
 
-class DataFile;
-struct LoggingWindow;
+// One swath-bar record group to write into the data file.
+struct BarRecord {
+    BarTags tags = BarTags::SequenceStart;
+    BarEnds ends;
+};
 
-// What one fix asks the window to draw, in this order.
+// What one fix asks the window to draw, in this order, and the run to record.
 struct FixDrawing {
     // The first fix of the run: clear the window white, create these four
     // tiles (white data layer, grid layer with its grid), copy their grid
@@ -45,6 +50,10 @@ struct FixDrawing {
     bool drawCursor = false;
     int cursorX = 0, cursorY = 0; // window position
     std::array<WindowLine, 2> cursor{};
+    // The bar records of this fix, in the order they belong in the file.
+    std::vector<BarRecord> bars;
+    // The track has left the tile range the map may hold (drawing goes on).
+    bool trackAtEdge = false;
 
     void clear();
 };
@@ -61,16 +70,13 @@ public:
 
 class TrackRenderer final : public TrackSink {
 public:
-    // `window` gives mapVisible and takes mapEdgeState; `banks` are the run's
-    // reading banks; bars are written into `file` while recording.
-    TrackRenderer(MapView& map, const SurveyConfig& config, LoggingWindow& window, const ReadingBanks& banks,
-                  DataFile& file);
+    // `banks` are the run's reading banks.
+    TrackRenderer(MapView& map, const SurveyConfig& config, const ReadingBanks& banks);
 
-    // Without a painter fixes are decided and recorded but not drawn.
+    // Without a painter fixes are decided but not drawn.
     void setPainter(TrackPainter* painter) { painter_ = painter; }
-    // Called after a bar record the file refused (the run control then stops
-    // recording); the bar is still drawn.
-    void setWriteFailureHandler(std::function<void()> handler) { onWriteFailed_ = std::move(handler); }
+    // Whether the map window is shown: the live view and cursor are composed only then.
+    void setMapVisible(bool visible) { mapVisible_ = visible; }
 
     // Start of a run, beside MapView::resetMap: the sign of gpsOffsetY now in
     // force chooses the placement mode for the whole run; a new bar sequence.
@@ -91,17 +97,15 @@ public:
 private:
     void placeBar(double easting, double northing);
     PixelBar toPixels(const BarEnds& bar) const;
-    void writeBar(BarTags tags, const BarEnds& ends);
+    void recordBar(BarTags tags, const BarEnds& ends);
     void fillFromBanks(const PixelBar& bar, const PixelBar& previous);
     void paint();
 
     MapView& map_;
     const SurveyConfig& config_;
-    LoggingWindow& window_;
     const ReadingBanks& banks_;
-    DataFile& file_;
     TrackPainter* painter_ = nullptr;
-    std::function<void()> onWriteFailed_;
+    bool mapVisible_ = true;
 
     BarTrack bars_;
     BarPlacementMode mode_ = BarPlacementMode::Extrapolating;

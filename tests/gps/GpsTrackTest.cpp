@@ -35,7 +35,7 @@ struct RecordingSink : TrackSink {
 TrackContext logging()
 {
     TrackContext c;
-    c.runState = RUN_STATE_LOGGING;
+    c.runState = RunState::Logging;
     c.speedBarWidth = 100;
     return c;
 }
@@ -178,7 +178,7 @@ TEST(GpsTrack, ManualRunsUseTheirOwnRendererAndDoNotCount)
     ReadingBanks banks;
     RecordingSink sink;
     TrackContext ctx = logging();
-    ctx.runMode = RUN_MODE_MANUAL;
+    ctx.runMode = RunMode::Manual;
     track.startRun();
     track.update(0.0, 0.0, 1.0, ctx, banks, sink);
     EXPECT_TRUE(sink.fixes.at(0).manual);
@@ -198,7 +198,7 @@ TEST(GpsTrack, PositionLimitEndsTheRun)
     EXPECT_TRUE(track.countPosition(ctx, sink));
     EXPECT_EQ(sink.counts.back(), "28800");
 
-    ctx.runState = RUN_STATE_STAND_BY; // not counted outside Logging
+    ctx.runState = RunState::StandBy; // not counted outside Logging
     GpsTrack idle;
     EXPECT_FALSE(idle.countPosition(ctx, sink));
     EXPECT_EQ(idle.gpsPositionCount, 0);

@@ -41,8 +41,8 @@ TEST_P(NmeaCapture, CountsMatchTheIndependentTally)
     ASSERT_FALSE(bytes.empty()) << c.file;
 
     GpsLink link;
-    std::atomic<int> runState{0};
-    std::atomic<int> runMode{0};
+    std::atomic<RunState> runState{RunState::Monitoring};
+    std::atomic<RunMode> runMode{RunMode::Auto};
     std::uint64_t handedOn = 0;
     NmeaReaderSettings settings;
     settings.nmeaData = c.nmeaData;

@@ -39,8 +39,8 @@ TEST(NmeaDataFile, RecordsOfALoggingRun)
     NmeaDataFileRecorder recorder(file);
 
     GpsLink link;
-    std::atomic<int> runState{1};
-    std::atomic<int> runMode{0};
+    std::atomic<RunState> runState{RunState::Logging};
+    std::atomic<RunMode> runMode{RunMode::Auto};
     NmeaReaderSettings settings; // kind 1, "GGA"
     NmeaReaderHooks hooks;
     hooks.recorder = &recorder;

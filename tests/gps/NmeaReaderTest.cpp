@@ -17,11 +17,6 @@ using namespace z31::test;
 
 namespace {
 
-constexpr int MONITORING = 0;
-constexpr int STAND_BY = -1;
-constexpr int CLOSED = -2;
-constexpr int LOGGING = 1;
-constexpr int MANUAL = 2;
 
 // A line as the line observer saw it.
 struct SeenLine {
@@ -81,8 +76,8 @@ protected:
 
     ManualTicks clock{1000};
     GpsLink link;
-    std::atomic<int> runState{LOGGING};
-    std::atomic<int> runMode{0};
+    std::atomic<RunState> runState{RunState::Logging};
+    std::atomic<RunMode> runMode{RunMode::Auto};
     RecordingRecorder recorder;
     std::vector<std::string> positions;
     std::vector<std::string> dops;
@@ -339,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NmeaReaderTest, OutsideLoggingNothingIsRecordedOrCounted)
 {
-    for (int state : {MONITORING, STAND_BY, CLOSED}) {
+    for (RunState state : {RunState::Monitoring, RunState::StandBy, RunState::Closed}) {
         runState = state;
         auto reader = makeReader(0);
         link.lastPositionTick.store(0);
@@ -347,7 +342,7 @@ TEST_F(NmeaReaderTest, OutsideLoggingNothingIsRecordedOrCounted)
         sendLine(*reader, GSA_SENTENCE, 10100);
         sendLine(*reader, GGA_BAD_SENTENCE, 10200);
         reader->poll(20000);
-        EXPECT_EQ(reader->stats().connectionLosses, 1u) << state;
+        EXPECT_EQ(reader->stats().connectionLosses, 1u) << static_cast<int>(state);
     }
     EXPECT_EQ(positions.size(), 3u);
     EXPECT_EQ(dops.size(), 3u);
@@ -358,7 +353,7 @@ TEST_F(NmeaReaderTest, OutsideLoggingNothingIsRecordedOrCounted)
 
 TEST_F(NmeaReaderTest, ManualModeHandsEveryFixOnAndRecordsNothing)
 {
-    runMode = MANUAL;
+    runMode = RunMode::Manual;
     auto reader = makeReader(0);
     sendLine(*reader, GGA_SENTENCE, 10000);
     sendLine(*reader, GGA_SENTENCE, 10500);
@@ -478,7 +473,7 @@ TEST_F(NmeaReaderTest, SilenceRunsTheLostRoutineEvery3000Ms)
 
 TEST_F(NmeaReaderTest, LostRoutineWithoutAlarmOrLogging)
 {
-    runState = STAND_BY;
+    runState = RunState::StandBy;
     auto reader = makeReader(1, false, false);
     clock.set(5000);
     reader->poll(5000);

@@ -57,8 +57,8 @@ protected:
 
     ManualTicks clock{10000};
     GpsLink link;
-    std::atomic<int> runState{0}; // Monitoring
-    std::atomic<int> runMode{0};
+    std::atomic<RunState> runState{RunState::Monitoring};
+    std::atomic<RunMode> runMode{RunMode::Auto};
     z31::testing::ScriptedSerialPort port{GPS_PORT};
     std::mutex mutex;
     std::vector<std::string> positions;

@@ -81,6 +81,7 @@ TEST(AlertRules, ReadingTicksOnlyWhileLoggingOutsideManual)
         {1, 0, 0, false},  {1, -1, 0, false}, {1, -1, 1, false}, {1, -2, 0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(audioTicksActive(c.audioTicks, c.runState, c.runMode), c.active)
+        EXPECT_EQ(audioTicksActive(c.audioTicks, static_cast<RunState>(c.runState), static_cast<RunMode>(c.runMode)),
+                  c.active)
             << "audioTicks " << c.audioTicks << " runState " << c.runState << " runMode " << c.runMode;
 }

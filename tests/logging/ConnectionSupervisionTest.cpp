@@ -19,10 +19,10 @@ using namespace z31;
 
 namespace {
 
-constexpr int CLOSED = -2;
-constexpr int MONITORING = 0;
-constexpr int STAND_BY = -1;
-constexpr int LOGGING = 1;
+constexpr RunState CLOSED = RunState::Closed;
+constexpr RunState MONITORING = RunState::Monitoring;
+constexpr RunState STAND_BY = RunState::StandBy;
+constexpr RunState LOGGING = RunState::Logging;
 
 class RecordingSupervisionView final : public SupervisionView {
 public:
@@ -68,7 +68,7 @@ protected:
     // The reader's valid frame at the current time.
     void frameArrives() { link.setSupervisionTick(clock.now()); }
 
-    SupervisionOutcome tick(int runState) { return supervision.onTimer(clock.now(), runState); }
+    SupervisionOutcome tick(RunState runState) { return supervision.onTimer(clock.now(), runState); }
 
     std::vector<std::string> records() const { return RecordReader::readAll(file.path()); }
 
@@ -89,7 +89,7 @@ TEST_F(ConnectionSupervisionTest, OneTickByStateAlarmAndSilence)
 {
     struct Case {
         const char* name;
-        int runState;
+        RunState runState;
         int disconnectAlarm;
         Tick silenceMs;
         bool record, notice, ring;

@@ -26,7 +26,7 @@ protected:
         EXPECT_TRUE(file.create(path_));
         config.startStation = 5.0;
         initRunValues(config); // currentStation 5, increment 1 (Auto)
-        window.runState = RUN_STATE_LOGGING;
+        window.runState = RunState::Logging;
         window.goTick = 1000;
         window.dipoleLetter = 'V';
     }
@@ -47,7 +47,7 @@ protected:
     ManualTicks clock{5000};
     DataFile file;
     SurveyConfig config;
-    LoggingWindow window;
+    RunStatus window;
     ReadingBanks banks;
 };
 
@@ -72,7 +72,7 @@ TEST_F(ReadingHandlerTest, AutoRecordsEveryReadingWithItsOwnTickAndAdvancesTheSt
 
 TEST_F(ReadingHandlerTest, OutsideLoggingNothingIsWrittenAndTheStationStays)
 {
-    for (int state : {RUN_STATE_MONITORING, RUN_STATE_STAND_BY}) {
+    for (RunState state : {RunState::Monitoring, RunState::StandBy}) {
         window.runState = state;
         const ReadingOutcome r = handle(MARKED, 4100);
         EXPECT_EQ(r.status, ReadingStatus::Shown);
@@ -87,7 +87,7 @@ TEST_F(ReadingHandlerTest, OutsideLoggingNothingIsWrittenAndTheStationStays)
 
 TEST_F(ReadingHandlerTest, ManualTriggerRecordsOneReadingPerPress)
 {
-    config.surveyMode = RUN_MODE_MANUAL;
+    config.surveyMode = static_cast<int>(RunMode::Manual);
     // Held for three frames, released for two, pressed again for two.
     const char* frames[] = {MARKED, MARKED, MARKED, PLAIN, PLAIN, MARKED, MARKED};
     const bool recorded[] = {true, false, false, false, false, true, false};
@@ -105,25 +105,26 @@ TEST_F(ReadingHandlerTest, ManualTriggerRecordsOneReadingPerPress)
 TEST_F(ReadingHandlerTest, MarkerFieldFollowsModeAndState)
 {
     struct Case {
-        int mode, state;
+        RunMode mode;
+        RunState state;
         const char* frame;
         const char* marker;
         bool recorded;
     };
     const Case cases[] = {
-        {RUN_MODE_AUTO, RUN_STATE_LOGGING, MARKED, "Marker", true},
-        {RUN_MODE_WHEEL, RUN_STATE_LOGGING, MARKED, "Marker", true},
-        {RUN_MODE_AUTO, RUN_STATE_LOGGING, PLAIN, " ", true},
-        {RUN_MODE_MANUAL, RUN_STATE_STAND_BY, MARKED, "Marker", false},
-        {RUN_MODE_MANUAL, RUN_STATE_LOGGING, PLAIN, " ", false},
+        {RunMode::Auto, RunState::Logging, MARKED, "Marker", true},
+        {RunMode::Wheel, RunState::Logging, MARKED, "Marker", true},
+        {RunMode::Auto, RunState::Logging, PLAIN, " ", true},
+        {RunMode::Manual, RunState::StandBy, MARKED, "Marker", false},
+        {RunMode::Manual, RunState::Logging, PLAIN, " ", false},
     };
     for (const Case& c : cases) {
-        config.surveyMode = c.mode;
+        config.surveyMode = static_cast<int>(c.mode);
         window.runState = c.state;
         window.recordReading = 0;
         const ReadingOutcome r = handle(c.frame, 4100);
-        EXPECT_EQ(r.display.markerText, c.marker) << c.mode << " " << c.state << " " << c.frame;
-        EXPECT_EQ(r.display.recorded, c.recorded) << c.mode << " " << c.state << " " << c.frame;
+        EXPECT_EQ(r.display.markerText, c.marker) << static_cast<int>(c.mode) << " " << static_cast<int>(c.state) << " " << c.frame;
+        EXPECT_EQ(r.display.recorded, c.recorded) << static_cast<int>(c.mode) << " " << static_cast<int>(c.state) << " " << c.frame;
     }
 }
 
@@ -134,7 +135,7 @@ TEST_F(ReadingHandlerTest, StatusByteIgnoresBitSeven)
     frame[1] = static_cast<char>(0xA4);
     EXPECT_EQ(frameStatusByte(Em31Frame{frame, 0}), 0x24);
     EXPECT_EQ(frameStatusByte(Em31Frame{"", 0}), 0);
-    config.surveyMode = RUN_MODE_AUTO;
+    config.surveyMode = static_cast<int>(RunMode::Auto);
     EXPECT_EQ(handle(frame.c_str(), 4100).display.markerText, " ");
 }
 
@@ -189,14 +190,14 @@ TEST_F(ReadingHandlerTest, ColourClassesGoIntoTheOpenBank)
     handle(PLAIN, 4100);              // 100 mS/m -> class 10
     handle("T$00040-0120", 4200);     // -1 mS/m, below the minimum -> 0
     handle("T -2400-0120", 4300);     // gain 1000: 600 mS/m, above the maximum -> 49
-    window.runState = RUN_STATE_STAND_BY;
+    window.runState = RunState::StandBy;
     handle(PLAIN, 4400);              // not recorded: no class either
     ASSERT_EQ(banks.bankCount, 3);
     EXPECT_EQ(banks.bank[0][0], 10);
     EXPECT_EQ(banks.bank[0][1], 0);
     EXPECT_EQ(banks.bank[0][2], 49);
 
-    window.runState = RUN_STATE_LOGGING;
+    window.runState = RunState::Logging;
     config.colourMapView = 2; // inphase -25..25 (width follows the view passed in)
     handle(PLAIN, 4500);              // 0.30 ppt -> class 25
     EXPECT_EQ(banks.bank[0][3], 25);

@@ -50,7 +50,7 @@ TEST_F(RunStart, RefusalsLeaveEverythingClosed)
         ASSERT_EQ(view.messages.size(), 1u);
         EXPECT_EQ(view.messages[0].title, c.title);
         EXPECT_EQ(view.messages[0].text, c.text);
-        EXPECT_EQ(run->window().runState, RUN_STATE_CLOSED);
+        EXPECT_EQ(data.status.runState, RunState::Closed);
         EXPECT_FALSE(view.has("window", "shown"));
         EXPECT_EQ(ports.instrument.count("open"), 0);
         EXPECT_EQ(ports.gps.count("open"), 0);
@@ -68,7 +68,7 @@ TEST_F(RunStart, InstrumentPortGetsFourAttemptsAndOnlyTheLastReports)
     EXPECT_EQ(ports.instrument.count("open"), 4);
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(clock.now() - before, 30u) << "10 ms after each failed attempt";
-    EXPECT_EQ(run->window().instrumentPortState, 1);
+    EXPECT_EQ(data.status.instrumentPortState, 1);
 }
 
 TEST_F(RunStart, FourFailedAttemptsReportOnceAndCloseTheGpsPort)
@@ -84,8 +84,8 @@ TEST_F(RunStart, FourFailedAttemptsReportOnceAndCloseTheGpsPort)
     // The GPS port was opened in the same sequence and is closed again.
     EXPECT_EQ(ports.gps.count("open"), 1);
     EXPECT_FALSE(ports.gps.isOpen());
-    EXPECT_EQ(run->window().gpsPortOpen, 0);
-    EXPECT_EQ(run->window().runState, RUN_STATE_CLOSED);
+    EXPECT_EQ(data.status.gpsPortOpen, 0);
+    EXPECT_EQ(data.status.runState, RunState::Closed);
 }
 
 TEST_F(RunStart, GpsPortFailureClosesTheInstrumentPort)
@@ -97,7 +97,7 @@ TEST_F(RunStart, GpsPortFailureClosesTheInstrumentPort)
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].text, portErrorText(PORT_ERROR_NOT_FOUND, 5, PORT_DEVICE_GNSS));
     EXPECT_FALSE(ports.instrument.isOpen());
-    EXPECT_EQ(run->window().instrumentPortState, 0);
+    EXPECT_EQ(data.status.instrumentPortState, 0);
     EXPECT_FALSE(run->instrumentLink().running());
 }
 
@@ -121,7 +121,7 @@ TEST_F(RunStart, SilentInstrumentFailsAfterOneSecondEveryTime)
         EXPECT_FALSE(ports.instrument.isOpen());
         EXPECT_FALSE(ports.gps.isOpen());
         EXPECT_FALSE(run->instrumentLink().running());
-        EXPECT_EQ(run->window().runState, RUN_STATE_CLOSED);
+        EXPECT_EQ(data.status.runState, RunState::Closed);
         EXPECT_FALSE(view.has("window", "shown"));
         EXPECT_EQ(view.timerPeriod, 0);
     }
@@ -131,10 +131,10 @@ TEST_F(RunStart, FirstFrameOpensTheRunInMonitoring)
 {
     make();
     startWithFrame();
-    const LoggingWindow& w = run->window();
-    EXPECT_EQ(w.runState, RUN_STATE_MONITORING);
-    EXPECT_EQ(w.activeWindow, ACTIVE_LOGGING_WINDOW);
-    EXPECT_EQ(w.displayEnabled, 1);
+    const RunStatus& w = data.status;
+    EXPECT_EQ(w.runState, RunState::Monitoring);
+    EXPECT_EQ(activeWindow(), ActiveWindow::Logging);
+    EXPECT_TRUE(run->liveDisplay());
     EXPECT_EQ(w.dipoleLetter, 'V');
     EXPECT_EQ(view.status, "Monitoring (Auto)");
     EXPECT_EQ(view.timerPeriod, 300);
@@ -156,12 +156,12 @@ TEST_F(RunStart, GpsOnlyRunHasNoInstrumentReaderAndNoTimer)
     config.gpsInput = 1;
     make();
     EXPECT_EQ(run->start(), StartStatus::Started);
-    EXPECT_EQ(run->window().runState, RUN_STATE_MONITORING);
+    EXPECT_EQ(data.status.runState, RunState::Monitoring);
     EXPECT_EQ(ports.instrument.count("open"), 0);
     EXPECT_FALSE(run->instrumentLink().running());
     EXPECT_TRUE(view.of("timer").empty());
-    EXPECT_EQ(run->window().mapVisible, 1);
-    EXPECT_EQ(run->window().gpsStarted, 1);
+    EXPECT_EQ(data.status.mapVisible, 1);
+    EXPECT_EQ(data.status.gpsStarted, 1);
     // Buttons that need a position wait for the first fix.
     EXPECT_TRUE(view.has("enable", "MonitoringButtons off"));
     EXPECT_TRUE(view.has("enable", "ColourMapSelectors off"));
@@ -173,7 +173,7 @@ TEST_F(RunStart, InstrumentPortLeftOpenIsPurgedClosedAndReopened)
     make();
     ports.instrument.open(3, instrumentLineSettings());
     ports.instrument.clearEvents();
-    run->window().instrumentPortState = 1;
+    data.status.instrumentPortState = 1;
     ASSERT_EQ(run->start(), StartStatus::Waiting);
     const auto events = ports.instrument.events();
     ASSERT_GE(events.size(), 3u);
@@ -206,16 +206,16 @@ TEST_F(RunStates, FileResultsDecideTheState)
         bool appendAllowed;
         bool replayFits;
         int gps;
-        int state;
+        RunState state;
         std::vector<std::string> steps;
     };
     const Case cases[] = {
-        {"new file", 0, true, true, 0, RUN_STATE_STAND_BY, {"create"}},
-        {"cancelled or foreign", -1, true, true, 0, RUN_STATE_MONITORING, {"create"}},
-        {"append refused", 1, false, true, 0, RUN_STATE_MONITORING, {"create", "check"}},
-        {"append without GPS", 1, true, true, 0, RUN_STATE_STAND_BY, {"create", "check", "appendedPart"}},
-        {"append replayed", 1, true, true, 1, RUN_STATE_STAND_BY, {"create", "check", "appendedPart", "replay"}},
-        {"append too big for the map", 1, true, false, 1, RUN_STATE_MONITORING,
+        {"new file", 0, true, true, 0, RunState::StandBy, {"create"}},
+        {"cancelled or foreign", -1, true, true, 0, RunState::Monitoring, {"create"}},
+        {"append refused", 1, false, true, 0, RunState::Monitoring, {"create", "check"}},
+        {"append without GPS", 1, true, true, 0, RunState::StandBy, {"create", "check", "appendedPart"}},
+        {"append replayed", 1, true, true, 1, RunState::StandBy, {"create", "check", "appendedPart", "replay"}},
+        {"append too big for the map", 1, true, false, 1, RunState::Monitoring,
          {"create", "check", "appendedPart", "replay"}},
     };
     const auto existing = folder() / "old.T31";
@@ -236,9 +236,9 @@ TEST_F(RunStates, FileResultsDecideTheState)
         view.clear();
         run->firstButton();
         EXPECT_EQ(files.calls, c.steps);
-        EXPECT_EQ(run->window().runState, c.state);
-        EXPECT_EQ(file.isOpen(), c.state == RUN_STATE_STAND_BY);
-        if (c.state == RUN_STATE_STAND_BY) {
+        EXPECT_EQ(data.status.runState, c.state);
+        EXPECT_EQ(file.isOpen(), c.state == RunState::StandBy);
+        if (c.state == RunState::StandBy) {
             EXPECT_TRUE(view.has("buttons", "StandBy 0"));
             EXPECT_EQ(view.status, "Stand By (Auto)");
             EXPECT_TRUE(view.has("enable", "MapPanButtons on"));
@@ -246,8 +246,8 @@ TEST_F(RunStates, FileResultsDecideTheState)
         } else {
             EXPECT_FALSE(view.has("buttons", "StandBy 0"));
         }
-        EXPECT_EQ(view.has("file", "File: "), c.state != RUN_STATE_STAND_BY && c.replayFits);
-        EXPECT_EQ(run->window().displayEnabled, 1);
+        EXPECT_EQ(view.has("file", "File: "), c.state != RunState::StandBy && c.replayFits);
+        EXPECT_TRUE(run->liveDisplay());
         run->exitLogging(1);
         run.reset();
         view.clear();
@@ -266,8 +266,8 @@ TEST_F(RunStates, GoPauseAndTheirRecords)
 
     const Tick goTick = clock.now();
     run->firstButton();
-    EXPECT_EQ(run->window().runState, RUN_STATE_LOGGING);
-    EXPECT_EQ(run->window().goTick, goTick);
+    EXPECT_EQ(data.status.runState, RunState::Logging);
+    EXPECT_EQ(data.status.goTick, goTick);
     EXPECT_EQ(view.status, "Logging (Auto)");
     EXPECT_TRUE(view.has("buttons", "Logging 0"));
     EXPECT_TRUE(view.has("layout", "WithoutMenuButtons"));
@@ -277,7 +277,7 @@ TEST_F(RunStates, GoPauseAndTheirRecords)
     // first call made in the Logging state already finds it set.
     bool sawLogging = false;
     for (const ViewCall& c : view.calls) {
-        if (c.runState == RUN_STATE_LOGGING) {
+        if (c.runState == RunState::Logging) {
             EXPECT_EQ(c.runStartTick, goTick) << c.what << " " << c.arg;
             sawLogging = true;
             break;
@@ -288,7 +288,7 @@ TEST_F(RunStates, GoPauseAndTheirRecords)
     clock.advance(1500);
     view.clear();
     run->firstButton(); // Pause
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     EXPECT_EQ(view.status, "Stand By (Auto)");
     EXPECT_TRUE(view.has("buttons", "StandBy 0"));
     EXPECT_TRUE(view.has("layout", "Full"));
@@ -364,7 +364,7 @@ TEST_F(RunStates, WheelPauseCompletesWhenTheInstrumentNeverAcknowledges)
     run->pause();
     ports.instrument.setAdvanceClockOnEmptyRead(false);
     EXPECT_EQ(ports.instrument.written(), "HXHXHX") << "three attempts";
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     EXPECT_EQ(view.timerPeriod, 100);
     EXPECT_TRUE(run->instrumentLink().running());
 }
@@ -375,10 +375,10 @@ TEST_F(RunStates, MapEdgeAtPauseWarnsAndBlocksTheNextGo)
     startWithFrame();
     toStandBy();
     run->go();
-    run->window().mapEdgeState = MAP_EDGE_TRACK_AT_EDGE; // the track renderer found the border
+    data.status.mapEdgeState = MAP_EDGE_TRACK_AT_EDGE; // the track renderer found the border
     const Tick pauseTick = clock.now();
     run->pause();
-    EXPECT_EQ(run->window().mapEdgeState, MAP_EDGE_WARNED);
+    EXPECT_EQ(data.status.mapEdgeState, MAP_EDGE_WARNED);
     EXPECT_EQ(records(file.path()).back(), eventRecord("PAUSED BMP", pauseTick));
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].title, "WARNING");
@@ -387,7 +387,7 @@ TEST_F(RunStates, MapEdgeAtPauseWarnsAndBlocksTheNextGo)
 
     const auto length = std::filesystem::file_size(file.path());
     run->go();
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     ASSERT_EQ(view.messages.size(), 2u);
     EXPECT_EQ(view.messages[1].title, "WARNING");
     EXPECT_EQ(view.messages[1].text, "Cannot start logging.\r\nPlease increase the map size\r\nby 20-25%.");
@@ -395,9 +395,9 @@ TEST_F(RunStates, MapEdgeAtPauseWarnsAndBlocksTheNextGo)
     EXPECT_EQ(std::filesystem::file_size(file.path()), length);
 
     // Map Size sets the state back once the track fits; Go then works.
-    run->window().mapEdgeState = MAP_EDGE_NORMAL;
+    data.status.mapEdgeState = MAP_EDGE_NORMAL;
     run->go();
-    EXPECT_EQ(run->window().runState, RUN_STATE_LOGGING);
+    EXPECT_EQ(data.status.runState, RunState::Logging);
 }
 
 TEST_F(RunStates, CommandsOutsideTheirStatesChangeNothing)
@@ -406,15 +406,15 @@ TEST_F(RunStates, CommandsOutsideTheirStatesChangeNothing)
     startWithFrame();
     run->go();    // Monitoring: no file yet
     run->pause();
-    EXPECT_EQ(run->window().runState, RUN_STATE_MONITORING);
+    EXPECT_EQ(data.status.runState, RunState::Monitoring);
     toStandBy();
     run->file();  // Stand By with a good file
     run->pause();
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     EXPECT_EQ(files.calls.size(), 1u);
     run->go();
     EXPECT_FALSE(run->exitCommand()) << "Exit is reached only after pausing";
-    EXPECT_EQ(run->window().runState, RUN_STATE_LOGGING);
+    EXPECT_EQ(data.status.runState, RunState::Logging);
     EXPECT_TRUE(view.messages.empty());
 }
 
@@ -430,15 +430,15 @@ TEST_F(RunExit, FromMonitoringAsksNothing)
     view.clear();
     EXPECT_TRUE(run->exitCommand());
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_EQ(run->window().runState, RUN_STATE_CLOSED);
-    EXPECT_EQ(run->window().activeWindow, ACTIVE_MAIN_WINDOW);
+    EXPECT_EQ(data.status.runState, RunState::Closed);
+    EXPECT_EQ(activeWindow(), ActiveWindow::Main);
     EXPECT_TRUE(view.has("window", "hidden"));
     EXPECT_TRUE(view.has("mainButtons", "shown"));
     EXPECT_TRUE(view.has("buttons", "Monitoring 0"));
     EXPECT_TRUE(view.has("timer", "0"));
     EXPECT_FALSE(ports.instrument.isOpen());
     EXPECT_FALSE(run->instrumentLink().running());
-    EXPECT_EQ(run->window().instrumentPortState, 0);
+    EXPECT_EQ(data.status.instrumentPortState, 0);
 }
 
 TEST_F(RunExit, DeclinedInStandByKeepsTheFile)
@@ -452,10 +452,10 @@ TEST_F(RunExit, DeclinedInStandByKeepsTheFile)
     EXPECT_EQ(view.messages[0].title, "Confirm Exit");
     EXPECT_EQ(view.messages[0].text, "Exit Logging?");
     EXPECT_EQ(view.messages[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     EXPECT_TRUE(file.isOpen());
     EXPECT_TRUE(ports.instrument.isOpen());
-    EXPECT_EQ(run->window().displayEnabled, 1);
+    EXPECT_TRUE(run->liveDisplay());
 }
 
 TEST_F(RunExit, ConfirmedInStandByClosesAndResetsTheRun)
@@ -468,22 +468,22 @@ TEST_F(RunExit, ConfirmedInStandByClosesAndResetsTheRun)
     feedFrame("T$-4000-0120");
     feedFrame("T$-4000-0120");
     run->pause();
-    EXPECT_EQ(run->window().totalReadingCount, 2);
+    EXPECT_EQ(data.status.totalReadingCount, 2);
 
     view.answers.push_back(MessageAnswer::Yes);
     EXPECT_TRUE(run->exitCommand());
-    EXPECT_EQ(run->window().runState, RUN_STATE_CLOSED);
+    EXPECT_EQ(data.status.runState, RunState::Closed);
     EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(run->window().totalReadingCount, 0);
-    EXPECT_EQ(run->window().lineReadingCount, 0);
-    EXPECT_EQ(run->window().elapsedBeforeGo, 0u);
+    EXPECT_EQ(data.status.totalReadingCount, 0);
+    EXPECT_EQ(data.status.lineReadingCount, 0);
+    EXPECT_EQ(data.status.elapsedBeforeGo, 0u);
     EXPECT_DOUBLE_EQ(config.currentStation, 10.0);
-    EXPECT_EQ(run->window().activeWindow, ACTIVE_MAIN_WINDOW);
+    EXPECT_EQ(activeWindow(), ActiveWindow::Main);
 
     // A second run starts afresh on the same ports.
     view.clear();
     startWithFrame();
-    EXPECT_EQ(run->window().runState, RUN_STATE_MONITORING);
+    EXPECT_EQ(data.status.runState, RunState::Monitoring);
 }
 
 TEST_F(RunExit, TemporaryBackgroundFilesAreDeleted)
@@ -492,11 +492,11 @@ TEST_F(RunExit, TemporaryBackgroundFilesAreDeleted)
     std::filesystem::create_directories(temp);
     std::ofstream(temp / "BK0.tmp") << "1 2\n";
     std::ofstream(temp / "BK1.tmp") << "3 4\n";
-    RunDependencies deps(config, view, ports, file, files, alerts, queue.poster(), clock,
+    RunDependencies deps(config, data, view, ports, file, files, alerts, queue.poster(), clock,
                          [this](Tick ms) { clock.advance(ms); });
     deps.tempFolder = temp;
     run = std::make_unique<RunControl>(deps);
-    view.watch(&run->window(), &file);
+    view.watch(&data.status, &file);
     startWithFrame();
     EXPECT_TRUE(run->exitCommand());
     EXPECT_TRUE(std::filesystem::is_empty(temp));
@@ -511,7 +511,7 @@ TEST_F(RunExit, QuietExitWhileLoggingAsksNothing)
     run->go();
     EXPECT_EQ(run->exitLogging(1), 1);
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_EQ(run->window().runState, RUN_STATE_CLOSED);
+    EXPECT_EQ(data.status.runState, RunState::Closed);
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(file.runStartTick(), 0u);
     EXPECT_FALSE(run->instrumentLink().running());

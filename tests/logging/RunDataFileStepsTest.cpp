@@ -35,12 +35,11 @@ protected:
 
     void makeWithSteps()
     {
-        steps = std::make_unique<DataFileSteps>(config, settings, picker, view, fixedLocalTime, clock);
-        RunDependencies deps(config, view, ports, file, *steps, alerts, queue.poster(), clock,
+        steps = std::make_unique<DataFileSteps>(config, settings, picker, view, data, fixedLocalTime, clock);
+        RunDependencies deps(config, data, view, ports, file, *steps, alerts, queue.poster(), clock,
                              [this](Tick ms) { clock.advance(ms); });
         run = std::make_unique<RunControl>(deps);
-        steps->attach(*run);
-        view.watch(&run->window(), &file);
+        view.watch(&data.status, &file);
     }
 
     SettingsFile settings;
@@ -57,7 +56,7 @@ TEST_F(RunDataFileSteps, NewFileThenAppendInALaterRun)
     run->firstButton();
     ASSERT_EQ(picker.requests.size(), 1u);
     EXPECT_EQ(picker.requests[0].initialName, "240517_000");
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     EXPECT_TRUE(view.messages.empty());
     run->go();
     feedFrame("T$-4000-0120");
@@ -72,7 +71,7 @@ TEST_F(RunDataFileSteps, NewFileThenAppendInALaterRun)
     picker.answers.push_back(path);
     run->firstButton();
     EXPECT_TRUE(view.messages.empty()) << (view.messages.empty() ? "" : view.messages[0].text);
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     const auto appended = records(path);
     ASSERT_GT(appended.size(), firstRun.size());
     EXPECT_EQ(std::vector<std::string>(appended.begin(), appended.begin() + firstRun.size()), firstRun);
@@ -93,7 +92,7 @@ TEST_F(RunDataFileSteps, ForeignFileIsToldOnceAndLeftAlone)
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].title, "INFORMATION");
     EXPECT_EQ(view.messages[0].text, "File not from Zandor31 program");
-    EXPECT_EQ(run->window().runState, RUN_STATE_MONITORING);
+    EXPECT_EQ(data.status.runState, RunState::Monitoring);
     EXPECT_EQ(readFile(foreign), "shopping list\n");
 }
 
@@ -110,7 +109,7 @@ TEST_F(RunDataFileSteps, GpsOnlyRunFileHasNoOffsetsAndNoColourMap)
     picker.answers.push_back((folder() / "240517_000.gxy").string());
     run->firstButton();
     EXPECT_EQ(picker.requests.at(0).defaultExtension, "GXY");
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     EXPECT_EQ(config.colourMapView, 0);
     EXPECT_EQ(config.gpsOffsetX, 0.0);
     EXPECT_EQ(config.gpsOffsetY, 0.0);
@@ -122,7 +121,7 @@ TEST_F(RunDataFileSteps, CancelledPickerKeepsMonitoring)
     startWithFrame();
     run->firstButton();
     EXPECT_EQ(picker.requests.size(), 1u);
-    EXPECT_EQ(run->window().runState, RUN_STATE_MONITORING);
+    EXPECT_EQ(data.status.runState, RunState::Monitoring);
     EXPECT_TRUE(view.messages.empty());
 }
 

@@ -44,13 +44,13 @@ TEST_F(RunMessages, ReadingsAreShownAlwaysAndRecordedOnlyWhileLogging)
     toStandBy();
     feedFrame("T$-4000-0120");
     const auto atStandBy = records(file.path()).size();
-    EXPECT_EQ(run->window().totalReadingCount, 0);
+    EXPECT_EQ(data.status.totalReadingCount, 0);
 
     run->go();
     clock.advance(100);
     const Tick frameTick = clock.now();
     feedFrame("T$-4000-0120");
-    EXPECT_EQ(run->window().totalReadingCount, 1);
+    EXPECT_EQ(data.status.totalReadingCount, 1);
     const auto recs = records(file.path());
     ASSERT_EQ(recs.size(), atStandBy + 2);
     char expected[32];
@@ -110,17 +110,17 @@ TEST_F(RunGps, PositionsMoveTheTrackAndAreCountedWhileLogging)
     make();
     startWithFrame();
     run->onGpsPosition(gga(24));
-    EXPECT_TRUE(run->track().firstFixDone);
-    EXPECT_TRUE(run->validPositionReceived());
-    EXPECT_EQ(run->track().gpsPositionCount, 0) << "not counted in Monitoring";
+    EXPECT_TRUE(data.track.firstFixDone);
+    EXPECT_TRUE(data.validPositionReceived);
+    EXPECT_EQ(data.track.gpsPositionCount, 0) << "not counted in Monitoring";
     EXPECT_EQ(view.positionsShown, 1);
 
     toStandBy();
     run->go();
     run->onGpsPosition(gga(25));
     run->onGpsPosition(gga(26));
-    EXPECT_EQ(run->track().gpsPositionCount, 2);
-    EXPECT_EQ(run->readingBanks().bankState, 1) << "the first fix while logging opens the banks";
+    EXPECT_EQ(data.track.gpsPositionCount, 2);
+    EXPECT_EQ(data.banks.bankState, 1) << "the first fix while logging opens the banks";
 
     run->onGpsDilution(nmea("GPGSA,A,3,01,02,03,04,05,06,,,,,,,1.8,1.0,1.5"));
     EXPECT_TRUE(view.has("dilution", "1.8 "));
@@ -132,11 +132,11 @@ TEST_F(RunGps, PositionLimitStopsRecordingThenTellsAndQuits)
     startWithFrame();
     toStandBy();
     run->go();
-    run->track().maxGpsPositions = 2;
+    data.track.maxGpsPositions = 2;
     run->onGpsPosition(gga(24));
-    EXPECT_EQ(run->window().runState, RUN_STATE_LOGGING);
+    EXPECT_EQ(data.status.runState, RunState::Logging);
     run->onGpsPosition(gga(25));
-    EXPECT_EQ(run->window().runState, RUN_STATE_MONITORING);
+    EXPECT_EQ(data.status.runState, RunState::Monitoring);
     EXPECT_TRUE(view.messages.empty()) << "told after the hand-over has returned";
     queue.runPending();
     ASSERT_EQ(view.messages.size(), 1u);
@@ -178,8 +178,8 @@ TEST_F(RunGps, ARefusedSentenceWriteIsReportedOnTheUiThread)
         return !view.messages.empty();
     }));
     EXPECT_EQ(view.messages[0].title, "WARNING");
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
-    EXPECT_TRUE(run->window().dataFileFailed);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
+    EXPECT_TRUE(data.status.dataFileFailed);
     // Later failures of the same file are not reported again.
     ports.gps.push(gga(25) + "\r\n");
     queue.waitAndRun(std::chrono::milliseconds(50));

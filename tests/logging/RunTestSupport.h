@@ -61,7 +61,7 @@ public:
 struct ViewCall {
     std::string what;  // "message", "buttons", "status", "timer", ...
     std::string arg;
-    int runState = 0;  // the run state at the moment of the call
+    RunState runState = RunState::Closed; // the run state at the moment of the call
     Tick runStartTick = 0;
 };
 
@@ -74,7 +74,7 @@ public:
         MessageButtons buttons;
     };
 
-    void watch(const LoggingWindow* window, const DataFile* file)
+    void watch(const RunStatus* window, const DataFile* file)
     {
         window_ = window;
         file_ = file;
@@ -170,7 +170,7 @@ public:
 private:
     void record(const std::string& what, const std::string& arg)
     {
-        calls.push_back({what, arg, window_ ? window_->runState.load() : 0, file_ ? file_->runStartTick() : 0});
+        calls.push_back({what, arg, window_ ? window_->runState.load() : RunState::Closed, file_ ? file_->runStartTick() : 0});
     }
     static const char* setName(ButtonSet s)
     {
@@ -205,7 +205,7 @@ private:
         return "?";
     }
 
-    const LoggingWindow* window_ = nullptr;
+    const RunStatus* window_ = nullptr;
     const DataFile* file_ = nullptr;
 };
 
@@ -346,12 +346,20 @@ protected:
 
     RunControl& make()
     {
-        RunDependencies deps(config, view, ports, file, files, alerts, queue.poster(), clock,
+        RunDependencies deps(config, data, view, ports, file, files, alerts, queue.poster(), clock,
                              [this](Tick ms) { clock.advance(ms); });
         deps.supervisionView = &view;
         run = std::make_unique<RunControl>(deps);
-        view.watch(&run->window(), &file);
+        view.watch(&data.status, &file);
         return *run;
+    }
+
+    // The window that takes the keyboard in the run's screen.
+    ActiveWindow activeWindow() const
+    {
+        return runScreenFor({data.status.runState.load(), data.status.dataFileFailed, config.gpsInput != 0,
+                             data.track.firstFixDone})
+            .activeWindow;
     }
 
     // Pushes one frame and waits until the run control has shown its reading
@@ -386,7 +394,7 @@ protected:
     void toStandBy()
     {
         run->firstButton();
-        ASSERT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+        ASSERT_EQ(data.status.runState, RunState::StandBy);
     }
 
     std::filesystem::path folder() const { return folder_; }
@@ -397,6 +405,7 @@ protected:
     FakePortFactory ports;
     DataFile file;
     ScriptedRunFiles files;
+    RunData data;
     RecordingView view;
     RecordingAlerts alerts;
     UiTaskQueue queue;

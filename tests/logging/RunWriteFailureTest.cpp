@@ -65,11 +65,11 @@ TEST_F(RunWriteFailure, FullDiskWhileLoggingStopsInStandByWithoutATornRecord)
     EXPECT_EQ(view.messages[0].title, "WARNING");
     EXPECT_THAT(view.messages[0].text, StartsWith("Cannot write to the data file\r\n" + path.string() + "\r\n"));
     EXPECT_THAT(view.messages[0].text, HasSubstr("Press File for a new file."));
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     EXPECT_EQ(view.status, "Stand By (Auto)");
-    EXPECT_TRUE(run->window().dataFileFailed);
+    EXPECT_TRUE(data.status.dataFileFailed);
     EXPECT_TRUE(view.has("buttons", "Monitoring 0")) << "\"&File\" is the first button";
-    EXPECT_EQ(run->window().totalReadingCount, 2);
+    EXPECT_EQ(data.status.totalReadingCount, 2);
     EXPECT_FALSE(file.isOpen());
     // Everything before is intact and nothing of the refused record is left.
     EXPECT_EQ(readFile(path), before);
@@ -78,17 +78,17 @@ TEST_F(RunWriteFailure, FullDiskWhileLoggingStopsInStandByWithoutATornRecord)
     feedFrame("T$-4000-0120");
     EXPECT_EQ(readFile(path), before);
     run->go();
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
 
     // File again: a new file, and recording continues there.
     files.newFile = folder() / "240517_001.T31";
     run->firstButton();
     EXPECT_EQ(files.calls.size(), 2u);
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
-    EXPECT_FALSE(run->window().dataFileFailed);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
+    EXPECT_FALSE(data.status.dataFileFailed);
     EXPECT_TRUE(view.has("buttons", "StandBy 0"));
     run->firstButton(); // Go
-    EXPECT_EQ(run->window().runState, RUN_STATE_LOGGING);
+    EXPECT_EQ(data.status.runState, RunState::Logging);
     feedFrame("T$-4000-0120");
     const auto recs = records(files.newFile);
     ASSERT_GE(recs.size(), 2u);
@@ -112,7 +112,7 @@ TEST_F(RunWriteFailure, DeviceWithoutSpaceRefusesGo)
     EXPECT_EQ(view.messages[0].title, "WARNING");
     EXPECT_THAT(view.messages[0].text, HasSubstr("/dev/full"));
     EXPECT_THAT(view.messages[0].text, HasSubstr(std::error_code(ENOSPC, std::generic_category()).message()));
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     EXPECT_TRUE(view.has("buttons", "Monitoring 0"));
 }
 
@@ -128,11 +128,11 @@ TEST_F(RunWriteFailure, RefusedPauseRecordIsReportedAfterTheStandByTransition)
         ASSERT_TRUE(limit.ok());
         run->pause();
     }
-    EXPECT_EQ(run->window().runState, RUN_STATE_STAND_BY);
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].title, "WARNING");
     EXPECT_EQ(readFile(file.path()), before);
-    EXPECT_TRUE(run->window().dataFileFailed);
+    EXPECT_TRUE(data.status.dataFileFailed);
 }
 
 TEST_F(RunWriteFailure, ReportedOncePerFile)

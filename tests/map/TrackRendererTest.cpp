@@ -237,15 +237,13 @@ TEST_F(TrackRendererTest, EdgeOfTheMapRaisesMapEdgeStateOnce)
 
 TEST_F(TrackRendererTest, RefusedBarRecordIsReported)
 {
-    int failures = 0;
-    renderer.setWriteFailureHandler([&] { ++failures; });
     fix(0.0, 0.0);
     go();
     fix(1.0, 0.0);
-    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(refusedBarWrites, 0);
     file.close();
     fix(2.0, 0.0); // two bars, two refused writes; the band is still drawn
-    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(refusedBarWrites, 2);
     EXPECT_EQ(renderer.barTrack().barState, 2);
 }
 

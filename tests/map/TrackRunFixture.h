@@ -9,7 +9,8 @@
 #include "datafile/DataFile.h"
 #include "datafile/RecordReader.h"
 #include "gps/GpsTrack.h"
-#include "logging/LoggingWindow.h"
+#include "logging/MapTrackRecorder.h"
+#include "logging/RunStatus.h"
 #include "map/ColourScale.h"
 #include "map/TrackRenderer.h"
 #include "platform/Ticks.h"
@@ -59,9 +60,8 @@ protected:
         config.gpsOffsetX = 0.0;
         config.gpsOffsetY = 0.0;
         recomputeDerived(config);
-        window.runState = RUN_STATE_MONITORING;
+        window.runState = RunState::Monitoring;
         window.mapVisible = 1;
-        window.displayEnabled = 1;
         startRun();
         renderer.setPainter(&painter);
     }
@@ -88,7 +88,7 @@ protected:
     {
         TrackContext ctx;
         ctx.runState = window.runState;
-        ctx.displayEnabled = window.displayEnabled != 0;
+        ctx.displayEnabled = true;
         ctx.reviewMode = window.reviewMode != 0;
         ctx.colourMapView = config.colourMapView;
         return ctx;
@@ -98,7 +98,7 @@ protected:
     void fix(double de, double dn)
     {
         clock += 1.0;
-        track.update(ORIGIN_N + dn, ORIGIN_E + de, clock, context(), banks, renderer);
+        track.update(ORIGIN_N + dn, ORIGIN_E + de, clock, context(), banks, recorder);
     }
 
     void go()
@@ -106,13 +106,13 @@ protected:
         renderer.resetBarTrack();
         banks.reset();
         ASSERT_TRUE(file.writeEventRecord("$STARTED", 'X'));
-        window.runState = RUN_STATE_LOGGING;
+        window.runState = RunState::Logging;
     }
 
     void pause()
     {
         ASSERT_TRUE(file.writeEventRecord("PAUSED", 'X'));
-        window.runState = RUN_STATE_STAND_BY;
+        window.runState = RunState::StandBy;
     }
 
     // A recorded reading of colour class k (0..24).
@@ -138,9 +138,12 @@ protected:
     SurveyConfig config;
     GpsTrack track;
     MapView map{config, track};
-    LoggingWindow window;
+    RunStatus window;
     ReadingBanks banks;
-    TrackRenderer renderer{map, config, window, banks, file};
+    TrackRenderer renderer{map, config, banks};
+    // The run's side: writes the bars the renderer places and notes the map edge.
+    int refusedBarWrites = 0;
+    MapTrackRecorder recorder{renderer, window, file, [this] { ++refusedBarWrites; }};
     RecordingPainter painter;
     double clock = 0.0;
     Tick tick = 1000;

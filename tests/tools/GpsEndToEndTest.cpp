@@ -147,8 +147,8 @@ TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
     NmeaDataFileRecorder recorder(file);
 
     GpsLink link;
-    std::atomic<int> runState{1}; // Logging
-    std::atomic<int> runMode{0};  // Auto
+    std::atomic<RunState> runState{RunState::Logging};
+    std::atomic<RunMode> runMode{RunMode::Auto};
     UiQueue ui;
     NmeaHandOver handOver([&ui](std::function<void()> task) { ui.post(std::move(task)); }, link.readerRunning);
 

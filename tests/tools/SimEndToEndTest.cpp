@@ -156,8 +156,8 @@ public:
 
 private:
     GpsLink link_;
-    std::atomic<int> runState_{0};
-    std::atomic<int> runMode_{0};
+    std::atomic<RunState> runState_{RunState::Monitoring};
+    std::atomic<RunMode> runMode_{RunMode::Auto};
     NmeaReader reader_;
     std::thread thread_;
     std::atomic<bool> stop_{false};

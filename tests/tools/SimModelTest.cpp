@@ -153,8 +153,8 @@ TEST(SimNmea, EpochsPassTheProgramsReaderAndDecodeToTheWalk)
         SurveyConfig cfg;
         cfg.nmeaData = kind.kind;
         GpsLink link;
-        std::atomic<int> runState{0};
-        std::atomic<int> runMode{0};
+        std::atomic<RunState> runState{RunState::Monitoring};
+        std::atomic<RunMode> runMode{RunMode::Auto};
         std::vector<std::string> positions;
         std::vector<std::string> dops;
         NmeaReaderHooks hooks;
@@ -202,8 +202,8 @@ TEST(SimNmea, CorruptedChecksumIsRejectedByTheProgram)
 {
     SurveyConfig cfg;
     GpsLink link;
-    std::atomic<int> runState{0};
-    std::atomic<int> runMode{0};
+    std::atomic<RunState> runState{RunState::Monitoring};
+    std::atomic<RunMode> runMode{RunMode::Auto};
     NmeaReader reader(link, runState, runMode, NmeaReaderSettings::fromConfig(cfg));
     reader.start(0);
     const std::string body = ggaBody(receiverFix(SimWalker(), {45.0, -75.0}, 3.0, 0.0));

@@ -6,7 +6,8 @@
 
 #include "datafile/DataFile.h"
 #include "gps/GpsTrack.h"
-#include "logging/LoggingWindow.h"
+#include "logging/MapTrackRecorder.h"
+#include "logging/RunStatus.h"
 #include "map/ColourScale.h"
 #include "map/MapView.h"
 #include "map/TrackRenderer.h"
@@ -67,9 +68,8 @@ public:
         EXPECT_TRUE(file.writeLineHeader(config.surveyLine, config.startStation, config.lineDirection,
                                          config.stationIncrementAuto));
         EXPECT_TRUE(file.writeTimeMark());
-        window.runState = RUN_STATE_MONITORING;
+        window.runState = RunState::Monitoring;
         window.mapVisible = 1;
-        window.displayEnabled = 1;
         map.setWindowSize(windowSide, windowSide);
         map.rescale();
         map.resetMap(true);
@@ -87,7 +87,7 @@ public:
         TrackContext ctx;
         ctx.runState = window.runState;
         ctx.colourMapView = config.colourMapView;
-        track.update(ORIGIN_N + dn, ORIGIN_E + de, clock_, ctx, banks, renderer);
+        track.update(ORIGIN_N + dn, ORIGIN_E + de, clock_, ctx, banks, recorder);
     }
 
     void go()
@@ -95,7 +95,7 @@ public:
         renderer.resetBarTrack();
         banks.reset();
         EXPECT_TRUE(file.writeEventRecord("$STARTED", 'X'));
-        window.runState = RUN_STATE_LOGGING;
+        window.runState = RunState::Logging;
     }
 
     // A recorded reading, classed as the reading handler classes it.
@@ -111,9 +111,11 @@ public:
     DataFile file{ticks};
     GpsTrack track;
     MapView map{config, track};
-    LoggingWindow window;
+    RunStatus window;
     ReadingBanks banks;
-    TrackRenderer renderer{map, config, window, banks, file};
+    TrackRenderer renderer{map, config, banks};
+    // The run's side: writes the bars the renderer places and notes the map edge.
+    MapTrackRecorder recorder{renderer, window, file};
 
 private:
     double clock_ = 0.0;

@@ -1,12 +1,12 @@
 // z31 log: a logging run without windows, for unattended logging and tests.
-// The same engine as the window program: the run control with its readers,
-// the program's File steps, the supervision timer; this thread plays the UI
-// thread by running the task queue that the readers post to.
+// The same engine as the window program: a logging session (the run control
+// with its readers, the program's File steps, the map's bar recording, the
+// supervision timer); this thread plays the UI thread by running the task
+// queue that the readers post to.
 #include "Commands.h"
 
 #include "LogFilePicker.h"
 #include "LogOptions.h"
-#include "LogTrackSink.h"
 #include "LogView.h"
 #include "StopSignals.h"
 
@@ -15,11 +15,8 @@
 #include "config/SurveyConfig.h"
 #include "datafile/DataFile.h"
 #include "datafile/FileNaming.h"
-#include "logging/DataFileSteps.h"
-#include "logging/RunControl.h"
+#include "logging/LoggingSession.h"
 #include "logging/UiTaskQueue.h"
-#include "map/MapView.h"
-#include "map/TrackRenderer.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtAlertPlayer.h"
 #include "platform/qt/QtPortFactory.h"
@@ -118,8 +115,8 @@ std::string describeSettings(const SurveyConfig& c)
     } else {
         text += "disabled";
     }
-    text += std::string(", ") + runModeName(c.surveyMode) + " mode";
-    if (c.surveyMode == RUN_MODE_AUTO) {
+    text += std::string(", ") + runModeName(runModeOf(c.surveyMode)) + " mode";
+    if (runModeOf(c.surveyMode) == RunMode::Auto) {
         char period[64];
         std::snprintf(period, sizeof period, ", a reading every %g s (%d frames)", c.readingPeriod,
                       framesPerReadingFor(c.readingPeriod));
@@ -131,8 +128,8 @@ std::string describeSettings(const SurveyConfig& c)
 // The loop that stands in for the window program's message loop.
 class RunLoop {
 public:
-    RunLoop(RunControl& run, UiTaskQueue& queue, logger::LogView& view, DataFile& file)
-        : run_(run), queue_(queue), view_(view), file_(file), begin_(Clock::now()), nextStatus_(begin_ + STATUS_PERIOD)
+    RunLoop(LoggingSession& run, UiTaskQueue& queue, logger::LogView& view)
+        : run_(run), queue_(queue), view_(view), begin_(Clock::now()), nextStatus_(begin_ + STATUS_PERIOD)
     {
     }
 
@@ -154,21 +151,22 @@ public:
 
     void printStatus()
     {
-        const LoggingWindow& w = run_.window();
+        const RunStatus& w = run_.status();
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begin_).count();
         std::string line = "z31 log: " + std::to_string(seconds) + " s  " +
                            (w.open() ? view_.status() : std::string("Closed")) + "  readings " +
                            std::to_string(w.totalReadingCount);
         if (gpsInput_) {
-            const GpsFix& fix = run_.positionDecoder().fix();
+            const GpsFix& fix = run_.fix();
             line += "  positions " + std::to_string(run_.track().gpsPositionCount);
             line += run_.validPositionReceived() ? "  fix quality " + std::to_string(fix.quality) +
                                                        (fix.valid ? "" : " (invalid)")
                                                  : std::string("  no fix yet");
         }
+        const fs::path& path = run_.dataFile().path();
         std::error_code error;
-        const auto size = file_.path().empty() ? 0 : fs::file_size(file_.path(), error);
-        line += file_.path().empty() || error ? std::string("  no file") : "  file " + std::to_string(size) + " bytes";
+        const auto size = path.empty() ? 0 : fs::file_size(path, error);
+        line += path.empty() || error ? std::string("  no file") : "  file " + std::to_string(size) + " bytes";
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
@@ -210,10 +208,9 @@ private:
         }
     }
 
-    RunControl& run_;
+    LoggingSession& run_;
     UiTaskQueue& queue_;
     logger::LogView& view_;
-    DataFile& file_;
     const Clock::time_point begin_;
     Clock::time_point nextStatus_;
     Clock::time_point nextTimer_{};
@@ -301,41 +298,21 @@ int logCommand(int argc, char** argv)
     logger::LogView view;
     view.setLatencyLog(latency.get());
     QtPortFactory ports;
-    DataFile file;
     logger::LogFilePicker picker(options.file, options.append);
-    DataFileSteps steps(cfg, settings, picker, view);
     std::unique_ptr<AlertPlayer> alerts;
     if (options.sound)
         alerts = std::make_unique<QtAlertPlayer>();
     else
         alerts = std::make_unique<SilentAlerts>();
-    logger::LogTrackSink trackSink;
-    RunDependencies deps(cfg, view, ports, file, steps, *alerts, queue.poster());
-    deps.supervisionView = &view;
-    deps.trackSink = &trackSink;
-    RunControl run(deps);
-    steps.attach(run);
-
-    // The map without a window: it places the swath bars and writes their
-    // records as the window program does, on a map window of nominal size.
-    MapView map(cfg, run.track());
-    map.setWindowSize(DataFileSteps::NOMINAL_TILE_PIXELS + 2, DataFileSteps::NOMINAL_TILE_PIXELS + 2);
-    map.rescale();
-    TrackRenderer renderer(map, cfg, run.window(), run.readingBanks(), file);
-    // A refused bar record stops recording like any other write failure; it is
-    // handled after the fix, not inside it.
-    renderer.setWriteFailureHandler([&] { queue.post([&] { run.onDataFileWriteFailed(); }); });
-    trackSink.attach(&renderer);
-    view.setMapTrackReset([&] { renderer.resetBarTrack(); });
-    DataFileSteps::MapHooks hooks;
-    hooks.mapArea = [&] { return map.area(); };
-    steps.setMapHooks(std::move(hooks));
-    RunLoop loop(run, queue, view, file);
+    SessionServices services(cfg, settings, view, ports, *alerts, picker, queue.poster());
+    services.supervisionView = &view;
+    // The map has no window here: the session lays it out on a nominal one
+    // and places and records the swath bars as the window program does.
+    LoggingSession run(services);
+    RunLoop loop(run, queue, view);
     loop.setGpsInput(cfg.gpsInput != 0);
 
     installStopHandlers();
-    map.resetMap(cfg.gpsInput != 0);
-    renderer.startRun();
     auto notStarted = [&](const std::string& reason) {
         run.exitLogging(1);
         std::fprintf(stderr, "z31 log: the run could not start: %s\n", reason.c_str());
@@ -368,7 +345,7 @@ int logCommand(int argc, char** argv)
     // File: a new file or an appended one, and Stand By.
     const int messagesBeforeFile = view.messages();
     run.firstButton();
-    if (run.window().runState != RUN_STATE_STAND_BY) {
+    if (run.status().runState != RunState::StandBy) {
         if (!picker.refusal().empty())
             return notStarted(picker.refusal());
         return notStarted(view.messages() > messagesBeforeFile ? view.lastMessage()
@@ -377,8 +354,8 @@ int logCommand(int argc, char** argv)
 
     // Go.
     run.firstButton();
-    if (!run.window().logging()) {
-        const bool writeFailed = run.window().dataFileFailed;
+    if (!run.status().logging()) {
+        const bool writeFailed = run.status().dataFileFailed;
         run.exitLogging(1);
         std::fprintf(stderr, "z31 log: %s: %s\n", writeFailed ? "recording stopped" : "the run could not start",
                      view.lastMessage().c_str());
@@ -387,16 +364,16 @@ int logCommand(int argc, char** argv)
     char until[64] = " until SIGINT or SIGTERM";
     if (options.duration)
         std::snprintf(until, sizeof until, " for %g s", *options.duration);
-    std::printf("z31 log: logging into %s%s\n", file.path().string().c_str(), until);
+    std::printf("z31 log: logging into %s%s\n", run.dataFile().path().string().c_str(), until);
     std::fflush(stdout);
 
     std::optional<Clock::time_point> end;
     if (options.duration)
         end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*options.duration));
-    loop.runUntil([&] { return !run.window().logging() || run.window().dataFileFailed; }, end);
+    loop.runUntil([&] { return !run.status().logging() || run.status().dataFileFailed; }, end);
 
-    const fs::path path = file.path();
-    if (run.window().dataFileFailed) {
+    const fs::path path = run.dataFile().path();
+    if (run.status().dataFileFailed) {
         loop.printStatus();
         run.exitLogging(1);
         std::fprintf(stderr, "z31 log: recording stopped: the data file refused a write; what was written before "
@@ -409,15 +386,15 @@ int logCommand(int argc, char** argv)
         view.note("the run ended at the position limit");
     else if (end && Clock::now() >= *end)
         view.note("duration reached: pausing and closing the file");
-    if (run.window().logging())
+    if (run.status().logging())
         run.pause();
     loop.printStatus();
-    if (run.window().dataFileFailed) {
+    if (run.status().dataFileFailed) {
         run.exitLogging(1);
         std::fprintf(stderr, "z31 log: recording stopped: the data file refused the pause record\n");
         return EXIT_WRITE_FAILED;
     }
-    const int readings = run.window().totalReadingCount;
+    const int readings = run.status().totalReadingCount;
     const int positions = run.track().gpsPositionCount;
     run.exitLogging(1);
     std::error_code sizeError;

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 
 namespace z31::logger {
@@ -24,8 +23,6 @@ public:
     // Each recorded reading appends "<reading number> <steady clock ms>" to
     // `latency` (not owned; may be null).
     void setLatencyLog(std::FILE* latency) { latency_ = latency; }
-    // Go: the map's bar track starts a new sequence.
-    void setMapTrackReset(std::function<void()> reset) { resetMapTrack_ = std::move(reset); }
 
     MessageAnswer showMessage(const std::string& title, const std::string& text, MessageButtons buttons) override;
     void showLoggingWindow(bool) override {}
@@ -44,11 +41,6 @@ public:
     void showDilution(const std::string&) override {}
     void clearGpsPanel() override;
     void quitProgram() override { quitRequested_ = true; }
-    void resetMapTrack() override
-    {
-        if (resetMapTrack_)
-            resetMapTrack_();
-    }
 
     // SupervisionView: the notice is said once per silence, not at every tick.
     void clearCurveFrameDrawn() override {}
@@ -69,7 +61,6 @@ public:
 private:
     std::FILE* out_;
     std::FILE* latency_ = nullptr;
-    std::function<void()> resetMapTrack_;
     std::string status_;
     std::string lastMessage_;
     int messages_ = 0;

@@ -37,9 +37,6 @@ constexpr Tick REPLAY_START_TICK = 60000;
 // A byte on an 8N1 line is ten bits long.
 constexpr double BITS_PER_BYTE = 10.0;
 constexpr int DEFAULT_BAUD = 9600;
-constexpr int MANUAL_MODE = 2;
-constexpr int AUTO_MODE = 0;
-constexpr int MONITORING = 0;
 // Longest live run, in seconds (a season).
 constexpr double MAX_DURATION_S = 1e7;
 
@@ -258,7 +255,7 @@ std::optional<int> gpsBaudIndexOf(SurveyConfig cfg, int baud)
 // A capture fed at the pace of a serial line of the given rate.
 class Replay {
 public:
-    Replay(const SurveyConfig& cfg, int runMode, int baud, NmeaPrinter& printer)
+    Replay(const SurveyConfig& cfg, RunMode runMode, int baud, NmeaPrinter& printer)
         : runMode_(runMode),
           msPerByte_(1000.0 * BITS_PER_BYTE / baud),
           reader_(link_, runState_, runMode_, NmeaReaderSettings::fromConfig(cfg), printer.hooks())
@@ -288,14 +285,14 @@ private:
     }
 
     GpsLink link_;
-    std::atomic<int> runState_{MONITORING};
-    std::atomic<int> runMode_;
+    std::atomic<RunState> runState_{RunState::Monitoring};
+    std::atomic<RunMode> runMode_;
     double msPerByte_;
     NmeaReader reader_;
     std::uint64_t byteCount_ = 0;
 };
 
-int replayCapture(const SurveyConfig& cfg, const NmeaOptions& options, int runMode, NmeaPrinter& printer)
+int replayCapture(const SurveyConfig& cfg, const NmeaOptions& options, RunMode runMode, NmeaPrinter& printer)
 {
     FILE* in = stdin;
     const bool fromStdin = options.input == "-";
@@ -314,7 +311,7 @@ int replayCapture(const SurveyConfig& cfg, const NmeaOptions& options, int runMo
 
     const int baud = options.baud.value_or(DEFAULT_BAUD);
     Replay replay(cfg, runMode, baud, printer);
-    printer.printHeader(runMode == MANUAL_MODE ? "every position handed on (--all)"
+    printer.printHeader(runMode == RunMode::Manual ? "every position handed on (--all)"
                                                : "910 ms rule on the bytes' times at " + std::to_string(baud) +
                                                      " baud");
     char buffer[65536];
@@ -364,7 +361,7 @@ int nmeaCommand(int argc, char** argv)
         cfg.mapUnits = *options.mapUnits;
     if (options.display)
         cfg.coordinateDisplay = *options.display;
-    const int runMode = options.all ? MANUAL_MODE : AUTO_MODE;
+    const RunMode runMode = options.all ? RunMode::Manual : RunMode::Auto;
 
     if (!options.portIndex) {
         NmeaPrinter printer(cfg, false);

@@ -19,8 +19,6 @@ namespace z31::tool {
 
 namespace {
 
-constexpr int MONITORING = 0;
-constexpr int MANUAL_MODE = 2;
 // How often the waiting main thread looks at the stop flag and the clock.
 constexpr std::chrono::milliseconds STOP_CHECK_PERIOD{20};
 
@@ -66,7 +64,7 @@ private:
 
 } // namespace
 
-int runLiveNmea(const SurveyConfig& cfg, int runMode, std::optional<double> seconds, NmeaPrinter& printer)
+int runLiveNmea(const SurveyConfig& cfg, RunMode runMode, std::optional<double> seconds, NmeaPrinter& printer)
 {
     catchStopSignals();
     // The opening and the one reopen after a silence report as the program
@@ -82,13 +80,13 @@ int runLiveNmea(const SurveyConfig& cfg, int runMode, std::optional<double> seco
     const SerialLineSettings line = gpsLineSettings(cfg);
     const std::string how = "live from COM" + std::to_string(cfg.gpsPort + 1) + " at " +
                             std::to_string(line.baudRate) + " baud, " +
-                            (runMode == MANUAL_MODE ? "every position handed on (--all)"
+                            (runMode == RunMode::Manual ? "every position handed on (--all)"
                                                     : "910 ms rule on the bytes' arrival times");
     printer.printHeader(how);
 
     GpsLink link;
-    const std::atomic<int> runState{MONITORING};
-    const std::atomic<int> mode{runMode};
+    const std::atomic<RunState> runState{RunState::Monitoring};
+    const std::atomic<RunMode> mode{runMode};
     NmeaReaderThread reader(link, runState, mode, NmeaReaderSettings::fromConfig(cfg), printer.hooks(), port,
                             systemTicks(), NmeaReaderThread::gpsPortOpener(cfg, reporter));
     reader.start();

@@ -3,6 +3,7 @@
 
 #include "NmeaPrinter.h"
 
+#include "config/RunState.h"
 #include "config/SurveyConfig.h"
 
 #include <optional>
@@ -13,6 +14,6 @@ namespace z31::tool {
 // thread on it (Monitoring, runMode 0 Auto or 2 Manual) until `seconds` have
 // passed or SIGINT/SIGTERM arrives, then prints the summary. Returns the exit
 // code: 1 when the port cannot be opened, or was lost and not opened again.
-int runLiveNmea(const SurveyConfig& cfg, int runMode, std::optional<double> seconds, NmeaPrinter& printer);
+int runLiveNmea(const SurveyConfig& cfg, RunMode runMode, std::optional<double> seconds, NmeaPrinter& printer);
 
 } // namespace z31::tool

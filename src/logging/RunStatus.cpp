@@ -1,27 +1,30 @@
-#include "logging/LoggingWindow.h"
+#include "logging/RunStatus.h"
 
 #include <cstdio>
 
 namespace z31 {
 
-const char* runModeName(int runMode)
+const char* runModeName(RunMode runMode)
 {
     switch (runMode) {
-    case RUN_MODE_WHEEL: return "Wheel";
-    case RUN_MODE_MANUAL: return "Manual";
-    default: return "Auto";
+    case RunMode::Wheel: return "Wheel";
+    case RunMode::Manual: return "Manual";
+    case RunMode::Auto: break;
     }
+    return "Auto";
 }
 
-std::string runStatusText(int runState, int runMode)
+std::string runStatusText(RunState runState, RunMode runMode)
 {
     const char* state = nullptr;
     switch (runState) {
-    case RUN_STATE_MONITORING: state = "Monitoring"; break;
-    case RUN_STATE_STAND_BY: state = "Stand By"; break;
-    case RUN_STATE_LOGGING: state = "Logging"; break;
-    default: return {};
+    case RunState::Monitoring: state = "Monitoring"; break;
+    case RunState::StandBy: state = "Stand By"; break;
+    case RunState::Logging: state = "Logging"; break;
+    case RunState::Closed: return {};
     }
+    if (!state)
+        return {};
     return std::string(state) + " (" + runModeName(runMode) + ")";
 }
 

@@ -1,0 +1,134 @@
+// A logging session: the one place a run is built. It owns everything a run
+// needs (the run's data, the data file, the run control with its readers, the
+// File steps, the live map with its track renderer and the bar recorder) and
+// takes what the outside provides (SessionServices). `z31 log`, the logging
+// window and the end-to-end tests all build one; nobody wires a run by hand.
+//
+// Its parts are not handed out for changing: the outside drives the run with
+// the commands below and reads its state through const views.
+//
+// Threads: the UI thread only, like the run control; the readers reach it
+// through `post`.
+#pragma once
+
+#include "config/SettingsFile.h"
+#include "config/SurveyConfig.h"
+#include "datafile/DataFile.h"
+#include "datafile/FilePicker.h"
+#include "logging/ConnectionSupervision.h"
+#include "logging/DataFileSteps.h"
+#include "logging/MapTrackRecorder.h"
+#include "logging/PortFactory.h"
+#include "logging/RunControl.h"
+#include "logging/RunData.h"
+#include "logging/RunScreen.h"
+#include "logging/RunView.h"
+#include "map/MapView.h"
+#include "map/TrackRenderer.h"
+#include "platform/Alerts.h"
+#include "platform/LocalTime.h"
+#include "platform/Ticks.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace z31 {
+
+// What the outside provides. Every reference must outlive the session.
+struct SessionServices {
+    SessionServices(SurveyConfig& config, SettingsFile& settings, RunView& view, PortFactory& ports,
+                    AlertPlayer& alerts, FilePicker& picker, UiPost post, const TickSource& ticks = systemTicks(),
+                    SleepFunction sleep = sleepMs, DataFile::LocalClock today = localTimeNow)
+        : config(config), settings(settings), view(view), ports(ports), alerts(alerts), picker(picker),
+          post(std::move(post)), ticks(ticks), sleep(std::move(sleep)), today(std::move(today))
+    {
+    }
+
+    SurveyConfig& config;     // the program's settings; the run edits its run copies
+    SettingsFile& settings;   // saved when a file is made or appended
+    RunView& view;
+    PortFactory& ports;
+    AlertPlayer& alerts;
+    FilePicker& picker;       // Create Data File
+    UiPost post;              // queues a task on the UI thread, from any thread
+    const TickSource& ticks;
+    SleepFunction sleep;      // the short waits between steps of the run
+    DataFile::LocalClock today;
+    // Timer 1's notices (the connection supervision); without it the supervision is off.
+    SupervisionView* supervisionView = nullptr;
+    // Paints each fix on the map window; without it fixes are decided and recorded only.
+    TrackPainter* painter = nullptr;
+    // Temporary background point files, deleted when the run ends; empty: none.
+    std::filesystem::path tempFolder;
+    // An appended file: steps the map's busy marker while it is scanned, and
+    // draws its positions and readings on the map (false: it failed).
+    std::function<void()> stepBusyMarker;
+    std::function<bool(DataFile&)> replay;
+};
+
+class LoggingSession {
+public:
+    // Without a window the map is laid out on a window of this many pixels a side.
+    static constexpr int NOMINAL_MAP_WINDOW_PIXELS = DataFileSteps::NOMINAL_TILE_PIXELS + 2;
+
+    explicit LoggingSession(SessionServices services);
+    // Ends an open run without asking.
+    ~LoggingSession();
+    LoggingSession(const LoggingSession&) = delete;
+    LoggingSession& operator=(const LoggingSession&) = delete;
+
+    // --- The map window. ---
+    // Lays the map out for a window of this size (pixels), as a resize does.
+    void setMapWindowSize(int width, int height);
+    // Width of the speed bar in pixels, for the speed field's empty width.
+    void setSpeedBarWidth(int pixels) { run_.setSpeedBarWidth(pixels); }
+
+    // --- Start sequence (the Logging command). See RunControl. ---
+    StartStatus start();
+    StartStatus continueStart() { return run_.continueStart(); }
+    StartStatus startAndWait();
+    bool starting() const { return run_.starting(); }
+
+    // --- Commands of the logging window. ---
+    void firstButton() { run_.firstButton(); }
+    void file() { run_.file(); }
+    void go() { run_.go(); }
+    void pause() { run_.pause(); }
+    bool exitCommand() { return run_.exitCommand(); }
+    int exitLogging(int quiet) { return run_.exitLogging(quiet); }
+    bool writeLineHeader() { return run_.writeLineHeader(); }
+    void updateClassWidth() { run_.updateClassWidth(); }
+    // Timer 1 of the logging window.
+    void onSupervisionTimer() { run_.onSupervisionTimer(); }
+
+    // --- What the run shows. ---
+    const RunStatus& status() const { return data_.status; }
+    const GpsTrack& track() const { return data_.track; }
+    const GpsFix& fix() const { return data_.decoder.fix(); }
+    bool validPositionReceived() const { return data_.validPositionReceived; }
+    const DataFile& dataFile() const { return file_; }
+    const MapView& map() const { return map_; }
+    const TrackRenderer& renderer() const { return renderer_; }
+    bool liveDisplay() const { return run_.liveDisplay(); }
+    double classWidth() const { return run_.classWidth(); }
+    // Timer 1's period in ms; 0 while it is stopped.
+    int supervisionTimerPeriod() const { return run_.supervisionTimerPeriod(); }
+    // The button set, layout and windows for the run as it stands.
+    RunScreen screen() const;
+
+private:
+    void prepareMap();
+
+    SessionServices services_;
+    RunData data_;
+    DataFile file_;
+    DataFileSteps steps_;
+    MapView map_;
+    TrackRenderer renderer_;
+    // Refused bar writes go to the run control, made after it: the call comes
+    // only with a fix, long after construction.
+    MapTrackRecorder recorder_;
+    RunControl run_;
+};
+
+} // namespace z31
