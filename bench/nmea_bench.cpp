@@ -2,6 +2,7 @@
 // few megabytes. A receiver at 115200 baud delivers about 11.5 kB/s.
 #include "gps/GpsLink.h"
 #include "gps/NmeaReader.h"
+#include "logging/RunNmeaRecorder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,13 +35,14 @@ const std::string& captureStream()
 }
 
 // Counts what would be written; keeps the file system out of the measure.
-class NullRecorder final : public NmeaRecorder {
+class NullRecorder final : public NmeaRecordSink {
 public:
-    void writeSentenceRecords(std::string_view sentence, Tick, char, char, char, char) override
+    bool writeSentenceRecords(std::string_view sentence, Tick, char, char, char, char) override
     {
         bytes += sentence.size();
+        return true;
     }
-    void writeEventRecord(const std::string&, char) override {}
+    bool writeEventRecord(const std::string&, char) override { return true; }
     void countSentence() override { ++count; }
     std::size_t bytes = 0;
     int count = 0;
@@ -56,7 +58,8 @@ void runReader(benchmark::State& state, RunState runStateValue, int nmeaData)
     GpsLink link;
     std::atomic<RunState> runState{runStateValue};
     std::atomic<RunMode> runMode{RunMode::Auto};
-    NullRecorder recorder;
+    NullRecorder sink;
+    RunNmeaRecorder recorder(sink, runState, runMode);
     std::size_t handed = 0;
     NmeaReaderSettings settings;
     settings.nmeaData = nmeaData;
@@ -64,7 +67,7 @@ void runReader(benchmark::State& state, RunState runStateValue, int nmeaData)
     hooks.positionHandler = [&](std::string s) { handed += s.size(); };
     hooks.dopHandler = [&](std::string s) { handed += s.size(); };
     hooks.recorder = &recorder;
-    NmeaReader reader(link, runState, runMode, settings, std::move(hooks));
+    NmeaReader reader(link, runMode, settings, std::move(hooks));
     reader.start(0);
 
     Tick tick = 0;
@@ -76,7 +79,7 @@ void runReader(benchmark::State& state, RunState runStateValue, int nmeaData)
         reader.poll(tick);
     }
     benchmark::DoNotOptimize(handed);
-    benchmark::DoNotOptimize(recorder.bytes);
+    benchmark::DoNotOptimize(sink.bytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(stream.size()));
     state.counters["lines"] = static_cast<double>(reader.stats().linesCompleted);

@@ -26,9 +26,6 @@ GpsIndicatorState GpsIndicator::advance(bool maskMet)
     return state;
 }
 
-bool gpsWarningWanted(bool maskMet, int connectionBroken, int gpsAudioWarning)
-{
-    return !maskMet && connectionBroken == 0 && gpsAudioWarning != 0;
-}
+bool gpsMaskWarning(bool maskMet, int connectionBroken) { return !maskMet && connectionBroken == 0; }
 
 } // namespace z31

@@ -11,9 +11,6 @@ inline constexpr Colour GPS_MASK_MET_COLOUR = rgb(0, 255, 0);
 inline constexpr Colour GPS_MASK_FAILED_COLOUR = rgb(255, 0, 0);
 inline constexpr Colour GPS_INDICATOR_OFF_COLOUR = rgb(255, 255, 255);
 
-// Sound resource played when a fix fails the mask.
-inline constexpr const char* SOUND_GPSWARNING = "SOUND_GPSWARNING";
-
 // True when the fix satisfies the mask. Kinds 5, 7 and 8 carry neither quality nor
 // satellites and always pass, as does a disabled mask. gpsMinQuality counts from
 // 0 "Raw (AGPS)", which needs quality 1; it is compared, never used as an index.
@@ -38,9 +35,9 @@ private:
     bool phase_ = false;
 };
 
-// The warning sound is wanted when the mask fails, unless the reader is busy
-// reconnecting (connectionBroken 1: its own alarm is sounding) or the operator
-// switched the warning off.
-bool gpsWarningWanted(bool maskMet, int connectionBroken, int gpsAudioWarning);
+// A failed mask is worth a warning, unless the reader is busy reconnecting
+// (connectionBroken 1: its own alarm is sounding). Whether it sounds is the
+// run's alert rule (the operator may have switched it off).
+bool gpsMaskWarning(bool maskMet, int connectionBroken);
 
 } // namespace z31

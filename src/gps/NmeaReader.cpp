@@ -6,16 +6,6 @@ namespace z31 {
 
 namespace {
 
-// Record marks of sentence groups: accepted sentences and rejected lines.
-constexpr char ACCEPTED_FIRST = '@';
-constexpr char ACCEPTED_CONTINUATION = '#';
-constexpr char REJECTED_FIRST = '?';
-constexpr char REJECTED_CONTINUATION = '"';
-constexpr char TRAILER = '!';
-constexpr char HANDED_ON_FLAG = 'p';
-constexpr char PLAIN_FLAG = ' ';
-constexpr char EVENT_KIND = 'X';
-
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -57,14 +47,12 @@ NmeaReaderSettings NmeaReaderSettings::fromConfig(const SurveyConfig& config)
     NmeaReaderSettings s;
     s.nmeaData = config.nmeaData;
     s.pseudoGgaSlam = config.pseudoGgaSlam != 0;
-    s.disconnectAlarm = config.disconnectAlarm != 0;
     return s;
 }
 
-NmeaReader::NmeaReader(GpsLink& link, const std::atomic<RunState>& runState, const std::atomic<RunMode>& runMode,
-                       NmeaReaderSettings settings, NmeaReaderHooks hooks)
+NmeaReader::NmeaReader(GpsLink& link, const std::atomic<RunMode>& runMode, NmeaReaderSettings settings,
+                       NmeaReaderHooks hooks)
     : link_(link),
-      runState_(runState),
       runMode_(runMode),
       settings_(settings),
       hooks_(std::move(hooks)),
@@ -115,7 +103,6 @@ void NmeaReader::feed(std::string_view bytes, Tick now)
     for (char b : bytes) feed(static_cast<std::uint8_t>(b), now);
 }
 
-bool NmeaReader::logging() const { return runState_.load() == RunState::Logging; }
 bool NmeaReader::manual() const { return runMode_.load() == RunMode::Manual; }
 
 void NmeaReader::completeLine(Tick now)
@@ -165,10 +152,7 @@ void NmeaReader::reject(std::string_view line, Tick stamp, Counter& reason)
 {
     reason.bump();
     link_.sentenceUnchecked.store(0);
-    // The raw stream stays in the file, but not in Manual mode.
-    if (logging() && !manual() && hooks_.recorder)
-        hooks_.recorder->writeSentenceRecords(line, stamp, REJECTED_FIRST, REJECTED_CONTINUATION, TRAILER,
-                                              PLAIN_FLAG);
+    if (hooks_.recorder) hooks_.recorder->onRejected(line, stamp);
 }
 
 void NmeaReader::accept(std::string_view line, bool verified, Tick now)
@@ -180,11 +164,9 @@ void NmeaReader::accept(std::string_view line, bool verified, Tick now)
     route(line, verified);
 }
 
-void NmeaReader::writeAccepted(std::string_view line, char flag)
+void NmeaReader::report(std::string_view line, NmeaLineRole role, bool verified, bool handedOn)
 {
-    if (hooks_.recorder)
-        hooks_.recorder->writeSentenceRecords(line, link_.sentenceTick.load(), ACCEPTED_FIRST,
-                                              ACCEPTED_CONTINUATION, TRAILER, flag);
+    if (hooks_.recorder) hooks_.recorder->onAccepted(line, link_.sentenceTick.load(), role, verified, handedOn);
 }
 
 void NmeaReader::handPositionOn(std::string_view line)
@@ -199,45 +181,38 @@ void NmeaReader::route(std::string_view line, bool verified)
     const bool position = line.find(format_.sentenceId) != std::string_view::npos;
     const bool dop = !position && format_.kind == NMEA_GGA_GSA &&
                      line.find(GSA_ID) != std::string_view::npos;
+    const NmeaLineRole role = position ? NmeaLineRole::Position : dop ? NmeaLineRole::Dilution : NmeaLineRole::Other;
     if (position) positionSentences_.bump();
 
     if (manual()) {
-        // Manual stations: every fix goes to the UI, nothing is recorded here.
+        // Manual stations: every fix goes to the UI.
         if (position) {
             link_.lastPositionTick.store(link_.sentenceTick.load());
+            report(line, role, verified, true);
             handPositionOn(line);
-        } else if (dop) {
-            dopHandedOn_.bump();
-            if (hooks_.dopHandler) hooks_.dopHandler(std::string(line));
+        } else {
+            report(line, role, verified, false);
+            if (dop) {
+                dopHandedOn_.bump();
+                if (hooks_.dopHandler) hooks_.dopHandler(std::string(line));
+            }
         }
         return;
     }
 
-    const bool isLogging = logging();
     if (position) {
-        if (verified && isLogging && hooks_.recorder) hooks_.recorder->countSentence();
         const Tick tick = link_.sentenceTick.load();
-        if (tickDistance(tick, link_.lastPositionTick.load()) > static_cast<std::uint32_t>(MIN_POSITION_INTERVAL_MS)) {
-            link_.lastPositionTick.store(tick);
-            if (isLogging) writeAccepted(line, HANDED_ON_FLAG);
-            handPositionOn(line);
-        } else if (isLogging) {
-            writeAccepted(line, PLAIN_FLAG);
-        }
+        const bool handOn =
+            tickDistance(tick, link_.lastPositionTick.load()) > static_cast<std::uint32_t>(MIN_POSITION_INTERVAL_MS);
+        if (handOn) link_.lastPositionTick.store(tick);
+        report(line, role, verified, handOn);
+        if (handOn) handPositionOn(line);
         return;
     }
-    if (verified) {
-        if (dop) {
-            if (isLogging) writeAccepted(line, PLAIN_FLAG);
-            dopHandedOn_.bump();
-            if (hooks_.dopHandler) hooks_.dopHandler(std::string(line));
-        }
-        return;
-    }
-    // Unverified kinds keep every sentence of the stream while logging.
-    if (isLogging && hooks_.recorder) {
-        hooks_.recorder->countSentence();
-        writeAccepted(line, PLAIN_FLAG);
+    report(line, role, verified, false);
+    if (verified && dop) {
+        dopHandedOn_.bump();
+        if (hooks_.dopHandler) hooks_.dopHandler(std::string(line));
     }
 }
 
@@ -253,8 +228,8 @@ void NmeaReader::poll(Tick now)
 void NmeaReader::connectionLost()
 {
     connectionLosses_.bump();
-    if (logging() && hooks_.recorder) hooks_.recorder->writeEventRecord(std::string(GPS_CONN_BRK_TEXT), EVENT_KIND);
-    if (settings_.disconnectAlarm && hooks_.alert) hooks_.alert(SOUND_RING);
+    if (hooks_.recorder) hooks_.recorder->onConnectionLost();
+    if (hooks_.connectionAlarm) hooks_.connectionAlarm();
     if (hooks_.clearGpsPanel) hooks_.clearGpsPanel();
     if (hooks_.reopenPort) hooks_.reopenPort();
     link_.connectionBroken.store(0);

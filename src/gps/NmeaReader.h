@@ -1,11 +1,12 @@
 // The NMEA sentence reader: a byte state machine that assembles lines, applies
-// the checksum rule of the selected data kind, records sentences while logging
-// and hands position and GSA sentences to the UI. It never owns the port: the
+// the checksum rule of the selected data kind, reports every line to the
+// recorder (which decides what is recorded) and hands position and GSA
+// sentences to the UI. It never owns the port: the
 // worker thread (NmeaReaderThread), a replayed capture or a test feeds it.
 //
 // Threads: feed() and poll() run on one thread (the reader thread). The run
-// state and mode are atomics written by the run control; stats() may be read
-// from any thread.
+// mode is an atomic written by the run control; stats() may be read from any
+// thread.
 #pragma once
 
 #include "config/RunState.h"
@@ -35,13 +36,10 @@ inline constexpr Tick GPS_NO_DATA_PERIOD_MS = 3000;
 // An assembled line holds at most this many characters; the next one restarts it.
 inline constexpr int NMEA_MAX_LINE = 201;
 
-inline constexpr std::string_view GPS_CONN_BRK_TEXT = "GPS CONN BRK";
-inline constexpr std::string_view SOUND_RING = "SOUND_RING";
 
 struct NmeaReaderSettings {
     int nmeaData = 1;
     bool pseudoGgaSlam = false;
-    bool disconnectAlarm = true;
 
     static NmeaReaderSettings fromConfig(const SurveyConfig& config);
 };
@@ -83,14 +81,15 @@ struct NmeaReaderHooks {
     // the same text at that moment).
     std::function<void(std::string sentence)> positionHandler;
     std::function<void(std::string sentence)> dopHandler;
-    // Plays a sound clip asynchronously; must return at once.
-    std::function<void(std::string_view clip)> alert;
+    // The connection counts as lost: the run sounds its alarm if the
+    // operator wants it. Must return at once.
+    std::function<void()> connectionAlarm;
     // Clears the GPS fields of the logging window's status panel.
     std::function<void()> clearGpsPanel;
     // Closes the GPS port and opens it again once with the GPS settings,
     // reporting a failure to the operator. Supplied by the worker thread.
     std::function<void()> reopenPort;
-    // The survey data file; written only while the run state is Logging.
+    // Hears of every line and of a lost connection; records what the run wants.
     NmeaRecorder* recorder = nullptr;
     // Sees every completed line with its verdict, for diagnosis tools; it
     // changes nothing the reader does and must not call back into the reader.
@@ -102,9 +101,9 @@ struct NmeaReaderHooks {
 
 class NmeaReader {
 public:
-    // The run's state and mode are read at each decision.
-    NmeaReader(GpsLink& link, const std::atomic<RunState>& runState, const std::atomic<RunMode>& runMode,
-               NmeaReaderSettings settings, NmeaReaderHooks hooks = {});
+    // The run's mode is read at each line: Manual hands on every position.
+    NmeaReader(GpsLink& link, const std::atomic<RunMode>& runMode, NmeaReaderSettings settings,
+               NmeaReaderHooks hooks = {});
 
     // Thread start: empty line, readerState 2, lastDataTick = now, stats cleared.
     void start(Tick now);
@@ -135,13 +134,11 @@ private:
     void accept(std::string_view line, bool verified, Tick now);
     void route(std::string_view line, bool verified);
     void handPositionOn(std::string_view line);
-    void writeAccepted(std::string_view line, char flag);
-    bool logging() const;
+    void report(std::string_view line, NmeaLineRole role, bool verified, bool handedOn);
     bool manual() const;
     void connectionLost();
 
     GpsLink& link_;
-    const std::atomic<RunState>& runState_;
     const std::atomic<RunMode>& runMode_;
     NmeaReaderSettings settings_;
     NmeaReaderHooks hooks_;

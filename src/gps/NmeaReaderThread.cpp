@@ -15,15 +15,14 @@ constexpr Tick CLOSE_RETRY_MS = 500;
 constexpr int CLOSE_RETRY_STEP_MS = 10;
 } // namespace
 
-NmeaReaderThread::NmeaReaderThread(GpsLink& link, const std::atomic<RunState>& runState,
-                                   const std::atomic<RunMode>& runMode, NmeaReaderSettings settings,
+NmeaReaderThread::NmeaReaderThread(GpsLink& link, const std::atomic<RunMode>& runMode, NmeaReaderSettings settings,
                                    NmeaReaderHooks hooks, SerialPort& port, const TickSource& clock,
                                    PortOpener reopen)
     : link_(link),
       port_(port),
       clock_(clock),
       reopen_(std::move(reopen)),
-      reader_(link, runState, runMode, settings, [&] {
+      reader_(link, runMode, settings, [&] {
           hooks.clock = &clock;
           hooks.reopenPort = [this] { reopenPort(); };
           return std::move(hooks);

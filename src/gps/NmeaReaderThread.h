@@ -27,12 +27,11 @@ public:
     // The opener of a run: OpenGpsPort with a copy of the run's settings.
     static PortOpener gpsPortOpener(const SurveyConfig& config, PortErrorReporter reporter);
 
-    // The port, link, run flags and clock must outlive this object; the port
+    // The port, link, run mode and clock must outlive this object; the port
     // is opened by the caller. hooks.reopenPort is replaced by this thread's
     // own close-and-reopen.
-    NmeaReaderThread(GpsLink& link, const std::atomic<RunState>& runState, const std::atomic<RunMode>& runMode,
-                     NmeaReaderSettings settings, NmeaReaderHooks hooks, SerialPort& port,
-                     const TickSource& clock, PortOpener reopen);
+    NmeaReaderThread(GpsLink& link, const std::atomic<RunMode>& runMode, NmeaReaderSettings settings,
+                     NmeaReaderHooks hooks, SerialPort& port, const TickSource& clock, PortOpener reopen);
     ~NmeaReaderThread();
     NmeaReaderThread(const NmeaReaderThread&) = delete;
     NmeaReaderThread& operator=(const NmeaReaderThread&) = delete;

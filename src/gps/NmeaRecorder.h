@@ -1,24 +1,37 @@
-// Where the NMEA reader records sentences while logging: the survey data file.
-// Implementations serialize their writes (the reader thread writes alongside
-// the UI thread) and write each call's records in one piece.
+// Where the NMEA reader reports what it made of each line. The reader only
+// tells: a line was rejected, or accepted in a role, verified or not, handed
+// on or not, or the connection was lost. The run's recorder decides what of
+// it goes into the survey data file, by the run's state and mode.
+//
+// Threads: called on the reader thread, before the line is handed on, so a
+// sentence's records always come before anything the UI writes for it.
 #pragma once
 
 #include "platform/Ticks.h"
 
-#include <string>
 #include <string_view>
 
 namespace z31 {
 
+// What an accepted line is to the selected data kind.
+enum class NmeaLineRole {
+    Position, // holds the kind's sentence identifier
+    Dilution, // a GSA sentence of kind 0, which goes to the dilution handler
+    Other,
+};
+
 class NmeaRecorder {
 public:
     virtual ~NmeaRecorder() = default;
-    // One sentence group: text records then a trailer carrying the counter.
-    virtual void writeSentenceRecords(std::string_view sentence, Tick stamp, char first,
-                                      char continuation, char trailer, char flag) = 0;
-    virtual void writeEventRecord(const std::string& text, char kind) = 0;
-    // Advances nmeaSentenceCounter, the number the next trailer carries.
-    virtual void countSentence() = 0;
+    // A completed line that failed the kind's checks; `stamp` is its `$`
+    // tick, or its end for a line without one.
+    virtual void onRejected(std::string_view line, Tick stamp) = 0;
+    // An accepted line, stamped with its `$` tick: `verified` its checksum
+    // was checked, `handedOn` it goes to the position handler next.
+    virtual void onAccepted(std::string_view line, Tick stamp, NmeaLineRole role, bool verified,
+                            bool handedOn) = 0;
+    // No data for the silence period: the connection counts as lost.
+    virtual void onConnectionLost() = 0;
 };
 
 } // namespace z31

@@ -205,7 +205,7 @@ PositionResult PositionDecoder::decodePosition(std::string sentence, const Surve
     }
     result.maskMet = gpsMaskMet(fix_, kind, cfg);
     result.indicator = indicator_.advance(result.maskMet);
-    result.playWarning = gpsWarningWanted(result.maskMet, connectionBroken, cfg.gpsAudioWarning);
+    result.maskWarning = gpsMaskWarning(result.maskMet, connectionBroken);
     return result;
 }
 

@@ -24,7 +24,7 @@ struct PositionResult {
     // Decided for every sentence, valid or not.
     bool maskMet = false;
     GpsIndicatorState indicator;
-    bool playWarning = false;   // play SOUND_GPSWARNING (never interrupting a clip)
+    bool maskWarning = false;   // the mask failed while the link is up: the run's warning
 };
 
 struct DilutionResult {

@@ -1,16 +1,14 @@
 #include "logging/AlertRules.h"
 
-#include "gps/GpsMask.h"
-#include "gps/NmeaReader.h"
 
 namespace z31 {
 
-std::optional<std::string_view> alertClip(AlertEvent event, const SurveyConfig& config)
+std::optional<std::string_view> alertClip(AlertEvent event, const AlertOptions& options)
 {
     switch (event) {
     case AlertEvent::InstrumentSilent:
     case AlertEvent::GpsSilent:
-        if (config.disconnectAlarm)
+        if (options.disconnectAlarm)
             return SOUND_RING;
         return std::nullopt;
     case AlertEvent::GoRefusedMapTooSmall:
@@ -19,16 +17,16 @@ std::optional<std::string_view> alertClip(AlertEvent event, const SurveyConfig& 
     case AlertEvent::PauseAfterMapBorder:
         return SOUND_RING_2S;
     case AlertEvent::GpsMaskFailed:
-        if (config.gpsAudioWarning)
-            return std::string_view(SOUND_GPSWARNING);
+        if (options.gpsAudioWarning)
+            return SOUND_GPSWARNING;
         return std::nullopt;
     }
     return std::nullopt;
 }
 
-bool playAlertFor(AlertPlayer& player, AlertEvent event, const SurveyConfig& config)
+bool playAlertFor(AlertPlayer& player, AlertEvent event, const AlertOptions& options)
 {
-    const auto clip = alertClip(event, config);
+    const auto clip = alertClip(event, options);
     if (!clip)
         return false;
     player.playAlert(*clip);

@@ -12,9 +12,6 @@
 
 namespace z31 {
 
-// Clip played at Pause once the track has reached the map border.
-inline constexpr std::string_view SOUND_RING_2S = "SOUND_RING_2S";
-
 enum class AlertEvent {
     InstrumentSilent,       // a supervision tick found the instrument silent > 200 ms
     GpsSilent,              // the GPS reader found no data for 3000 ms
@@ -24,12 +21,30 @@ enum class AlertEvent {
     GpsMaskFailed,          // a position the decoder wants warned about
 };
 
+// The operator's audio options, copied from the settings so a reader thread
+// can decide without touching the settings the UI thread owns.
+struct AlertOptions {
+    int disconnectAlarm = 1;
+    int gpsAudioWarning = 1;
+
+    static AlertOptions of(const SurveyConfig& config) { return {config.disconnectAlarm, config.gpsAudioWarning}; }
+};
+
 // The clip for `event`, or nothing when the audio options silence it. The map
 // warnings sound whatever the options say: the operator must not miss them.
-std::optional<std::string_view> alertClip(AlertEvent event, const SurveyConfig& config);
+std::optional<std::string_view> alertClip(AlertEvent event, const AlertOptions& options);
+inline std::optional<std::string_view> alertClip(AlertEvent event, const SurveyConfig& config)
+{
+    return alertClip(event, AlertOptions::of(config));
+}
 
-// Plays the clip for `event`, if any; true when one was asked for.
-bool playAlertFor(AlertPlayer& player, AlertEvent event, const SurveyConfig& config);
+// Plays the clip for `event`, if any; true when one was asked for. Callable
+// from any thread with options of its own.
+bool playAlertFor(AlertPlayer& player, AlertEvent event, const AlertOptions& options);
+inline bool playAlertFor(AlertPlayer& player, AlertEvent event, const SurveyConfig& config)
+{
+    return playAlertFor(player, event, AlertOptions::of(config));
+}
 
 // The reader's tick flag: audio ticks on, run state Logging (1) and a run
 // mode (0 Auto, 1 Wheel, 2 Manual) other than Manual.

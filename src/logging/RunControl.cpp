@@ -39,7 +39,8 @@ RunControl::RunControl(RunDependencies deps)
       data_(deps_.data),
       status_(deps_.data.status),
       sink_(deps_.trackSink ? *deps_.trackSink : static_cast<TrackSink&>(nullSink_)),
-      nmeaRecorder_(deps_.dataFile, [this] { postWriteFailure(); })
+      nmeaSink_(deps_.dataFile),
+      nmeaRecorder_(nmeaSink_, status_.runState, status_.runMode, [this] { postWriteFailure(); })
 {
     // Both run on the reader thread: the reading is handled on the UI thread,
     // and the tick sound goes straight to the player, which never blocks.
@@ -290,7 +291,9 @@ void RunControl::startGpsReader()
     NmeaReaderHooks hooks;
     hooks.positionHandler = handOver_->wrap([this](std::string sentence) { onGpsPosition(sentence); });
     hooks.dopHandler = handOver_->wrap([this](std::string sentence) { onGpsDilution(sentence); });
-    hooks.alert = [this](std::string_view clip) { deps_.alerts.playAlert(clip); };
+    hooks.connectionAlarm = [&alerts = deps_.alerts, options = AlertOptions::of(config_)] {
+        playAlertFor(alerts, AlertEvent::GpsSilent, options);
+    };
     hooks.clearGpsPanel = [this] {
         postToUi([this] {
             if (status_.open())
@@ -303,7 +306,7 @@ void RunControl::startGpsReader()
     auto reopen = NmeaReaderThread::gpsPortOpener(config_, [this](const std::string& title, const std::string& text) {
         postToUi([this, title, text] { message(title, text); });
     });
-    nmeaThread_ = std::make_unique<NmeaReaderThread>(gpsLink_, status_.runState, status_.runMode,
+    nmeaThread_ = std::make_unique<NmeaReaderThread>(gpsLink_, status_.runMode,
                                                      NmeaReaderSettings::fromConfig(config_), std::move(hooks),
                                                      *gpsPort_, deps_.ticks, std::move(reopen));
 }
@@ -681,8 +684,8 @@ void RunControl::onGpsPosition(const std::string& sentence)
     const PositionResult r = data_.decoder.decodePosition(sentence, config_, gpsLink_.connectionBroken.load());
     if (liveDisplay_)
         view_.showGpsPosition(r);
-    if (r.playWarning)
-        deps_.alerts.playAlert(SOUND_GPSWARNING);
+    if (r.maskWarning)
+        playAlertFor(deps_.alerts, AlertEvent::GpsMaskFailed, config_);
     if (r.valid) {
         data_.validPositionReceived = true;
         data_.track.update(r.northing, r.easting, r.timeOfDay, trackContext(), data_.banks, sink_);

@@ -201,6 +201,7 @@ private:
     };
     NullTrackSink nullSink_;
     TrackSink& sink_;
+    DataFileNmeaSink nmeaSink_;
     RunNmeaRecorder nmeaRecorder_;
     std::unique_ptr<NmeaHandOver> handOver_;
     std::unique_ptr<NmeaReaderThread> nmeaThread_;

@@ -495,7 +495,6 @@ MapSizeChange MapView::applyMapSizeChange(const MapSizeBefore& before)
         bandPixels_ = before.bandPixels;
         updateCursorBand(cfg);
         r.refused = true;
-        r.sound = MAP_SIZE_REFUSED_SOUND;
         r.messages.push_back({MAP_SIZE_TOO_SMALL_TITLE, MAP_SIZE_TOO_SMALL_TEXT});
         return r;
     }

@@ -106,7 +106,6 @@ struct MapMessage {
 inline constexpr const char* MAP_SIZE_TOO_SMALL_TITLE = "WARNING";
 inline constexpr const char* MAP_SIZE_TOO_SMALL_TEXT =
     "Map Size too small\r\nPlease select Map Size option\r\nand increase the map size";
-inline constexpr const char* MAP_SIZE_REFUSED_SOUND = "SOUND_RING";
 inline constexpr const char* GRID_INTERVAL_RAISED_TITLE = "INFORMATION";
 inline constexpr const char* GRID_INTERVAL_RAISED_TEXT =
     "Grid Interval must be >= 0.5 of map unit. Program assumed minimum value.";
@@ -150,8 +149,7 @@ struct MapSizeBefore {
 
 // What the window does after the map size dialog returned OK.
 struct MapSizeChange {
-    bool refused = false;        // the old values are back; play sound, show messages, stop
-    const char* sound = nullptr; // "SOUND_RING" on refusal
+    bool refused = false;        // the old values are back; sound the alert, show messages, stop
     std::vector<MapMessage> messages;
     bool clearMapEdgeState = false; // mapEdgeState = 0 (the track fits)
     bool saveSettings = false;

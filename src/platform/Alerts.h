@@ -5,6 +5,12 @@
 
 namespace z31 {
 
+// The program's alert clips (resources/sounds). Which event plays which clip
+// is decided in one place, the run's alert rules.
+inline constexpr std::string_view SOUND_RING = "SOUND_RING";
+inline constexpr std::string_view SOUND_RING_2S = "SOUND_RING_2S";
+inline constexpr std::string_view SOUND_GPSWARNING = "SOUND_GPSWARNING";
+
 class AlertPlayer {
 public:
     virtual ~AlertPlayer() = default;

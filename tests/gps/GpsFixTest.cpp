@@ -3,6 +3,7 @@
 #include "gps/PositionDecoder.h"
 
 #include "gps/Utm.h"
+#include "logging/AlertRules.h"
 
 #include <gtest/gtest.h>
 
@@ -530,9 +531,11 @@ TEST_F(Decoder, WarningSoundOnlyWhenMaskFailsAndLinkIsUp)
     for (const Case& c : cases) {
         cfg.gpsAudioWarning = c.gpsAudioWarning;
         connectionBroken = c.connectionBroken;
-        EXPECT_EQ(decode(1, c.sentence).playWarning, c.play) << c.name;
+        // The decoder says the mask failed with the link up; the run's alert rule adds the option.
+        const bool play = decode(1, c.sentence).maskWarning && alertClip(AlertEvent::GpsMaskFailed, cfg).has_value();
+        EXPECT_EQ(play, c.play) << c.name;
     }
-    EXPECT_STREQ(SOUND_GPSWARNING, "SOUND_GPSWARNING");
+    EXPECT_EQ(SOUND_GPSWARNING, "SOUND_GPSWARNING");
 }
 
 } // namespace

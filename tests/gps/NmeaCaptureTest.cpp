@@ -41,7 +41,6 @@ TEST_P(NmeaCapture, CountsMatchTheIndependentTally)
     ASSERT_FALSE(bytes.empty()) << c.file;
 
     GpsLink link;
-    std::atomic<RunState> runState{RunState::Monitoring};
     std::atomic<RunMode> runMode{RunMode::Auto};
     std::uint64_t handedOn = 0;
     NmeaReaderSettings settings;
@@ -51,7 +50,7 @@ TEST_P(NmeaCapture, CountsMatchTheIndependentTally)
         ++handedOn;
         EXPECT_EQ(s, link.lastSentence());
     };
-    NmeaReader reader(link, runState, runMode, settings, std::move(hooks));
+    NmeaReader reader(link, runMode, settings, std::move(hooks));
     reader.start(0);
     // A millisecond a byte, so that every position sentence is more than
     // 910 ms after the previous one only when the stream says so.

@@ -5,8 +5,8 @@
 
 #include "datafile/DataFile.h"
 #include "gps/GpsLink.h"
-#include "gps/NmeaDataFileRecorder.h"
 #include "gps/NmeaReader.h"
+#include "logging/RunNmeaRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +36,16 @@ TEST(NmeaDataFile, RecordsOfALoggingRun)
     ManualTicks clock(9000);
     DataFile file(clock, [] { return LocalTime{2024, 5, 17, 9, 5, 7, 42}; });
     ASSERT_TRUE(file.create(dir / "240517_000.T31")) << file.lastError();
-    NmeaDataFileRecorder recorder(file);
-
     GpsLink link;
     std::atomic<RunState> runState{RunState::Logging};
     std::atomic<RunMode> runMode{RunMode::Auto};
+    DataFileNmeaSink sink(file);
+    RunNmeaRecorder recorder(sink, runState, runMode);
     NmeaReaderSettings settings; // kind 1, "GGA"
     NmeaReaderHooks hooks;
     hooks.recorder = &recorder;
     hooks.clock = &clock;
-    NmeaReader reader(link, runState, runMode, settings, std::move(hooks));
+    NmeaReader reader(link, runMode, settings, std::move(hooks));
     reader.start(clock.now());
 
     reader.feed(GGA_SENTENCE, 10000);

@@ -4,6 +4,7 @@
 
 #include "gps/GpsLink.h"
 #include "gps/NmeaReader.h"
+#include "logging/AlertRules.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,6 @@ protected:
         NmeaReaderSettings settings;
         settings.nmeaData = nmeaData;
         settings.pseudoGgaSlam = slam;
-        settings.disconnectAlarm = alarm;
         NmeaReaderHooks hooks;
         hooks.positionHandler = [this](std::string s) {
             EXPECT_EQ(s, link.lastSentence()); // the shared copy holds the same text
@@ -45,7 +45,13 @@ protected:
             EXPECT_EQ(s, link.lastSentence());
             dops.push_back(std::move(s));
         };
-        hooks.alert = [this](std::string_view clip) { calls.push_back("alert " + std::string(clip)); };
+        // The reader raises the alarm; the run's alert rule decides whether it sounds.
+        hooks.connectionAlarm = [this, alarm] {
+            SurveyConfig options;
+            options.disconnectAlarm = alarm ? 1 : 0;
+            if (const auto clip = alertClip(AlertEvent::GpsSilent, options))
+                calls.push_back("alert " + std::string(*clip));
+        };
         hooks.clearGpsPanel = [this] { calls.push_back("clear panel"); };
         hooks.reopenPort = [this] {
             EXPECT_EQ(link.connectionBroken.load(), 1);
@@ -58,9 +64,9 @@ protected:
             positionsBeforeLine = positions.size();
             seen.push_back({std::string(r.line), r.verdict, r.checked, r.position, r.handedOn, r.stamp});
         };
-        hooks.recorder = &recorder;
+        hooks.recorder = &runRecorder;
         hooks.clock = &clock;
-        auto reader = std::make_unique<NmeaReader>(link, runState, runMode, settings, std::move(hooks));
+        auto reader = std::make_unique<NmeaReader>(link, runMode, settings, std::move(hooks));
         reader->start(clock.now());
         return reader;
     }
@@ -78,7 +84,9 @@ protected:
     GpsLink link;
     std::atomic<RunState> runState{RunState::Logging};
     std::atomic<RunMode> runMode{RunMode::Auto};
+    // The reader reports, the run's recorder decides what is written, here into a list.
     RecordingRecorder recorder;
+    RunNmeaRecorder runRecorder{recorder, runState, runMode};
     std::vector<std::string> positions;
     std::vector<std::string> dops;
     std::vector<std::string> calls;

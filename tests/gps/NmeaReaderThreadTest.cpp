@@ -57,7 +57,6 @@ protected:
 
     ManualTicks clock{10000};
     GpsLink link;
-    std::atomic<RunState> runState{RunState::Monitoring};
     std::atomic<RunMode> runMode{RunMode::Auto};
     z31::testing::ScriptedSerialPort port{GPS_PORT};
     std::mutex mutex;
@@ -66,7 +65,7 @@ protected:
 
 TEST_F(NmeaReaderThreadTest, DeliversPositionsAndStopsPromptly)
 {
-    NmeaReaderThread thread(link, runState, runMode, NmeaReaderSettings{}, hooks(), port, clock, {});
+    NmeaReaderThread thread(link, runMode, NmeaReaderSettings{}, hooks(), port, clock, {});
     ASSERT_TRUE(thread.start());
     EXPECT_FALSE(thread.start());
     ASSERT_TRUE(waitFor([&] { return link.readerState.load() == 2; }));
@@ -105,7 +104,7 @@ TEST_F(NmeaReaderThreadTest, StopWaitsForAReopenInProgress)
         p.open(5, SerialLineSettings{});
         port.log("opener end");
     };
-    NmeaReaderThread thread(link, runState, runMode, NmeaReaderSettings{}, hooks(), port, clock, opener);
+    NmeaReaderThread thread(link, runMode, NmeaReaderSettings{}, hooks(), port, clock, opener);
     ASSERT_TRUE(thread.start());
     ASSERT_TRUE(waitFor([&] { return link.readerState.load() == 2; }));
 
@@ -138,7 +137,7 @@ TEST_F(NmeaReaderThreadTest, AFailedReopenIsRetriedAfterEachPeriod)
         p.open(5, SerialLineSettings{});
         ++openerCalls;
     };
-    NmeaReaderThread thread(link, runState, runMode, NmeaReaderSettings{}, hooks(), port, clock, opener);
+    NmeaReaderThread thread(link, runMode, NmeaReaderSettings{}, hooks(), port, clock, opener);
     ASSERT_TRUE(thread.start());
     ASSERT_TRUE(waitFor([&] { return link.readerState.load() == 2; }));
 
@@ -190,7 +189,7 @@ TEST_F(NmeaReaderThreadTest, StopFromTheUiThreadWhileAHandOverIsPending)
         handlerThreads.push_back(std::this_thread::get_id());
         positions.push_back(std::move(s));
     });
-    NmeaReaderThread thread(link, runState, runMode, NmeaReaderSettings{}, std::move(h), port, clock, {});
+    NmeaReaderThread thread(link, runMode, NmeaReaderSettings{}, std::move(h), port, clock, {});
     ASSERT_TRUE(thread.start());
 
     // Delivered while the UI runs its queue: the handler runs on the UI thread.

@@ -1,8 +1,8 @@
-// Shared pieces of the NMEA reader tests: a recorder that keeps every call,
-// and sentences whose checksums are known.
+// Shared pieces of the NMEA reader tests: a record sink that keeps every
+// write the run's recorder makes, and sentences whose checksums are known.
 #pragma once
 
-#include "gps/NmeaRecorder.h"
+#include "logging/RunNmeaRecorder.h"
 
 #include <mutex>
 #include <string>
@@ -30,18 +30,20 @@ struct RecordedEvent {
     char kind;
 };
 
-class RecordingRecorder final : public NmeaRecorder {
+class RecordingRecorder final : public NmeaRecordSink {
 public:
-    void writeSentenceRecords(std::string_view sentence, Tick stamp, char first, char continuation,
+    bool writeSentenceRecords(std::string_view sentence, Tick stamp, char first, char continuation,
                               char trailer, char flag) override
     {
         std::lock_guard lock(mutex);
         groups.push_back({std::string(sentence), stamp, std::string{first, continuation, trailer, flag}, counter});
+        return true;
     }
-    void writeEventRecord(const std::string& text, char kind) override
+    bool writeEventRecord(const std::string& text, char kind) override
     {
         std::lock_guard lock(mutex);
         events.push_back({text, kind});
+        return true;
     }
     void countSentence() override
     {

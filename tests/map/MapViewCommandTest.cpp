@@ -2,6 +2,8 @@
 // change with its refusal, and the saved scale of review.
 #include "MapViewFixture.h"
 
+#include "logging/AlertRules.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -157,7 +159,7 @@ TEST_F(MapSizeChangeTest, ASizeThatNeedsATileBelowSlot3IsRefused)
     cfg.cursorBandIndex = 5;
     const MapSizeChange r = view.applyMapSizeChange(before);
     EXPECT_TRUE(r.refused);
-    EXPECT_STREQ(r.sound, "SOUND_RING");
+    EXPECT_EQ(alertClip(AlertEvent::MapSizeTrackDoesNotFit, cfg), SOUND_RING);
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_EQ(r.messages[0], (MapMessage{"WARNING", "Map Size too small\r\nPlease select Map Size option\r\n"
                                                     "and increase the map size"}));

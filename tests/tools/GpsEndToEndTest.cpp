@@ -11,12 +11,13 @@
 #include "datafile/DataFile.h"
 #include "datafile/RecordReader.h"
 #include "gps/GpsLink.h"
-#include "gps/NmeaDataFileRecorder.h"
 #include "gps/NmeaHandOver.h"
 #include "gps/NmeaReader.h"
 #include "gps/NmeaReaderThread.h"
 #include "gps/PositionDecoder.h"
 #include "gps/Utm.h"
+#include "logging/AlertRules.h"
+#include "logging/RunNmeaRecorder.h"
 #include "instrument/PortOpening.h"
 #include "platform/Ticks.h"
 #include "platform/qt/QtSerialPort.h"
@@ -144,11 +145,11 @@ TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
 
     DataFile file(systemTicks());
     ASSERT_TRUE(file.create(home_ / "e2e.T31")) << file.lastError();
-    NmeaDataFileRecorder recorder(file);
-
     GpsLink link;
     std::atomic<RunState> runState{RunState::Logging};
     std::atomic<RunMode> runMode{RunMode::Auto};
+    DataFileNmeaSink sink(file);
+    RunNmeaRecorder recorder(sink, runState, runMode);
     UiQueue ui;
     NmeaHandOver handOver([&ui](std::function<void()> task) { ui.post(std::move(task)); }, link.readerRunning);
 
@@ -174,8 +175,8 @@ TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
         p.easting = r.easting;
         positions.push_back(p);
     });
-    hooks.alert = [&](std::string_view clip) {
-        if (clip == SOUND_RING) {
+    hooks.connectionAlarm = [&, options = AlertOptions::of(cfg)] {
+        if (alertClip(AlertEvent::GpsSilent, options) == SOUND_RING) {
             lossTick.store(systemTicks().now());
             losses.fetch_add(1);
         }
@@ -183,7 +184,7 @@ TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
     hooks.clearGpsPanel = [&] { panelClears.fetch_add(1); };
     hooks.recorder = &recorder;
     const NmeaReaderThread::PortOpener open = NmeaReaderThread::gpsPortOpener(cfg, reporter);
-    NmeaReaderThread reader(link, runState, runMode, NmeaReaderSettings::fromConfig(cfg), std::move(hooks), port,
+    NmeaReaderThread reader(link, runMode, NmeaReaderSettings::fromConfig(cfg), std::move(hooks), port,
                             systemTicks(), [&](SerialPort& p) {
                                 reopens.fetch_add(1);
                                 open(p);

@@ -120,7 +120,7 @@ bool checksumOk(const std::string& sentence)
 class GpsListener {
 public:
     explicit GpsListener(SerialPort& port)
-        : reader_(link_, runState_, runMode_, NmeaReaderSettings::fromConfig(SurveyConfig{}))
+        : reader_(link_, runMode_, NmeaReaderSettings::fromConfig(SurveyConfig{}))
     {
         reader_.start(systemTicks().now());
         thread_ = std::thread([this, &port] {
@@ -156,7 +156,6 @@ public:
 
 private:
     GpsLink link_;
-    std::atomic<RunState> runState_{RunState::Monitoring};
     std::atomic<RunMode> runMode_{RunMode::Auto};
     NmeaReader reader_;
     std::thread thread_;

@@ -153,14 +153,13 @@ TEST(SimNmea, EpochsPassTheProgramsReaderAndDecodeToTheWalk)
         SurveyConfig cfg;
         cfg.nmeaData = kind.kind;
         GpsLink link;
-        std::atomic<RunState> runState{RunState::Monitoring};
         std::atomic<RunMode> runMode{RunMode::Auto};
         std::vector<std::string> positions;
         std::vector<std::string> dops;
         NmeaReaderHooks hooks;
         hooks.positionHandler = [&](std::string s) { positions.push_back(std::move(s)); };
         hooks.dopHandler = [&](std::string s) { dops.push_back(std::move(s)); };
-        NmeaReader reader(link, runState, runMode, NmeaReaderSettings::fromConfig(cfg), hooks);
+        NmeaReader reader(link, runMode, NmeaReaderSettings::fromConfig(cfg), hooks);
         reader.start(0);
 
         std::vector<SimFix> fixes;
@@ -202,9 +201,8 @@ TEST(SimNmea, CorruptedChecksumIsRejectedByTheProgram)
 {
     SurveyConfig cfg;
     GpsLink link;
-    std::atomic<RunState> runState{RunState::Monitoring};
     std::atomic<RunMode> runMode{RunMode::Auto};
-    NmeaReader reader(link, runState, runMode, NmeaReaderSettings::fromConfig(cfg));
+    NmeaReader reader(link, runMode, NmeaReaderSettings::fromConfig(cfg));
     reader.start(0);
     const std::string body = ggaBody(receiverFix(SimWalker(), {45.0, -75.0}, 3.0, 0.0));
     for (unsigned mask : {0x01u, 0x10u, 0x80u, 0xFFu})

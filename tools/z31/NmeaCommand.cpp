@@ -258,7 +258,7 @@ public:
     Replay(const SurveyConfig& cfg, RunMode runMode, int baud, NmeaPrinter& printer)
         : runMode_(runMode),
           msPerByte_(1000.0 * BITS_PER_BYTE / baud),
-          reader_(link_, runState_, runMode_, NmeaReaderSettings::fromConfig(cfg), printer.hooks())
+          reader_(link_, runMode_, NmeaReaderSettings::fromConfig(cfg), printer.hooks())
     {
         reader_.start(REPLAY_START_TICK);
     }
@@ -285,7 +285,6 @@ private:
     }
 
     GpsLink link_;
-    std::atomic<RunState> runState_{RunState::Monitoring};
     std::atomic<RunMode> runMode_;
     double msPerByte_;
     NmeaReader reader_;

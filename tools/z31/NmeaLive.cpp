@@ -85,9 +85,8 @@ int runLiveNmea(const SurveyConfig& cfg, RunMode runMode, std::optional<double> 
     printer.printHeader(how);
 
     GpsLink link;
-    const std::atomic<RunState> runState{RunState::Monitoring};
     const std::atomic<RunMode> mode{runMode};
-    NmeaReaderThread reader(link, runState, mode, NmeaReaderSettings::fromConfig(cfg), printer.hooks(), port,
+    NmeaReaderThread reader(link, mode, NmeaReaderSettings::fromConfig(cfg), printer.hooks(), port,
                             systemTicks(), NmeaReaderThread::gpsPortOpener(cfg, reporter));
     reader.start();
 
