@@ -5,7 +5,7 @@
 // 27-byte record, and damage is counted and described, not fatal.
 #pragma once
 
-#include "map/MapArea.h"
+#include "datafile/MapExtent.h"
 #include "platform/Ticks.h"
 
 #include <array>
