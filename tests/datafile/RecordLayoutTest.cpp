@@ -1,15 +1,22 @@
 // The record layout: the one rule for a damaged field, over a table of sound
-// and damaged records of every kind with number fields.
+// and damaged records of every kind with number fields; and the readers that
+// share it agreeing on a damaged file.
+#include "DataFileFixture.h"
+
+#include "datafile/FilePositionScan.h"
 #include "datafile/RecordLayout.h"
+#include "datafile/SurveyFileInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 using namespace z31;
+using z31::test::rec;
 
 namespace {
 
@@ -112,6 +119,44 @@ TEST(RecordLayout, ANumberFieldIsWholeOrAbsent)
         if (c.expected) {
             EXPECT_DOUBLE_EQ(*got, *c.expected);
         }
+    }
+}
+
+class DamagedFileReaders : public z31::test::DataFileTest {};
+
+// The survey summary and the position count of an appended file read their
+// bars through the same parser: a damaged value is left out by both, where
+// the count once took the digits before a stray character.
+TEST_F(DamagedFileReaders, SummaryAndPositionScanAgreeOnTheExtent)
+{
+    openNew();
+    ASSERT_TRUE(file.writeFileHeader(SurveyConfig{}, false, 1000.0, 2000.0, 31));
+    ASSERT_TRUE(file.writeBarRecords(BarTags::SequenceStart));
+    ASSERT_TRUE(file.writeBarRecords(BarTags::FirstBar, {1000.0, 2000.0, 1001.0, 2000.5}));
+    for (int i = 1; i <= 2; ++i)
+        ASSERT_TRUE(file.writeBarRecords(BarTags::NextBar, {1000.0 - i, 2000.0 + 3 * i, 1001.0 - i, 2000.5 + 3 * i}));
+    ASSERT_TRUE(file.close());
+    {
+        // The third following bar, its westmost easting and northmost northing damaged.
+        std::ofstream out(file.path(), std::ios::binary | std::ios::app);
+        out << rec("{e       997.0x0          ") << rec("{f      2009.000          ")
+            << rec("{g       998.000          ") << rec("{h      2009.5q0          ");
+    }
+
+    std::string error;
+    const auto info = readSurveyFileInfo(file.path(), error);
+    ASSERT_TRUE(info) << error;
+    ManualTicks still{0};
+    const FilePositionScan scan = scanFilePositions(file.path(), 1000.0, 2000.0, still, nullptr);
+
+    EXPECT_EQ(info->bars, 4);
+    EXPECT_EQ(scan.count, 4);
+    ASSERT_TRUE(info->hasExtent);
+    for (const MapExtent& e : {info->extent, scan.extent}) {
+        EXPECT_DOUBLE_EQ(e.minEasting, 998.0);
+        EXPECT_DOUBLE_EQ(e.maxEasting, 1001.0);
+        EXPECT_DOUBLE_EQ(e.minNorthing, 2000.0);
+        EXPECT_DOUBLE_EQ(e.maxNorthing, 2009.0);
     }
 }
 
