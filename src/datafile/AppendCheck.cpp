@@ -1,22 +1,19 @@
 #include "datafile/AppendCheck.h"
 
+#include "datafile/RecordLayout.h"
 #include "datafile/RecordLine.h"
+#include "datafile/RecordReader.h"
 #include "gps/MapUnits.h"
 
-#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <string_view>
 
 namespace z31 {
 
 namespace {
-
-using Record = std::array<char, recordLength>;
 
 // Offsets are kept in the file with three decimals and compared against a
 // tolerance of 1 cm. The small allowance absorbs binary representation error
@@ -32,10 +29,11 @@ constexpr const char* const COMPONENT_NAMES[] = {"Both", "Inphase"};
 constexpr const char* const DIPOLE_NAMES[] = {"Vertical", "Horizontal"};
 constexpr const char* const TYPE_NAMES[] = {"Standard", "Short"};
 
+// A damaged value in the file has no name.
 template <std::size_t N>
-const char* nameOf(const char* const (&names)[N], int value)
+const char* nameOf(const char* const (&names)[N], std::optional<int> value)
 {
-    return value >= 0 && static_cast<std::size_t>(value) < N ? names[value] : "";
+    return value && *value >= 0 && static_cast<std::size_t>(*value) < N ? names[*value] : "";
 }
 
 std::string format(const char* fmt, ...) Z31_PRINTF_FORMAT(1, 2);
@@ -55,57 +53,11 @@ std::string invalidRecord(int number)
     return format("%s\r\n%s\r\n%s", "Invalid File Format.", line.c_str(), "The file will be closed.");
 }
 
-int digit(char c) { return c - '0'; }
-
-// Columns [first, last] as a decimal number; NaN unless the whole field is one.
-double numberField(const Record& r, std::size_t first, std::size_t last)
-{
-    const std::string text(r.data() + first, last - first + 1);
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    if (end == begin)
-        return NAN;
-    for (const char* p = end; *p; ++p)
-        if (*p != ' ')
-            return NAN;
-    return value;
-}
-
-int zoneField(const Record& r)
-{
-    const std::string text(r.data() + 16, 2);
-    char* end = nullptr;
-    const long zone = std::strtol(text.c_str(), &end, 10);
-    return end == text.c_str() ? 0 : static_cast<int>(zone);
-}
-
 bool offsetsDiffer(double fileValue, double selected)
 {
     // Written so a NaN on either side counts as a difference.
     return !(std::fabs(fileValue - selected) < OFFSET_TOLERANCE - OFFSET_ROUNDING_ALLOWANCE);
 }
-
-class HeaderRecords {
-public:
-    explicit HeaderRecords(const std::filesystem::path& path) : in_(path, std::ios::binary) {}
-
-    // A record that cannot be read in full reads as spaces, so its column 0
-    // matches nothing and the check fails at it.
-    Record next()
-    {
-        Record r;
-        r.fill(' ');
-        if (in_)
-            in_.read(r.data(), static_cast<std::streamsize>(r.size()));
-        if (!in_ || in_.gcount() != static_cast<std::streamsize>(r.size()))
-            r.fill(' ');
-        return r;
-    }
-
-private:
-    std::ifstream in_;
-};
 
 struct Verdict {
     std::optional<std::string> refusal;
@@ -127,21 +79,24 @@ std::string valueMismatch(const char* fileLabel, const char* fileValue, const ch
 
 Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const AppendGpsState& gps)
 {
+    // Every field is compared as RecordLayout reads it: a damaged one is
+    // absent and equals no setting. A record that is missing or cut short is
+    // invalid like a record of the wrong kind.
     Verdict v;
-    HeaderRecords records(path);
+    RecordReader records(path);
 
-    const Record id = records.next();
-    if (std::string_view(id.data(), 5) != "ZNR31") {
+    auto record = records.next();
+    const std::optional<IdentificationRecord> id = record ? parseIdentificationRecord(*record) : std::nullopt;
+    if (!id || id->appended) {
         v.refusal = invalidRecord(1);
         return v;
     }
-    if (id[9] <= '1') {
+    if (id->version.empty() || id->version.front() <= '1') {
         v.refusal = format("%s\r\n%s\r\n%s", "Append file option is not avaiable",
                            "for files created with Version 1.xx", "The file will be closed.");
         return v;
     }
-    const int fileInstrument = digit(id[21]);
-    if (fileInstrument != c.instrumentEnabled) {
+    if (id->instrumentEnabled != c.instrumentEnabled) {
         v.refusal = c.instrumentEnabled == 0
                         ? stateMismatch("EM31-MK2 State in the file: ENABLED",
                                         "EM31-MK2 State  Selected: DISABLED")
@@ -150,50 +105,50 @@ Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const Ap
         return v;
     }
 
-    if (records.next()[0] != 'H') {
+    record = records.next();
+    if (!record || (*record)[0] != 'H') {
         v.refusal = invalidRecord(2);
         return v;
     }
-    const Record geometry = records.next();
-    if (geometry[0] != 'G') {
+    record = records.next();
+    if (!record || (*record)[0] != 'G') {
         v.refusal = invalidRecord(3);
         return v;
     }
-    const double fileOffsetX = numberField(geometry, 1, 7);
-    const double fileOffsetY = numberField(geometry, 8, 14);
-    // An "A" among the option digits stands for data kind 8.
-    const int fileNmeaData = geometry[17] == 'A' ? 8 : digit(geometry[19]);
-    const int fileGps = digit(geometry[20]);
+    const GeometryRecord geometry = parseGeometryRecord(*record);
+    // An offset that cannot be read differs from every setting and shows as "nan".
+    const double fileOffsetX = geometry.gpsOffsetX.value_or(NAN);
+    const double fileOffsetY = geometry.gpsOffsetY.value_or(NAN);
 
-    const Record runStart = records.next();
-    if (runStart[0] != 'G') {
+    record = records.next();
+    if (!record || (*record)[0] != 'G') {
         v.refusal = invalidRecord(4);
         return v;
     }
-    v.fileZone = zoneField(runStart);
+    // A zone that cannot be read is taken as no zone: there is nothing to compare.
+    v.fileZone = parseRunStartEastingRecord(*record).fileZone.value_or(0);
 
     if (c.instrumentEnabled == 1) {
-        const int fileComponent = digit(id[18]);
-        if (fileComponent != c.component) {
-            v.refusal = valueMismatch("Component in the file: ", nameOf(COMPONENT_NAMES, fileComponent),
+        if (id->component != c.component) {
+            v.refusal = valueMismatch("Component in the file: ", nameOf(COMPONENT_NAMES, id->component),
                                       "Selected   Component: ", nameOf(COMPONENT_NAMES, c.component));
             return v;
         }
         // The dipole message carries the component labels, as the program always showed it.
-        const int fileDipole = digit(id[16]);
-        if (fileDipole != c.dipoleMode) {
-            v.refusal = valueMismatch("Component in the file: ", nameOf(DIPOLE_NAMES, fileDipole),
+        if (id->dipoleMode != c.dipoleMode) {
+            v.refusal = valueMismatch("Component in the file: ", nameOf(DIPOLE_NAMES, id->dipoleMode),
                                       "Selected   Component: ", nameOf(DIPOLE_NAMES, c.dipoleMode));
             return v;
         }
-        const int fileType = digit(id[19]);
-        if (fileType != c.em31Type) {
-            v.refusal = valueMismatch("EM31-MK2 Type in the file: ", nameOf(TYPE_NAMES, fileType),
+        if (id->em31Type != c.em31Type) {
+            v.refusal = valueMismatch("EM31-MK2 Type in the file: ", nameOf(TYPE_NAMES, id->em31Type),
                                       "Selected  EM31-MK2  Type: ", nameOf(TYPE_NAMES, c.em31Type));
             return v;
         }
     }
 
+    // The file was recorded without GPS only when its digit is 0.
+    const std::optional<int> fileGps = geometry.gpsInput;
     if (c.gpsInput == 0) {
         if (fileGps != 0)
             v.refusal = format(" %s\r\n %s\r\n %s", "GPS state in the file: ENABLED",
@@ -211,9 +166,8 @@ Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const Ap
                            "Check settings and GPS performance.");
         return v;
     }
-    const int fileUnits = digit(id[15]);
-    if (fileUnits != c.mapUnits) {
-        v.refusal = format(" %s %s\r\n  %s", "Map units in the file:", nameOf(MAP_UNIT_NAMES, fileUnits),
+    if (id->mapUnits != c.mapUnits) {
+        v.refusal = format(" %s %s\r\n  %s", "Map units in the file:", nameOf(MAP_UNIT_NAMES, id->mapUnits),
                            "Select the same units in the program");
         return v;
     }
@@ -226,8 +180,8 @@ Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const Ap
                            "Please adjust offsets or create the new data file. ");
         return v;
     }
-    if (fileNmeaData != c.nmeaData) {
-        const char* fileName = nameOf(NMEA_DATA_NAMES, fileNmeaData);
+    if (geometry.nmeaData != c.nmeaData) {
+        const char* fileName = nameOf(NMEA_DATA_NAMES, geometry.nmeaData);
         v.refusal = format("%s%s\r\n%s%s\r\n%s%s\r\n%s", "GPS NMEA Data in the file: ", fileName,
                            "Selected in the program: ", nameOf(NMEA_DATA_NAMES, c.nmeaData),
                            "Please select ", fileName, "to append file.");

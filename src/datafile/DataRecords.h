@@ -1,6 +1,7 @@
 // The records of a survey data file, formatted and appended to a byte buffer.
 // Pure functions: the clocks, counters and the file itself belong to DataFile,
-// which hands each buffer to the file in one write.
+// which hands each buffer to the file in one write. The columns each field
+// lands in are those RecordLayout reads.
 #pragma once
 
 #include "config/SurveyConfig.h"

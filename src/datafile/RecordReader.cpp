@@ -6,8 +6,13 @@ RecordReader::RecordReader(const std::filesystem::path& path) : in_(path, std::i
 
 std::optional<std::string_view> RecordReader::next()
 {
-    if (!in_.read(record_.data(), static_cast<std::streamsize>(record_.size())))
+    // A stream that has stopped stays stopped, keeping the partial record it ended on.
+    if (!in_)
         return std::nullopt;
+    if (!in_.read(record_.data(), static_cast<std::streamsize>(record_.size()))) {
+        partial_ = static_cast<std::size_t>(in_.gcount());
+        return std::nullopt;
+    }
     return std::string_view(record_.data(), record_.size());
 }
 

@@ -21,6 +21,11 @@ public:
     // The next whole record, line feed included; nothing at the end of the file
     // or at a partial record (a short tail is never handed out).
     std::optional<std::string_view> next();
+    // Once next() gave nothing: the bytes of a partial record that ended the
+    // file (a record cut short or still being written); empty at a clean end.
+    std::string_view partial() const { return {record_.data(), partial_}; }
+    // Reading stopped on an error, not at the end of the file.
+    bool failed() const { return in_.bad(); }
 
     // Every whole record of a file.
     static std::vector<std::string> readAll(const std::filesystem::path& path);
@@ -28,6 +33,7 @@ public:
 private:
     std::ifstream in_;
     std::array<char, recordLength> record_{};
+    std::size_t partial_ = 0;
 };
 
 } // namespace z31

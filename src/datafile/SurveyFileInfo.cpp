@@ -1,12 +1,11 @@
 #include "datafile/SurveyFileInfo.h"
 
+#include "datafile/RecordLayout.h"
 #include "datafile/RecordLine.h"
+#include "datafile/RecordReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -16,6 +15,15 @@ namespace {
 
 using Record = std::string_view; // 27 bytes
 
+constexpr const char* NOT_A_SURVEY_FILE = "not a Zandor31 survey file (it does not begin with \"ZNR31\")";
+
+// The first record of a file: "ZNR31" and never the appended header's "zNR31".
+bool isFirstIdentification(std::string_view record)
+{
+    const auto id = parseIdentificationRecord(record);
+    return id && !id->appended;
+}
+
 std::string trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(' ');
@@ -23,60 +31,6 @@ std::string trimmed(std::string_view text)
         return {};
     const auto last = text.find_last_not_of(' ');
     return std::string(text.substr(first, last - first + 1));
-}
-
-int digit(char c) { return c - '0'; }
-
-// A printf-formatted number in its columns; NaN unless the field is one number.
-double number(Record r, std::size_t first, std::size_t count)
-{
-    const std::string text(r.substr(first, count));
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str())
-        return NAN;
-    for (const char* p = end; *p; ++p)
-        if (*p != ' ')
-            return NAN;
-    return value;
-}
-
-// "%10lu" in columns 16..25: spaces, then digits only.
-std::optional<Tick> tickField(Record r)
-{
-    const std::string_view field = r.substr(16, 10);
-    std::size_t i = 0;
-    while (i < field.size() && field[i] == ' ')
-        ++i;
-    if (i == field.size())
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (; i < field.size(); ++i) {
-        if (field[i] < '0' || field[i] > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(field[i] - '0');
-    }
-    if (value > 0xFFFFFFFFull)
-        return std::nullopt;
-    return static_cast<Tick>(value);
-}
-
-// "Z" DDMMYYYY HH:MM:SS -> "DD.MM.YYYY HH:MM:SS"; anything else as written.
-std::string dateText(Record r)
-{
-    const std::string_view d = r.substr(1, 17);
-    const bool shaped = std::all_of(d.begin(), d.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }) &&
-                        d[8] == ' ';
-    if (!shaped)
-        return trimmed(d);
-    return std::string(d.substr(0, 2)) + "." + std::string(d.substr(2, 2)) + "." +
-           std::string(d.substr(4, 4)) + " " + std::string(d.substr(9, 8));
-}
-
-bool isIdentification(Record r)
-{
-    // A header written before appended data has the magic's first letter in lower case.
-    return (r[0] == 'Z' || r[0] == 'z') && r.substr(1, 4) == "NR31";
 }
 
 class Summariser {
@@ -91,9 +45,9 @@ public:
             endHeader(index, "a damaged record");
             return;
         }
-        if (isIdentification(r)) {
+        if (const auto id = parseIdentificationRecord(r)) {
             endHeader(index, "another identification record");
-            startHeader(r, index);
+            startHeader(*id, index);
             return;
         }
         ++info_.kindCounts[static_cast<unsigned char>(r[0])];
@@ -106,20 +60,19 @@ public:
     void finish(long records) { endHeader(records, "the end of the file"); }
 
 private:
-    void startHeader(Record r, long index)
+    void startHeader(const IdentificationRecord& id, long index)
     {
         SurveyHeader h;
         h.record = index;
-        h.appended = r[0] == 'z';
-        h.version = std::string(r.substr(9, 3));
-        h.input = std::string(r.substr(12, 3));
-        h.mapUnits = digit(r[15]);
-        h.dipoleMode = digit(r[16]);
-        h.surveyMode = digit(r[17]);
-        h.component = digit(r[18]);
-        h.em31Type = digit(r[19]);
-        const double instrument = number(r, 20, 2);
-        h.instrumentEnabled = std::isnan(instrument) ? -1 : static_cast<int>(instrument);
+        h.appended = id.appended;
+        h.version = id.version;
+        h.input = id.input;
+        h.mapUnits = id.mapUnits;
+        h.dipoleMode = id.dipoleMode;
+        h.surveyMode = id.surveyMode;
+        h.component = id.component;
+        h.em31Type = id.em31Type;
+        h.instrumentEnabled = id.instrumentEnabled;
         info_.headers.push_back(h);
         headerStep_ = 1;
     }
@@ -136,26 +89,30 @@ private:
         }
         SurveyHeader& h = info_.headers.back();
         switch (headerStep_) {
-        case 1:
-            h.baseName = trimmed(r.substr(1, 10));
-            h.rate = trimmed(r.substr(11, 7));
+        case 1: {
+            const NameAndRateRecord name = parseNameAndRateRecord(r);
+            h.baseName = name.baseName;
+            h.rate = name.rate;
             break;
-        case 2:
-            h.gpsOffsetX = number(r, 1, 7);
-            h.gpsOffsetY = number(r, 8, 7);
-            h.rtsUnits = digit(r[17]);
-            h.pseudoGgaSlam = digit(r[18]);
-            h.nmeaData = r[17] == 'A' ? 8 : digit(r[19]);
-            h.gpsInput = digit(r[20]);
+        }
+        case 2: {
+            const GeometryRecord g = parseGeometryRecord(r);
+            h.gpsOffsetX = g.gpsOffsetX.value_or(NAN);
+            h.gpsOffsetY = g.gpsOffsetY.value_or(NAN);
+            h.rtsUnits = g.rtsUnits;
+            h.pseudoGgaSlam = g.pseudoGgaSlam;
+            h.nmeaData = g.nmeaData;
+            h.gpsInput = g.gpsInput;
             break;
+        }
         case 3: {
-            h.runStartEasting = number(r, 1, 14);
-            const double zone = number(r, 16, 2);
-            h.fileZone = std::isnan(zone) ? 0 : static_cast<int>(zone);
+            const RunStartEastingRecord e = parseRunStartEastingRecord(r);
+            h.runStartEasting = e.easting.value_or(NAN);
+            h.fileZone = e.fileZone;
             break;
         }
         default:
-            h.runStartNorthing = number(r, 1, 14);
+            h.runStartNorthing = parseRunStartNorthingRecord(r).northing.value_or(NAN);
             h.complete = true;
             headerStep_ = 0;
             return true;
@@ -180,7 +137,7 @@ private:
         if (r[0] == 'L') {
             SurveyLine line;
             line.record = index;
-            line.name = trimmed(r.substr(1, 12));
+            line.name = parseLineNameRecord(r).name;
             line.startStation = NAN;
             line.stationIncrement = NAN;
             info_.lines.push_back(line);
@@ -191,14 +148,15 @@ private:
             return;
         SurveyLine& line = info_.lines.back();
         if (lineStep_ == 1 && r[0] == 'B') {
-            line.startStation = number(r, 1, 11);
+            line.startStation = parseLineBeginRecord(r).startStation.value_or(NAN);
             lineStep_ = 2;
         } else if (lineStep_ == 2 && r[0] == 'A') {
-            line.direction = r[1];
-            line.stationIncrement = number(r, 8, 11);
+            const LineDirectionRecord d = parseLineDirectionRecord(r);
+            line.direction = d.direction;
+            line.stationIncrement = d.stationIncrement.value_or(NAN);
             lineStep_ = 3;
         } else if (lineStep_ == 3 && r[0] == 'Z') {
-            line.date = dateText(r);
+            line.date = parseLineDateRecord(r).text;
             lineStep_ = 0;
         } else {
             lineStep_ = 0;
@@ -210,46 +168,50 @@ private:
         switch (r[0]) {
         case 'T':
             ++info_.readings;
-            tick(r);
+            tick(parseReadingRecord(r).tick);
             break;
         case '*':
+            tick(parseTimeMarkRecord(r).tick);
+            break;
         case 'C':
-            tick(r);
+            tick(parseEventRecord(r).tick);
             break;
         case 'X': {
-            const std::string text = trimmed(r.substr(1, 11));
+            const EventRecord event = parseEventRecord(r);
+            const std::string text = trimmed(event.text);
             ++info_.events[text];
             if (text == "1CONN BRK 1")
                 ++info_.instrumentBreaks;
             else if (text == "GPS CONN BR")
                 ++info_.gpsBreaks;
-            tick(r);
+            tick(event.tick);
             break;
         }
-        case '!':
+        case '!': {
+            const SentenceTrailerRecord trailer = parseSentenceTrailerRecord(r);
             ++info_.sentenceGroups;
-            if (r[7] == 'p')
+            if (trailer.flag == 'p')
                 ++info_.positionGroups;
-            tick(r);
+            tick(trailer.tick);
             break;
+        }
         case 'Z': {
-            const std::string date = dateText(r);
+            const std::string date = parseLineDateRecord(r).text;
             if (info_.firstDate.empty())
                 info_.firstDate = date;
             info_.lastDate = date;
             break;
         }
         case '{':
-            bar(r);
+            bar(parseBarRecord(r));
             break;
         default:
             break;
         }
     }
 
-    void tick(Record r)
+    void tick(std::optional<Tick> t)
     {
-        const auto t = tickField(r);
         if (!t)
             return;
         if (!info_.hasTicks)
@@ -258,23 +220,21 @@ private:
         info_.hasTicks = true;
     }
 
-    void bar(Record r)
+    void bar(const BarRecord& b)
     {
-        const char tag = r[1];
-        if (tag == '0') {
+        if (b.startsSequence()) {
             ++info_.barSequences;
             return;
         }
-        if (tag < 'a' || tag > 'h')
+        if (!b.isCorner())
             return;
-        if (tag == 'd' || tag == 'h')
+        if (b.endsBar())
             ++info_.bars;
-        const double value = number(r, 2, 14);
-        if (!std::isfinite(value))
+        if (!b.value)
             return;
-        const bool easting = (tag - 'a') % 2 == 0;
+        const double value = *b.value;
         MapExtent& e = info_.extent;
-        if (easting) {
+        if (b.isEasting()) {
             e.minEasting = haveEasting_ ? std::min(e.minEasting, value) : value;
             e.maxEasting = haveEasting_ ? std::max(e.maxEasting, value) : value;
             haveEasting_ = true;
@@ -302,58 +262,54 @@ std::optional<SurveyFileInfo> readSurveyFileInfo(const std::filesystem::path& pa
         error = "it is a folder, not a file";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    RecordReader reader(path);
+    if (!reader.isOpen()) {
         error = std::filesystem::exists(path, ec) ? "cannot open the file for reading" : "no such file";
         return std::nullopt;
     }
 
+    const auto headerError = [&error](const SurveyFileInfo& info) {
+        error = "damaged file header: " + (info.problems.empty() ? std::string("incomplete") : info.problems.front());
+    };
     SurveyFileInfo info;
     Summariser summariser(info);
-    std::string record(recordLength, ' ');
     long index = 0;
-    for (;;) {
-        in.read(record.data(), static_cast<std::streamsize>(recordLength));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        info.fileSize += got;
-        if (index == 0 && got < recordLength) {
-            if (got == 0)
-                error = "the file is empty";
-            else if (got < 5 || record.compare(0, 5, "ZNR31") != 0)
-                error = "not a Zandor31 survey file (it does not begin with \"ZNR31\")";
-            else
-                error = "the file holds no whole record (" + std::to_string(got) + " bytes)";
+    while (const auto record = reader.next()) {
+        if (index == 0 && !isFirstIdentification(*record)) {
+            error = NOT_A_SURVEY_FILE;
             return std::nullopt;
         }
-        if (got < recordLength) {
-            info.trailingBytes = got;
-            break;
-        }
-        if (index == 0 && record.compare(0, 5, "ZNR31") != 0) {
-            error = "not a Zandor31 survey file (it does not begin with \"ZNR31\")";
-            return std::nullopt;
-        }
-        if (index == 0 && record[recordTextLength] != '\n') {
+        if (index == 0 && (*record)[recordTextLength] != '\n') {
             error = "damaged file header: record 1 does not end with a line feed";
             return std::nullopt;
         }
-        summariser.take(record, index);
+        summariser.take(*record, index);
         ++index;
         // The first header must be whole: without it nothing else can be read.
         if (index == 5 && !info.headers.empty() && !info.headers.front().complete) {
-            error = "damaged file header: " + (info.problems.empty() ? std::string("incomplete")
-                                                                     : info.problems.front());
+            headerError(info);
             return std::nullopt;
         }
     }
+    const std::string_view partial = reader.partial();
+    if (index == 0) {
+        if (partial.empty())
+            error = "the file is empty";
+        else if (!isFirstIdentification(partial))
+            error = NOT_A_SURVEY_FILE;
+        else
+            error = "the file holds no whole record (" + std::to_string(partial.size()) + " bytes)";
+        return std::nullopt;
+    }
+    info.trailingBytes = partial.size();
+    info.fileSize = static_cast<std::uintmax_t>(index) * recordLength + partial.size();
     summariser.finish(index);
     info.records = index;
     if (info.headers.empty() || !info.headers.front().complete) {
-        error = "damaged file header: " + (info.problems.empty() ? std::string("incomplete")
-                                                                 : info.problems.front());
+        headerError(info);
         return std::nullopt;
     }
-    if (in.bad()) {
+    if (reader.failed()) {
         error = "the file could not be read to its end";
         return std::nullopt;
     }

@@ -1,11 +1,12 @@
 // A summary of a survey data file: its headers (the first and every appended
 // one), its lines, how many records of each kind it holds, the time span and
-// the extent of its swath bars. Read-only, for `z31 info` and for tests; it
-// never trusts the file: every field is read from its fixed columns of a whole
-// 27-byte record, and damage is counted and described, not fatal.
+// the extent of its swath bars. Read-only, for `z31 info`, `z31 render` and
+// for tests; it never trusts the file: every field is read from its fixed
+// columns of a whole 27-byte record (RecordLayout), and damage is counted and
+// described, not fatal.
 #pragma once
 
-#include "map/MapArea.h"
+#include "datafile/MapExtent.h"
 #include "platform/Ticks.h"
 
 #include <array>
@@ -19,30 +20,32 @@
 namespace z31 {
 
 // One file header: the identification record and the "H" and three "G"
-// records after it. Digits that are not digits read as their code minus '0'.
+// records after it. A damaged field (RecordLayout.h says when a field is) is
+// NaN for a real and empty for a whole number. The fields of a record the
+// header stops before keep the values below.
 struct SurveyHeader {
     long record = 0;              // index of the identification record
     bool appended = false;        // "zNR31": written before appended data
     bool complete = false;        // all five records present, in order
     std::string version;          // "230"
     std::string input;            // "GPS" or "GRD"
-    int mapUnits = 0;
-    int dipoleMode = 0;
-    int surveyMode = 0;
-    int component = 0;
-    int em31Type = 0;
-    int instrumentEnabled = 0;
+    std::optional<int> mapUnits;
+    std::optional<int> dipoleMode;
+    std::optional<int> surveyMode;
+    std::optional<int> component;
+    std::optional<int> em31Type;
+    std::optional<int> instrumentEnabled;
     std::string baseName;         // the "H" record's first ten characters
     std::string rate;             // reading period (s), wheel increment or 10, as written
-    double gpsOffsetX = 0.0;      // metres; NaN when not a number
+    double gpsOffsetX = 0.0;      // metres
     double gpsOffsetY = 0.0;
-    int rtsUnits = 0;
-    int pseudoGgaSlam = 0;
-    int nmeaData = 0;
-    int gpsInput = 0;
-    double runStartEasting = 0.0; // map units; NaN when not a number
+    std::optional<int> rtsUnits = 0;
+    std::optional<int> pseudoGgaSlam = 0;
+    std::optional<int> nmeaData = 0;
+    std::optional<int> gpsInput = 0;
+    double runStartEasting = 0.0; // map units
     double runStartNorthing = 0.0;
-    int fileZone = 0;             // as written: -9 before any fix
+    std::optional<int> fileZone = 0; // as written: -9 before any fix
 };
 
 // One line header ("L", "B", "A", "Z").

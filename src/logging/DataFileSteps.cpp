@@ -2,7 +2,7 @@
 
 #include "datafile/AppendCheck.h"
 #include "datafile/DataFileCreation.h"
-#include "datafile/FilePositionCount.h"
+#include "logging/FilePositionCount.h"
 #include "logging/RunView.h"
 
 namespace z31 {

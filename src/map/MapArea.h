@@ -5,6 +5,7 @@
 // larger map size.
 #pragma once
 
+#include "datafile/MapExtent.h"
 #include "map/TileMath.h"
 
 namespace z31 {
@@ -22,14 +23,6 @@ struct MapArea {
     // The scale of a map `mapSize` units wide (at least 1) on tiles of the given size.
     static MapArea forMapSize(double originEasting, double originNorthing, int mapSize,
                               int tileWidth, int tileHeight);
-};
-
-// Survey coordinates, map units.
-struct MapExtent {
-    double minEasting = 0.0;
-    double maxEasting = 0.0;
-    double minNorthing = 0.0;
-    double maxNorthing = 0.0;
 };
 
 // Both corners of the box lie in tile slots FIRST_TILE..LAST_TILE. False for a

@@ -1,20 +1,20 @@
 #include "map/MapReplay.h"
 
-#include "datafile/RecordLine.h"
+#include "datafile/RecordLayout.h"
+#include "datafile/RecordReader.h"
 #include "gps/GpsTrack.h"
 #include "instrument/Em31Decoder.h"
 #include "map/ColourScale.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <fstream>
+#include <optional>
 
 namespace z31 {
 
 namespace {
 
-constexpr std::size_t FRAME_LENGTH = 12;
+// The four corners of a bar as read, in the order written; a damaged one is absent.
+using BarCorners = std::array<std::optional<double>, 4>;
 
 // Records written in Stand By, between a Pause and the next Go: the readings
 // after them belong to no band until a new bar sequence starts.
@@ -26,7 +26,7 @@ bool stopsCollecting(std::string_view record)
     case 'S':
     case 'r': return true;
     case 'X': {
-        const std::string_view text = record.substr(1, 3);
+        const std::string_view text = parseEventRecord(record).text.substr(0, 3);
         return text == "$PA" || text == " GP";
     }
     default: return false;
@@ -45,20 +45,19 @@ public:
     {
         const char kind = record[0];
         if (kind == '{') {
-            const char sub = record[1];
-            if (sub == '0') {
+            const BarRecord bar = parseBarRecord(record);
+            if (bar.startsSequence()) {
                 collecting_ = true;
                 count_ = 0;
-            } else if (sub >= 'a' && sub <= 'd') {
-                first_[static_cast<std::size_t>(sub - 'a')] = barRecordValue(record);
-                if (sub == 'd') {
+            } else if (bar.inFirstBar()) {
+                first_[static_cast<std::size_t>(bar.corner())] = bar.value;
+                if (bar.endsBar()) {
                     previous_ = toPixels(first_);
-                    havePrevious_ = true;
                     ++result_.bars;
                 }
-            } else if (sub >= 'e' && sub <= 'h') {
-                current_[static_cast<std::size_t>(sub - 'e')] = barRecordValue(record);
-                if (sub == 'h')
+            } else if (bar.isCorner()) {
+                current_[static_cast<std::size_t>(bar.corner())] = bar.value;
+                if (bar.endsBar())
                     closeBand();
             }
             return;
@@ -74,20 +73,31 @@ public:
 
     void positionsRecord(std::string_view record)
     {
-        if (record[0] != '{' || record[1] < 'a' || record[1] > 'h')
+        if (record[0] != '{')
             return;
-        const int slot = (record[1] - 'a') % 4; // a/e left easting .. d/h right northing
-        current_[static_cast<std::size_t>(slot)] = barRecordValue(record);
-        if (slot != 3)
+        const BarRecord bar = parseBarRecord(record);
+        if (!bar.isCorner())
             return;
-        builder_.swathBar(toPixels(current_), config_.positionSize);
+        current_[static_cast<std::size_t>(bar.corner())] = bar.value;
+        if (!bar.endsBar())
+            return;
         ++result_.bars;
+        // A bar with a damaged corner has no place on the map: it is not marked.
+        const std::optional<PixelBar> pixels = toPixels(current_);
+        if (!pixels)
+            return;
+        builder_.swathBar(*pixels, config_.positionSize);
         ++result_.markedBars;
         flush();
     }
 
 private:
-    PixelBar toPixels(const std::array<double, 4>& v) const { return map_.barToMapPixels(v[0], v[1], v[2], v[3]); }
+    std::optional<PixelBar> toPixels(const BarCorners& v) const
+    {
+        if (!v[0] || !v[1] || !v[2] || !v[3])
+            return std::nullopt;
+        return map_.barToMapPixels(*v[0], *v[1], *v[2], *v[3]);
+    }
 
     void collect(std::string_view record)
     {
@@ -95,24 +105,24 @@ private:
         if (count_ >= READING_BANK_SIZE)
             return;
         ProfileSlots slots;
-        const Em31Reading r = DecodeEm31Frame(record.substr(0, FRAME_LENGTH), config_, slots);
+        const Em31Reading r = DecodeEm31Frame(parseReadingRecord(record).frame, config_, slots);
         classes_[static_cast<std::size_t>(count_++)] =
             readingColourClass(r.conductivity, r.inphase, config_, width_);
     }
 
     void closeBand()
     {
-        const PixelBar bar = toPixels(current_);
+        const std::optional<PixelBar> bar = toPixels(current_);
         ++result_.bars;
         // A band needs a bar before it (a file replayed from the middle of a
-        // sequence has none) and at least one reading.
-        if (havePrevious_ && count_ > 0) {
-            builder_.fillBetweenBars(bar, previous_, classes_.data(), count_, count_);
+        // sequence has none, and a bar with a damaged corner is no edge) and
+        // at least one reading.
+        if (bar && previous_ && count_ > 0) {
+            builder_.fillBetweenBars(*bar, *previous_, classes_.data(), count_, count_);
             ++result_.filledBands;
             flush();
         }
         previous_ = bar;
-        havePrevious_ = true;
         count_ = 0;
     }
 
@@ -134,30 +144,12 @@ private:
     bool collecting_ = false;
     int count_ = 0;
     std::array<std::int32_t, READING_BANK_SIZE> classes_{};
-    std::array<double, 4> first_{};
-    std::array<double, 4> current_{};
-    PixelBar previous_{};
-    bool havePrevious_ = false;
+    BarCorners first_{};
+    BarCorners current_{};
+    std::optional<PixelBar> previous_;
 };
 
 } // namespace
-
-double barRecordValue(std::string_view record)
-{
-    if (record.size() < 3)
-        return 0.0;
-    std::string_view field = record.substr(2, 14);
-    while (!field.empty() && field.front() == ' ')
-        field.remove_prefix(1);
-    if (!field.empty() && field.front() == '+')
-        field.remove_prefix(1);
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    (void)end;
-    if (error != std::errc() || !std::isfinite(value))
-        return 0.0;
-    return value;
-}
 
 bool isReplayReadingRecord(char kind)
 {
@@ -178,21 +170,21 @@ ReplayResult replayMap(const std::filesystem::path& path, MapView& map, const Su
                        ReplayCanvas& canvas, const TickSource& ticks)
 {
     ReplayResult result;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    RecordReader reader(path);
+    if (!reader.isOpen())
         return result;
     result.opened = true;
 
-    std::array<char, recordLength> buffer{};
-    const std::string_view record(buffer.data(), buffer.size());
+    std::string_view record;
     // False at the end of the file; a partial record there ends the walk.
     const auto next = [&]() {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const std::streamsize got = in.gcount();
-        if (got == static_cast<std::streamsize>(buffer.size()))
-            return true;
-        result.truncated = got > 0;
-        return false;
+        const auto r = reader.next();
+        if (!r) {
+            result.truncated = !reader.partial().empty();
+            return false;
+        }
+        record = *r;
+        return true;
     };
 
     for (int i = 0; i < REPLAY_HEADER_RECORDS; ++i) {

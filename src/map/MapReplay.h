@@ -10,6 +10,8 @@
 // reading shows). Records written in Stand By ("C", "L", "S", "r", and events
 // beginning "$PA" or " GP") stop the collecting until the next "{0".
 // Positions View: every bar is marked as the live map marks it.
+// A bar with a damaged corner value (datafile/RecordLayout.h) is counted but
+// has no place: it is not marked, and no band is filled to or from it.
 //
 // Runs on the UI thread; keeps no state between calls.
 #pragma once
@@ -21,7 +23,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string_view>
 
 namespace z31 {
 
@@ -56,9 +57,6 @@ inline constexpr Tick REPLAY_BUSY_PERIOD_MS = 750;
 // Every tile that receives a mark widens the map's tile range.
 ReplayResult replayMap(const std::filesystem::path& path, MapView& map, const SurveyConfig& config,
                        ReplayCanvas& canvas, const TickSource& ticks = systemTicks());
-
-// The value of a swath-bar record (columns 2..15, "%14.3f"); 0 when they hold no number.
-double barRecordValue(std::string_view record);
 
 // A reading record whose frame the replay classes: "T" and the other frame
 // letters of the instrument family ("D", "E", "F", "M", "N", "P", "Q").

@@ -118,6 +118,9 @@ const AppendCase CASES[] = {
      " Map units in the file:  Meters\r\n  Select the same units in the program"},
     {"MapUnitsUsSurveyFeet", [](SurveyConfig& f, SurveyConfig&) { f.mapUnits = 2; }, nullptr, 31, GPS_31,
      " Map units in the file:  US Survey Feet\r\n  Select the same units in the program"},
+    // A damaged field equals no setting and has no name.
+    {"MapUnitsDamagedInFile", noChange, [](std::string& b) { b[15] = 'x'; }, 31, GPS_31,
+     " Map units in the file: \r\n  Select the same units in the program"},
     {"OffsetBy9mmPasses", [](SurveyConfig&, SurveyConfig& p) { p.gpsOffsetX = -0.291; }, nullptr, 31, GPS_31,
      nullptr},
     {"OffsetBy1cm", [](SurveyConfig&, SurveyConfig& p) { p.gpsOffsetX = -0.29; }, nullptr, 31, GPS_31,
@@ -161,6 +164,9 @@ const AppendCase CASES[] = {
     {"LlkSkipsTheZoneTest", [](SurveyConfig& f, SurveyConfig& p) { f.nmeaData = p.nmeaData = 3; }, nullptr, 31,
      AppendGpsState{true, 33, 48.85, 16.0}, nullptr},
     {"NoZoneInFile", noChange, nullptr, NO_UTM_ZONE, AppendGpsState{true, 33, 48.85, 16.0}, nullptr},
+    // "3x" is no zone, not zone 3: there is nothing to compare.
+    {"ZoneDamagedInFile", noChange, [](std::string& b) { b[3 * recordLength + 17] = 'x'; }, 31,
+     AppendGpsState{true, 33, 48.85, 16.0}, nullptr},
 };
 
 class AppendCheck : public z31::test::DataFileTest, public ::testing::WithParamInterface<AppendCase> {

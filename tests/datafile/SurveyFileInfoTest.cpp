@@ -227,6 +227,35 @@ TEST_F(SurveyInfo, MisalignedRecordsAndABrokenAppendedHeaderAreDamage)
     EXPECT_FALSE(broken->headers[1].complete);
 }
 
+// Damaged fields are absent in the summary, never a value made from what is
+// left of them; the records around them still count.
+TEST_F(SurveyInfo, DamagedFieldsAreAbsent)
+{
+    writeSurvey();
+    std::string bytes = readBytes(dir / "Field7.T31");
+    bytes[15] = 'x';                                   // map units digit
+    bytes.replace(2 * recordLength + 1, 7, " -0.2x0"); // antenna offset X
+    bytes[3 * recordLength + 17] = '?';                // zone
+    const auto bar = bytes.find("\n{h");
+    ASSERT_NE(bar, std::string::npos);
+    bytes.replace(bar + 3, 14, "  17755691.0z0"); // the northmost northing
+    writeBytes(dir / "Field7.T31", bytes);
+
+    const auto info = read();
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->damaged()); // every record whole: the damage is in fields only
+    const SurveyHeader& h = info->headers[0];
+    EXPECT_FALSE(h.mapUnits);
+    EXPECT_TRUE(std::isnan(h.gpsOffsetX));
+    EXPECT_DOUBLE_EQ(h.gpsOffsetY, 0.125);
+    EXPECT_FALSE(h.fileZone);
+    EXPECT_EQ(h.nmeaData, 6);
+    EXPECT_EQ(info->bars, 2);
+    ASSERT_TRUE(info->hasExtent);
+    EXPECT_DOUBLE_EQ(info->extent.maxNorthing, 17755690.0);
+    EXPECT_DOUBLE_EQ(info->extent.maxEasting, 1470662.5);
+}
+
 // Random damage anywhere in a real file never crashes the reader, and every
 // answer accounts for the whole file.
 TEST_F(SurveyInfo, RandomDamageIsNeverFatalToTheReader)

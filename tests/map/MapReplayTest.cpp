@@ -1,11 +1,14 @@
 // The map replay against files written by the live renderer and by hand.
 #include "map/MapReplay.h"
 
+#include "FileChoiceSupport.h"
 #include "TrackRunFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 namespace z31 {
 namespace {
@@ -286,15 +289,51 @@ TEST_F(MapReplayTest, BusyMarkerStepsEvery750Milliseconds)
     EXPECT_EQ(canvas.busySteps, r.records / 8);
 }
 
-TEST(BarRecordValue, ReadsTheValueColumns)
+// A bar whose corner value is damaged has no place on the map: it is counted,
+// but neither marked nor taken as the edge of a band, so nothing is drawn
+// towards a made-up position.
+TEST_F(MapReplayTest, ABarWithADamagedCornerIsNotDrawn)
 {
-    EXPECT_DOUBLE_EQ(barRecordValue("{a    500001.250          \n"), 500001.25);
-    EXPECT_DOUBLE_EQ(barRecordValue("{h      -12.500          \n"), -12.5);
-    EXPECT_DOUBLE_EQ(barRecordValue("{0         0.000          \n"), 0.0);
-    EXPECT_DOUBLE_EQ(barRecordValue("{b  rubbish               \n"), 0.0);
-    EXPECT_DOUBLE_EQ(barRecordValue("{c"), 0.0);
-    // Only columns 2..15 count.
-    EXPECT_DOUBLE_EQ(barRecordValue("{d1234567890123499        \n"), 12345678901234.0);
+    struct Case {
+        const char* name;
+        int colourMapView;
+        int positionSize;
+    };
+    const Case cases[] = {{"colour map", 1, 4}, {"positions, 2-pixel bars", 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config.colourMapView = c.colourMapView;
+        config.positionSize = c.positionSize;
+        file.close();
+        ASSERT_TRUE(file.create(dir / (std::string("damaged") + std::to_string(c.colourMapView) + ".T31")));
+        startRun();
+        canvas = RecordingCanvas{};
+        recordSurvey(1);
+        const ReplayResult whole = replay();
+        const std::vector<TileLine> wholeLines = canvas.lines;
+        file.close();
+
+        // The left northing of the third bar after the first one.
+        std::string bytes = test::readBytes(file.path());
+        std::size_t at = 0;
+        for (int n = 0; n < 3; ++n)
+            at = bytes.find("\n{f", at + 1);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at + 3, 14, "      12x4.000");
+        test::writeBytes(file.path(), bytes);
+
+        canvas = RecordingCanvas{};
+        const ReplayResult damaged = replay();
+        EXPECT_EQ(damaged.bars, whole.bars);
+        if (c.colourMapView != 0) {
+            EXPECT_EQ(damaged.filledBands, whole.filledBands - 2); // the bands on either side
+        } else {
+            EXPECT_EQ(damaged.markedBars, whole.markedBars - 1);
+        }
+        ASSERT_LT(canvas.lines.size(), wholeLines.size());
+        for (const TileLine& l : canvas.lines)
+            ASSERT_NE(std::find(wholeLines.begin(), wholeLines.end(), l), wholeLines.end());
+    }
 }
 
 } // namespace

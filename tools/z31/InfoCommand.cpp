@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace z31::tool {
@@ -26,11 +27,16 @@ int usage(FILE* out)
     return out == stdout ? 0 : 2;
 }
 
-std::string listValue(ListTexts list, int value)
+// A field the file's layout reads as damaged is absent.
+std::string listValue(ListTexts list, std::optional<int> value)
 {
-    const std::string_view text = listText(list, value);
-    return text.empty() ? "unknown (" + std::to_string(value) + ")" : std::string(text);
+    if (!value)
+        return "unknown (damaged)";
+    const std::string_view text = listText(list, *value);
+    return text.empty() ? "unknown (" + std::to_string(*value) + ")" : std::string(text);
 }
+
+std::string whole(std::optional<int> value) { return value ? std::to_string(*value) : "damaged"; }
 
 std::string real(double value, int decimals)
 {
@@ -41,13 +47,13 @@ std::string real(double value, int decimals)
     return text;
 }
 
-std::string surveyModeText(int mode)
+std::string surveyModeText(std::optional<int> mode)
 {
-    switch (mode) {
+    switch (mode.value_or(-1)) {
     case 0: return "Auto";
     case 1: return "Wheel";
     case 2: return "Manual";
-    default: return "unknown (" + std::to_string(mode) + ")";
+    default: return "unknown (" + (mode ? std::to_string(*mode) : std::string("damaged")) + ")";
     }
 }
 
@@ -72,17 +78,20 @@ void printHeader(const SurveyHeader& h, std::size_t number)
         std::printf("  survey mode     %s (%s)\n", surveyModeText(h.surveyMode).c_str(), h.rate.c_str());
     std::printf("  map units       %s\n", listValue(lists::MAP_UNITS_TEXTS, h.mapUnits).c_str());
     if (h.gpsInput != 0)
-        std::printf("  GPS             enabled (%s), NMEA data %s, RTS units %s, pseudo-GGA slam %d\n",
-                    h.input.c_str(), listValue(lists::NMEA_DATA_TEXTS, h.nmeaData).c_str(),
-                    listValue(lists::RTS_UNITS_TEXTS, h.rtsUnits).c_str(), h.pseudoGgaSlam);
+        std::printf("  GPS             %s (%s), NMEA data %s, RTS units %s, pseudo-GGA slam %s\n",
+                    h.gpsInput ? "enabled" : "unknown (damaged)", h.input.c_str(),
+                    listValue(lists::NMEA_DATA_TEXTS, h.nmeaData).c_str(),
+                    listValue(lists::RTS_UNITS_TEXTS, h.rtsUnits).c_str(), whole(h.pseudoGgaSlam).c_str());
     else
         std::printf("  GPS             disabled (%s)\n", h.input.c_str());
     std::printf("  antenna offsets X=%s m Y=%s m\n", real(h.gpsOffsetX, 3).c_str(),
                 real(h.gpsOffsetY, 3).c_str());
     if (h.fileZone > 0)
-        std::printf("  UTM zone        %d\n", h.fileZone);
+        std::printf("  UTM zone        %d\n", *h.fileZone);
+    else if (h.fileZone)
+        std::printf("  UTM zone        none chosen (%d)\n", *h.fileZone);
     else
-        std::printf("  UTM zone        none chosen (%d)\n", h.fileZone);
+        std::printf("  UTM zone        unknown (damaged)\n");
     std::printf("  start position  E %s  N %s\n", real(h.runStartEasting, 3).c_str(),
                 real(h.runStartNorthing, 3).c_str());
 }

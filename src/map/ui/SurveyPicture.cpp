@@ -139,14 +139,15 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
         out.warnings.push_back("a partial last record of " + std::to_string(info->trailingBytes) +
                                " bytes is not drawn");
 
-    // What the file says about its survey wins over the settings.
-    if (header.mapUnits >= 0 && header.mapUnits <= 2)
-        config.mapUnits = header.mapUnits;
-    config.dipoleMode = header.dipoleMode;
-    config.component = header.component;
-    config.surveyMode = header.surveyMode;
-    config.em31Type = header.em31Type;
-    config.instrumentEnabled = header.instrumentEnabled;
+    // What the file says about its survey wins over the settings; where its
+    // header is damaged the settings stand.
+    if (header.mapUnits && *header.mapUnits >= 0 && *header.mapUnits <= 2)
+        config.mapUnits = *header.mapUnits;
+    config.dipoleMode = header.dipoleMode.value_or(config.dipoleMode);
+    config.component = header.component.value_or(config.component);
+    config.surveyMode = header.surveyMode.value_or(config.surveyMode);
+    config.em31Type = header.em31Type.value_or(config.em31Type);
+    config.instrumentEnabled = header.instrumentEnabled.value_or(config.instrumentEnabled);
     if (std::isfinite(header.gpsOffsetX))
         config.gpsOffsetX = header.gpsOffsetX;
     if (std::isfinite(header.gpsOffsetY))

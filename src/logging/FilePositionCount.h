@@ -1,7 +1,9 @@
-// The positions already in a survey file that is being continued: counted from
-// its swath bars, with the extent they cover, and checked against the map.
+// The positions already in a survey file that is being continued, checked
+// against the map: the file layer counts them and gives their extent, the map
+// says whether that extent fits its tile slots.
 #pragma once
 
+#include "datafile/FilePositionScan.h"
 #include "datafile/ShowMessage.h"
 #include "gps/GpsTrack.h"
 #include "map/MapArea.h"
@@ -11,22 +13,6 @@
 #include <functional>
 
 namespace z31 {
-
-// The busy marker of the map is stepped at most this often while a file is scanned.
-constexpr Tick BUSY_MARKER_PERIOD_MS = 750;
-
-struct FilePositionScan {
-    int count = 0;      // one per bar: each "{d" and "{h" record
-    MapExtent extent;   // map units; starts at the current position
-};
-
-// Reads every whole record of the file. "{a" "{c" "{e" "{g" widen the easting
-// range, "{b" "{d" "{f" "{h" the northing range; a value that is not a number
-// widens nothing (its bar still counts). `stepBusyMarker` is called whenever
-// more than BUSY_MARKER_PERIOD_MS have passed since the last call (or the start).
-FilePositionScan scanFilePositions(const std::filesystem::path& path, double currentEasting,
-                                   double currentNorthing, const TickSource& ticks,
-                                   const std::function<void()>& stepBusyMarker);
 
 struct FilePositionCount {
     bool fits = false;  // false: the file does not fit the map and must be closed
