@@ -1,7 +1,10 @@
 # Fails when an engine folder includes a layer above it. Each rule names a
 # folder and the folders its files must not include.
 set(rules
-    "datafile:map,logging")
+    "datafile:map,logging"
+    "map:logging"
+    "gps:datafile,logging,map"
+    "instrument:gps,datafile,logging,map")
 set(offenders)
 foreach(rule IN LISTS rules)
     string(REPLACE ":" ";" parts ${rule})
