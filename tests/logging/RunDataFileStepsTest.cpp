@@ -11,21 +11,6 @@ namespace {
 
 using ::testing::StartsWith;
 
-class ScriptedPicker final : public FilePicker {
-public:
-    std::optional<std::string> saveFile(const SaveFileRequest& request) override
-    {
-        requests.push_back(request);
-        if (answers.empty())
-            return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<std::optional<std::string>> answers;
-    std::vector<SaveFileRequest> requests;
-};
-
 class RunDataFileSteps : public RunFixture {
 protected:
     RunDataFileSteps() : settings(folder() / "settings.INI")

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "datafile/DataFile.h"
+#include "datafile/FilePicker.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunControl.h"
 #include "logging/UiTaskQueue.h"
@@ -19,7 +20,10 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -284,6 +288,48 @@ public:
 
 private:
     const SurveyConfig& config_;
+};
+
+// The Create Data File picker: answers from a script (Cancel when empty) and
+// keeps every request.
+class ScriptedPicker final : public FilePicker {
+public:
+    std::optional<std::string> saveFile(const SaveFileRequest& request) override
+    {
+        requests.push_back(request);
+        if (answers.empty())
+            return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<std::optional<std::string>> answers;
+    std::vector<SaveFileRequest> requests;
+};
+
+// Limits the size of every file this process writes (EFBIG beyond it), as a
+// full disk would, and lifts the limit again when it goes out of scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of killing us
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool ok_ = false;
 };
 
 // --- Helpers --------------------------------------------------------------

@@ -1,0 +1,206 @@
+// A whole run built the one way a run is built: a LoggingSession over scripted
+// instrument and GPS ports, the program's own File steps and a recording view.
+// What the map decides is recorded by the session (swath bars), what the NMEA
+// reader reports is recorded by the run's recorder, and the screen follows the
+// run state.
+#include "RunTestSupport.h"
+
+#include "config/SettingsFile.h"
+#include "logging/LoggingSession.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+
+namespace z31::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::StartsWith;
+
+// A GGA sentence with its checksum, `north` thousandths of a minute north of
+// the start (about 1.85 m each).
+std::string gga(int second, int north)
+{
+    char body[128];
+    std::snprintf(body, sizeof body, "GPGGA,1335%02d,4336.%04d,N,07936.6403,W,1,11,1.0,142.5,M,-35.4,M,,",
+                  second, 5940 + north);
+    unsigned sum = 0;
+    for (const char* c = body; *c; ++c)
+        sum ^= static_cast<unsigned char>(*c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return std::string("$") + body + tail;
+}
+
+class LoggingSessionTest : public ::testing::Test {
+protected:
+    LoggingSessionTest() : folder_(makeTempFolder()), clock(1'000'000), ports(&clock), settings(folder_ / "s.INI")
+    {
+        config.instrumentPort = 3;
+        config.gpsPort = 5;
+        config.gpsInput = 1;
+        config.nmeaData = 1; // GGA
+        config.readingPeriod = 0.1; // one frame per reading
+        config.dataFolder = folder_.string() + "/";
+        recomputeDerived(config);
+        initRunValues(config);
+    }
+    ~LoggingSessionTest() override
+    {
+        session.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    void make()
+    {
+        SessionServices services(config, settings, view, ports, alerts, picker, queue.poster(), clock,
+                                 [this](Tick ms) { clock.advance(ms); }, fixedLocalTime);
+        services.supervisionView = &view;
+        session = std::make_unique<LoggingSession>(services);
+        view.watch(&session->status(), &session->dataFile());
+    }
+
+    void startWithFrame()
+    {
+        ASSERT_EQ(session->start(), StartStatus::Waiting);
+        ASSERT_TRUE(waitFor([&] { return ports.instrument.count("purge") > 0; }));
+        ports.instrument.push(wireFrame("T$-4000-0120"));
+        StartStatus s = StartStatus::Waiting;
+        ASSERT_TRUE(waitFor([&] {
+            s = session->continueStart();
+            return s != StartStatus::Waiting;
+        }));
+        ASSERT_EQ(s, StartStatus::Started);
+        queue.runPending();
+    }
+
+    // One second later the receiver sends a fix; waits until the session has shown it.
+    void sendFix(int north)
+    {
+        clock.advance(1000);
+        const int before = view.positionsShown;
+        ports.gps.push(gga(++second_ % 60, north));
+        ASSERT_TRUE(waitFor([&] {
+            queue.runPending();
+            return view.positionsShown > before;
+        }));
+    }
+
+    void sendFrame()
+    {
+        const std::size_t before = view.readings.size();
+        ports.instrument.push(wireFrame("T$-4000-0120"));
+        ASSERT_TRUE(waitFor([&] {
+            queue.runPending();
+            return view.readings.size() > before;
+        }));
+    }
+
+    std::vector<std::string> recordsOf(char kind) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& r : records(session->dataFile().path()))
+            if (r[0] == kind)
+                out.push_back(r);
+        return out;
+    }
+
+    std::filesystem::path folder_;
+    SurveyConfig config;
+    ManualTicks clock;
+    FakePortFactory ports;
+    SettingsFile settings;
+    RecordingView view;
+    RecordingAlerts alerts;
+    ScriptedPicker picker;
+    UiTaskQueue queue;
+    std::unique_ptr<LoggingSession> session;
+    int second_ = 0;
+};
+
+TEST_F(LoggingSessionTest, AWholeRunRecordsReadingsSentencesAndSwathBars)
+{
+    make();
+    EXPECT_EQ(session->screen(), RunScreen{}) << "the main window before the run";
+    startWithFrame();
+    EXPECT_EQ(session->status().runState, RunState::Monitoring);
+    EXPECT_FALSE(session->screen().firstFixControlsEnabled) << "File waits for the first fix";
+    sendFix(0);
+    EXPECT_TRUE(session->track().firstFixDone);
+    EXPECT_TRUE(session->screen().firstFixControlsEnabled);
+    EXPECT_TRUE(session->map().mapStarted);
+
+    picker.answers.push_back((folder_ / "RUN.T31").string());
+    session->firstButton(); // File
+    ASSERT_EQ(session->status().runState, RunState::StandBy);
+    EXPECT_EQ(session->screen().buttons, ButtonSet::StandBy);
+
+    session->firstButton(); // Go
+    ASSERT_TRUE(session->status().logging());
+    EXPECT_EQ(session->screen().layout, RunLayout::WithoutMenuButtons);
+    for (int i = 1; i <= 4; ++i) {
+        sendFrame();
+        sendFix(i * 2);
+    }
+    session->firstButton(); // Pause
+    EXPECT_EQ(session->status().runState, RunState::StandBy);
+
+    EXPECT_EQ(recordsOf('T').size(), 4u);
+    EXPECT_EQ(recordsOf('@').size(), 4u) << "the sentences of the logging period";
+    // The first moving fix starts the bar sequence, the next ones place bars.
+    const auto bars = recordsOf('{');
+    ASSERT_FALSE(bars.empty());
+    EXPECT_THAT(bars.front(), StartsWith("{0"));
+    EXPECT_GT(bars.size(), 1u);
+    EXPECT_THAT(records(session->dataFile().path()).back(), StartsWith("XPAUSED"));
+    EXPECT_EQ(session->track().gpsPositionCount, 4);
+
+    EXPECT_TRUE(session->exitCommand());
+    EXPECT_FALSE(session->status().open());
+    EXPECT_EQ(session->screen(), RunScreen{});
+    EXPECT_THAT(view.of("window"), Contains("hidden"));
+}
+
+TEST_F(LoggingSessionTest, ARefusedBarWriteStopsRecordingInStandBy)
+{
+    make();
+    startWithFrame();
+    sendFix(0);
+    picker.answers.push_back((folder_ / "RUN.T31").string());
+    session->firstButton();
+    session->firstButton();
+    ASSERT_TRUE(session->status().logging());
+    const auto path = session->dataFile().path();
+    const auto atGo = records(path).size();
+    sendFix(2);
+    // A fix writes its sentence group, then its bars: measure the group.
+    std::size_t groupRecords = 0;
+    const auto afterFix = records(path);
+    for (std::size_t i = atGo; i < afterFix.size(); ++i)
+        if (afterFix[i][0] == '@' || afterFix[i][0] == '#' || afterFix[i][0] == '!')
+            ++groupRecords;
+    ASSERT_GT(groupRecords, 0u);
+    const std::string before = readFile(path);
+    {
+        // Room for the next sentence group and half a record: the bar is cut short.
+        FileSizeLimit limit(before.size() + groupRecords * 27 + 13);
+        ASSERT_TRUE(limit.ok());
+        sendFix(4);
+        ASSERT_TRUE(waitFor([&] {
+            queue.runPending();
+            return session->status().dataFileFailed;
+        }));
+    }
+    EXPECT_EQ(session->status().runState, RunState::StandBy);
+    EXPECT_EQ(session->screen().buttons, ButtonSet::Monitoring) << "File is offered again";
+    const std::string after = readFile(path);
+    EXPECT_EQ(after.size() % 27, 0u) << "no torn record";
+    EXPECT_EQ(after.size(), before.size() + groupRecords * 27) << "the sentence went in, the bar did not";
+    ASSERT_FALSE(view.messages.empty());
+    EXPECT_EQ(view.messages.back().title, "WARNING");
+}
+
+} // namespace
+} // namespace z31::testing
