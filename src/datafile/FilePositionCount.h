@@ -2,9 +2,9 @@
 // its swath bars, with the extent they cover, and checked against the map.
 #pragma once
 
-#include "datafile/ShowMessage.h"
 #include "gps/GpsTrack.h"
 #include "map/MapArea.h"
+#include "platform/ShowMessage.h"
 #include "platform/Ticks.h"
 
 #include <filesystem>

@@ -32,7 +32,7 @@ NmeaReaderThread::NmeaReaderThread(GpsLink& link, const std::atomic<int>& runSta
 }
 
 NmeaReaderThread::PortOpener NmeaReaderThread::gpsPortOpener(const SurveyConfig& config,
-                                                              PortErrorReporter reporter)
+                                                              ShowMessage reporter)
 {
     return [config, reporter = std::move(reporter)](SerialPort& port) { OpenGpsPort(port, config, reporter); };
 }

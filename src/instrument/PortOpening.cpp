@@ -59,14 +59,14 @@ SerialLineSettings gpsLineSettings(const SurveyConfig& config)
     return s;
 }
 
-void ReportPortError(const PortErrorReporter& reporter, int systemErrorCode, int portIndex, int device)
+void ReportPortError(const ShowMessage& reporter, int systemErrorCode, int portIndex, int device)
 {
     if (reporter)
         reporter(PORT_ERROR_TITLE, portErrorText(systemErrorCode, portIndex, device));
 }
 
 int OpenInstrumentPort(SerialPort& port, const SurveyConfig& config, bool report,
-                       const PortErrorReporter& reporter)
+                       const ShowMessage& reporter)
 {
     const int code = port.open(config.instrumentPort, instrumentLineSettings());
     if (code != PORT_OK) {
@@ -78,7 +78,7 @@ int OpenInstrumentPort(SerialPort& port, const SurveyConfig& config, bool report
     return 1;
 }
 
-int OpenGpsPort(SerialPort& port, const SurveyConfig& config, const PortErrorReporter& reporter)
+int OpenGpsPort(SerialPort& port, const SurveyConfig& config, const ShowMessage& reporter)
 {
     const int code = port.open(config.gpsPort, gpsLineSettings(config));
     if (code != PORT_OK) {

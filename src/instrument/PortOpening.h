@@ -3,16 +3,11 @@
 #pragma once
 
 #include "platform/SerialPort.h"
-
-#include <functional>
-#include <string>
+#include "platform/ShowMessage.h"
 
 namespace z31 {
 
 struct SurveyConfig;
-
-// Shows one failure to the operator: title and text of an OK message.
-using PortErrorReporter = std::function<void(const std::string& title, const std::string& text)>;
 
 // The instrument talks at a fixed 9600 8N1 with DTR and RTS raised; a 10 ms
 // read timeout keeps its reader responsive.
@@ -24,16 +19,16 @@ SerialLineSettings instrumentLineSettings();
 SerialLineSettings gpsLineSettings(const SurveyConfig& config);
 
 // Reports a failure to open COM<portIndex + 1>; device is a PortDevice.
-void ReportPortError(const PortErrorReporter& reporter, int systemErrorCode, int portIndex, int device);
+void ReportPortError(const ShowMessage& reporter, int systemErrorCode, int portIndex, int device);
 
 // Opens config.instrumentPort. Returns 1 or 0; a failure is reported only
 // when `report` is set (the start sequence retries quietly first).
 int OpenInstrumentPort(SerialPort& port, const SurveyConfig& config, bool report,
-                       const PortErrorReporter& reporter);
+                       const ShowMessage& reporter);
 
 // Opens config.gpsPort. Returns 1 or 0; a failure is always reported and
 // leaves the port closed. After opening, both directions are purged so the
 // reader starts on fresh sentences.
-int OpenGpsPort(SerialPort& port, const SurveyConfig& config, const PortErrorReporter& reporter);
+int OpenGpsPort(SerialPort& port, const SurveyConfig& config, const ShowMessage& reporter);
 
 } // namespace z31

@@ -171,7 +171,7 @@ bool RunControl::openInstrumentPort()
         instrumentPort_->close();
         window_.instrumentPortState = 0;
     }
-    const PortErrorReporter report = [this](const std::string& t, const std::string& x) { message(t, x); };
+    const ShowMessage report = [this](const std::string& t, const std::string& x) { message(t, x); };
     for (int attempt = 1; attempt <= INSTRUMENT_PORT_ATTEMPTS; ++attempt) {
         // USB adapters often refuse the first open after a replug; only the
         // last failure is worth the operator's attention.

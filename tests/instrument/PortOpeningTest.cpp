@@ -52,7 +52,7 @@ private:
 
 struct Reports {
     std::vector<std::pair<std::string, std::string>> shown;
-    PortErrorReporter reporter()
+    ShowMessage reporter()
     {
         return [this](const std::string& title, const std::string& text) { shown.emplace_back(title, text); };
     }

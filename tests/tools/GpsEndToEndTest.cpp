@@ -136,7 +136,7 @@ TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
     SurveyConfig cfg;  // GPS on COM6, NMEA kind 1 "GGA", which the GGA/GSA stream satisfies
     cfg.disconnectAlarm = 1;
     std::vector<std::string> portErrors;
-    const PortErrorReporter reporter = [&portErrors](const std::string& title, const std::string& text) {
+    const ShowMessage reporter = [&portErrors](const std::string& title, const std::string& text) {
         portErrors.push_back(title + ": " + text); // reader thread or this one, never both at once
     };
     QtSerialPort port;

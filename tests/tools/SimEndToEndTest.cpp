@@ -200,7 +200,7 @@ TEST_F(SimEndToEnd, StreamsAtTheInstrumentsRateAnswersCommandsAndCleansUp)
     EXPECT_EQ(fs::read_symlink(ports_ / "COM6").string(), sim.gps.device);
 
     SurveyConfig cfg;
-    const PortErrorReporter noReport = [](const std::string&, const std::string&) {};
+    const ShowMessage noReport = [](const std::string&, const std::string&) {};
     QtSerialPort instrumentPort;
     QtSerialPort gpsPort;
     ASSERT_EQ(OpenInstrumentPort(instrumentPort, cfg, true, noReport), 1);
@@ -326,7 +326,7 @@ TEST_F(SimEndToEnd, FaultsOnDemand)
     ASSERT_TRUE(sim.waitReady()) << sim.output();
     const Tick opened = systemTicks().now();
     SurveyConfig cfg;
-    const PortErrorReporter noReport = [](const std::string&, const std::string&) {};
+    const ShowMessage noReport = [](const std::string&, const std::string&) {};
     QtSerialPort instrumentPort;
     QtSerialPort gpsPort;
     ASSERT_EQ(OpenInstrumentPort(instrumentPort, cfg, true, noReport), 1);

@@ -71,7 +71,7 @@ int runLiveNmea(const SurveyConfig& cfg, int runMode, std::optional<double> seco
     catchStopSignals();
     // The opening and the one reopen after a silence report as the program
     // does, with its title and text; either thread may call this.
-    const PortErrorReporter reporter = [](const std::string& title, const std::string& text) {
+    const ShowMessage reporter = [](const std::string& title, const std::string& text) {
         std::fprintf(stderr, "z31 nmea: %s: %s\n", title.c_str(), text.c_str());
     };
     QtSerialPort serial;

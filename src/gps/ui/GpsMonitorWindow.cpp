@@ -97,7 +97,7 @@ bool GpsMonitorWindow::openMonitor()
     }
     reader_.reset();
     if (cfg_.gpsInput == 1) {
-        const PortErrorReporter report = [this](const std::string& title, const std::string& text) {
+        const ShowMessage report = [this](const std::string& title, const std::string& text) {
             reportToOperator(title, text);
         };
         if (OpenGpsPort(*port_, cfg_, report) != 1)
