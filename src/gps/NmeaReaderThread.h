@@ -6,8 +6,8 @@
 #pragma once
 
 #include "gps/GpsLink.h"
+#include "gps/GpsPortOpening.h"
 #include "gps/NmeaReader.h"
-#include "instrument/PortOpening.h"
 #include "platform/SerialPort.h"
 #include "platform/Ticks.h"
 

@@ -2,7 +2,8 @@
 
 #include "datafile/DataFile.h"
 #include "gps/GpsMask.h"
-#include "instrument/PortOpening.h"
+#include "gps/GpsPortOpening.h"
+#include "instrument/InstrumentPortOpening.h"
 #include "logging/AlertRules.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunMessages.h"

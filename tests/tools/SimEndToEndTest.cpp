@@ -11,10 +11,11 @@
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
 #include "gps/GpsLink.h"
+#include "gps/GpsPortOpening.h"
 #include "gps/NmeaReader.h"
 #include "instrument/Em31Link.h"
 #include "instrument/InstrumentCommand.h"
-#include "instrument/PortOpening.h"
+#include "instrument/InstrumentPortOpening.h"
 
 #include <QCoreApplication>
 #include <QProcess>

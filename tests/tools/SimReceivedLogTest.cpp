@@ -8,7 +8,8 @@
 #include "SimOptions.h"
 
 #include "config/SurveyConfig.h"
-#include "instrument/PortOpening.h"
+#include "gps/GpsPortOpening.h"
+#include "instrument/InstrumentPortOpening.h"
 #include "platform/qt/QtSerialPort.h"
 
 #include <QCoreApplication>

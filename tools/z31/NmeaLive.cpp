@@ -1,9 +1,9 @@
 #include "NmeaLive.h"
 
 #include "gps/GpsLink.h"
+#include "gps/GpsPortOpening.h"
 #include "gps/NmeaReader.h"
 #include "gps/NmeaReaderThread.h"
-#include "instrument/PortOpening.h"
 #include "platform/SerialPort.h"
 #include "platform/Ticks.h"
 #include "platform/qt/QtSerialPort.h"

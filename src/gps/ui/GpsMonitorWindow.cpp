@@ -1,7 +1,7 @@
 #include "gps/ui/GpsMonitorWindow.h"
 
+#include "gps/GpsPortOpening.h"
 #include "gps/ui/GpsMessageDialog.h"
-#include "instrument/PortOpening.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/UiFonts.h"
 
