@@ -11,14 +11,13 @@
 //   clampCursorBandIndex(i)  clamped into 0..6 ("10" .. "40" %)
 #pragma once
 
+#include "platform/ListTexts.h"
+
 #include <cstddef>
 #include <iterator>
-#include <span>
 #include <string_view>
 
 namespace z31 {
-
-using ListTexts = std::span<const std::string_view>;
 
 namespace lists {
 

@@ -8,17 +8,7 @@
 
 namespace z31 {
 
-std::string defaultFolder()
-{
-#ifdef _WIN32
-    return "C:\\";
-#else
-    std::string h = Paths::home().string();
-    if (h.empty() || h.back() != '/')
-        h += '/';
-    return h;
-#endif
-}
+std::string defaultFolder() { return Paths::defaultDataFolder(); }
 
 SurveyConfig& config()
 {

@@ -1,18 +1,13 @@
 // The one record of every persistent setting, with its defaults and derived values.
 #pragma once
 
+#include "platform/Colour.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace z31 {
-
-// Windows COLORREF layout: red in the low byte, then green, then blue.
-using Colour = std::uint32_t;
-constexpr Colour rgb(unsigned r, unsigned g, unsigned b)
-{
-    return (r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16);
-}
 
 // The instrument delivers 10.5 frames a second.
 constexpr double EM31_FRAME_PERIOD_MS = 1000.0 / 10.5;

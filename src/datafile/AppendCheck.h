@@ -8,8 +8,8 @@
 #include "config/SurveyConfig.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileCreation.h"
-#include "datafile/ShowMessage.h"
 #include "gps/Utm.h"
+#include "platform/ShowMessage.h"
 
 #include <string>
 

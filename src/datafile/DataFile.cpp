@@ -1,26 +1,8 @@
 #include "datafile/DataFile.h"
 
+#include "platform/Paths.h"
+
 namespace z31 {
-
-namespace {
-
-// File names are written single-byte. On Windows the wide name is narrowed by
-// its low bytes, as every text of the files is; elsewhere names are bytes already.
-std::string narrowStem(const std::filesystem::path& path)
-{
-#ifdef _WIN32
-    const std::wstring wide = path.stem().wstring();
-    std::string narrow;
-    narrow.reserve(wide.size());
-    for (const wchar_t c : wide)
-        narrow.push_back(static_cast<char>(c & 0xFF));
-    return narrow;
-#else
-    return path.stem().string();
-#endif
-}
-
-} // namespace
 
 DataFile::DataFile(const TickSource& ticks, LocalClock localClock)
     : ticks_(ticks), localClock_(localClock ? std::move(localClock) : LocalClock(localTimeNow))
@@ -40,7 +22,7 @@ bool DataFile::openForAppend(const std::filesystem::path& path)
 bool DataFile::open(const std::filesystem::path& path, FileHandle::Mode mode)
 {
     path_ = path;
-    baseName_ = narrowStem(path);
+    baseName_ = Paths::narrowText(path.stem());
     nameTail_ = baseName_.size() > 10 ? baseName_.substr(10, 10) : std::string();
 
     std::lock_guard lock(mutex_);

@@ -7,9 +7,9 @@
 #include "config/SurveyConfig.h"
 #include "datafile/DataFile.h"
 #include "datafile/FilePicker.h"
-#include "datafile/ShowMessage.h"
 #include "gps/Utm.h"
 #include "platform/LocalTime.h"
+#include "platform/ShowMessage.h"
 
 #include <string>
 

@@ -86,7 +86,7 @@ bool GpsMonitorReader::sendCommand(const std::string& bytes)
     return written;
 }
 
-bool GpsMonitorReader::closeGpsPort(const FailureReporter& report, GpsPortCloseLimits limits)
+bool GpsMonitorReader::closeGpsPort(const ShowMessage& report, GpsPortCloseLimits limits)
 {
     if (!port_.isOpen() && !thread_.joinable())
         return true;

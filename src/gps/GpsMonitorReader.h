@@ -9,6 +9,7 @@
 #include "gps/GpsLink.h"
 #include "gps/GpsMonitor.h"
 #include "platform/SerialPort.h"
+#include "platform/ShowMessage.h"
 #include "platform/Ticks.h"
 
 #include <atomic>
@@ -42,8 +43,6 @@ class GpsMonitorReader {
 public:
     // Called on the reader thread with each line (or "NO DATA").
     using LineHandler = std::function<void(std::string line)>;
-    // Shows a failure to the operator (title, text); called on the caller's thread.
-    using FailureReporter = std::function<void(const std::string& title, const std::string& text)>;
 
     // The port (already opened by the caller), clock and handler must outlive
     // this object. `link` (optional) gets each sentence as lastSentence.
@@ -71,10 +70,11 @@ public:
     // Stops the worker and closes the port: sets the stop flag, closes the
     // port so a read in progress returns at once, and waits for the worker
     // (limits.firstWaitMs, then limits.secondWaitMs more). A worker that
-    // has not ended by then is reported with GPS_PORT_NOT_CLOSED_TEXT and
-    // left as it is (false); the program must be restarted. True when the
-    // worker has ended (or never ran) and the port is closed.
-    bool closeGpsPort(const FailureReporter& report, GpsPortCloseLimits limits = {});
+    // has not ended by then is reported with GPS_PORT_NOT_CLOSED_TEXT through
+    // `report`, on the caller's thread, and left as it is (false); the program
+    // must be restarted. True when the worker has ended (or never ran) and the
+    // port is closed.
+    bool closeGpsPort(const ShowMessage& report, GpsPortCloseLimits limits = {});
 
     // The stop flag, for tests.
     bool stopRequested() const { return stop_.load(); }

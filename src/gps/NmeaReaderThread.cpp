@@ -31,7 +31,7 @@ NmeaReaderThread::NmeaReaderThread(GpsLink& link, const std::atomic<RunMode>& ru
 }
 
 NmeaReaderThread::PortOpener NmeaReaderThread::gpsPortOpener(const SurveyConfig& config,
-                                                              PortErrorReporter reporter)
+                                                              ShowMessage reporter)
 {
     return [config, reporter = std::move(reporter)](SerialPort& port) { OpenGpsPort(port, config, reporter); };
 }

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "gps/GpsLink.h"
+#include "gps/GpsPortOpening.h"
 #include "gps/NmeaReader.h"
-#include "instrument/PortOpening.h"
 #include "platform/SerialPort.h"
 #include "platform/Ticks.h"
 
@@ -25,7 +25,7 @@ public:
     // operator itself. Runs on the reader thread.
     using PortOpener = std::function<void(SerialPort& port)>;
     // The opener of a run: OpenGpsPort with a copy of the run's settings.
-    static PortOpener gpsPortOpener(const SurveyConfig& config, PortErrorReporter reporter);
+    static PortOpener gpsPortOpener(const SurveyConfig& config, ShowMessage reporter);
 
     // The port, link, run mode and clock must outlive this object; the port
     // is opened by the caller. hooks.reopenPort is replaced by this thread's

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "datafile/FilePositionScan.h"
-#include "datafile/ShowMessage.h"
 #include "gps/GpsTrack.h"
 #include "map/MapArea.h"
+#include "platform/ShowMessage.h"
 #include "platform/Ticks.h"
 
 #include <filesystem>

@@ -18,7 +18,6 @@
 #include "logging/ConnectionSupervision.h"
 #include "logging/DataFileSteps.h"
 #include "logging/MapTrackRecorder.h"
-#include "logging/PortFactory.h"
 #include "logging/RunControl.h"
 #include "logging/RunData.h"
 #include "logging/RunScreen.h"
@@ -27,6 +26,7 @@
 #include "map/TrackRenderer.h"
 #include "platform/Alerts.h"
 #include "platform/LocalTime.h"
+#include "platform/PortFactory.h"
 #include "platform/Ticks.h"
 
 #include <filesystem>

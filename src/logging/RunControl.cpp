@@ -2,7 +2,8 @@
 
 #include "datafile/DataFile.h"
 #include "gps/GpsMask.h"
-#include "instrument/PortOpening.h"
+#include "gps/GpsPortOpening.h"
+#include "instrument/InstrumentPortOpening.h"
 #include "logging/AlertRules.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunMessages.h"
@@ -184,7 +185,7 @@ bool RunControl::openInstrumentPort()
         instrumentPort_->close();
         status_.instrumentPortState = 0;
     }
-    const PortErrorReporter report = [this](const std::string& t, const std::string& x) { message(t, x); };
+    const ShowMessage report = [this](const std::string& t, const std::string& x) { message(t, x); };
     for (int attempt = 1; attempt <= INSTRUMENT_PORT_ATTEMPTS; ++attempt) {
         // USB adapters often refuse the first open after a replug; only the
         // last failure is worth the operator's attention.

@@ -19,11 +19,11 @@
 #include "instrument/InstrumentCommand.h"
 #include "logging/ConnectionSupervision.h"
 #include "logging/RunData.h"
-#include "logging/PortFactory.h"
 #include "logging/RunFiles.h"
 #include "logging/RunNmeaRecorder.h"
 #include "logging/RunView.h"
 #include "platform/Alerts.h"
+#include "platform/PortFactory.h"
 #include "platform/Ticks.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the screen and client sizes. Pure arithmetic: the widgets draw the results.
 #pragma once
 
-#include "panels/DialogPlacement.h"
+#include "platform/LayoutRect.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // platform's colour dialog; tests install scripted answers.
 #pragma once
 
-#include "config/SurveyConfig.h"
+#include "platform/Colour.h"
 
 #include <array>
 #include <optional>

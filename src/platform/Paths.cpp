@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -47,6 +48,32 @@ fs::path root()
 #endif
     }
     return ensure(r);
+}
+
+std::string defaultDataFolder()
+{
+#ifdef _WIN32
+    return "C:\\";
+#else
+    std::string h = home().string();
+    if (h.empty() || h.back() != '/')
+        h += '/';
+    return h;
+#endif
+}
+
+std::string narrowText(const fs::path& path)
+{
+#ifdef _WIN32
+    const std::wstring wide = path.wstring();
+    std::string narrow;
+    narrow.reserve(wide.size());
+    for (const wchar_t c : wide)
+        narrow.push_back(static_cast<char>(c & 0xFF));
+    return narrow;
+#else
+    return path.string();
+#endif
 }
 
 fs::path settingsFolder() { return ensure(root() / "Zandor31MK2"); }

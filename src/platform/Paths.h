@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace z31 {
 
@@ -21,6 +22,16 @@ std::filesystem::path tempFolder();
 std::filesystem::path portsFolder();
 // The user's home folder.
 std::filesystem::path home();
+
+// Where survey and background files go until the operator picks a folder, as
+// the settings text: "C:\" on Windows, the home folder with a trailing '/'
+// elsewhere.
+std::string defaultDataFolder();
+
+// A path as single-byte text, the way the survey files write names: on
+// Windows each wide character's low byte, as every text of the files is;
+// elsewhere names are bytes already.
+std::string narrowText(const std::filesystem::path& path);
 
 } // namespace Paths
 

@@ -65,4 +65,10 @@ std::string portErrorText(int systemErrorCode, int portIndex, int device)
 
 std::string serialDeviceTimeoutText(int portIndex) { return format(TIMEOUT_SERIAL_DEVICE, portIndex); }
 
+void ReportPortError(const ShowMessage& reporter, int systemErrorCode, int portIndex, int device)
+{
+    if (reporter)
+        reporter(PORT_ERROR_TITLE, portErrorText(systemErrorCode, portIndex, device));
+}
+
 } // namespace z31

@@ -1,5 +1,8 @@
-// Texts of the report shown when a serial port cannot be opened.
+// Texts of the report shown when a serial port cannot be opened, and the
+// report itself, shared by the instrument and the GPS port opening.
 #pragma once
+
+#include "platform/ShowMessage.h"
 
 #include <string>
 
@@ -21,5 +24,9 @@ std::string portErrorText(int systemErrorCode, int portIndex, int device);
 // own. The three known devices have their own, so only a device code outside
 // 0..2 gets this one.
 std::string serialDeviceTimeoutText(int portIndex);
+
+// Shows the report for a failure to open COM<portIndex + 1> under
+// PORT_ERROR_TITLE; device is a PortDevice. Nothing is shown without a reporter.
+void ReportPortError(const ShowMessage& reporter, int systemErrorCode, int portIndex, int device);
 
 } // namespace z31

@@ -4,8 +4,8 @@
 #include "AppTestSupport.h"
 
 #include "../gpsui/GpsUiTestSupport.h"
+#include "gps/GpsPortOpening.h"
 #include "gps/ui/GpsMonitorWindow.h"
-#include "instrument/PortOpening.h"
 #include "platform/qt/QtSerialPort.h"
 
 #include <QListWidget>

@@ -5,7 +5,7 @@
 
 #include "map/DisplayOptions.h"
 #include "map/ui/MapPreviewBox.h"
-#include "panels/DialogPlacement.h"
+#include "platform/DialogPlacement.h"
 
 #include "DisplayDialogSupport.h"
 #include "ScriptedColourPicker.h"

@@ -38,7 +38,7 @@ protected:
         return lines;
     }
     std::size_t count() { return seen().size(); }
-    GpsMonitorReader::FailureReporter reporter()
+    ShowMessage reporter()
     {
         return [this](const std::string& title, const std::string& text) { reports.push_back(title + "|" + text); };
     }

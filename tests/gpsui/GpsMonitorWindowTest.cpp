@@ -4,8 +4,8 @@
 #include "ReceivedLog.h"
 #include "GpsUiTestSupport.h"
 
+#include "gps/GpsPortOpening.h"
 #include "gps/ui/GpsMonitorWindow.h"
-#include "instrument/PortOpening.h"
 #include "platform/qt/QtSerialPort.h"
 
 #include <QLabel>

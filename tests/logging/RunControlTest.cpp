@@ -2,6 +2,7 @@
 // scripted ports and a data file in a temporary folder.
 #include "RunTestSupport.h"
 
+#include "instrument/InstrumentPortOpening.h"
 #include "logging/RunMessages.h"
 #include "platform/PortErrorText.h"
 

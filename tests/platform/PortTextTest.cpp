@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -73,6 +74,18 @@ TEST(PortErrorText, ExtremeIndexesStayNumbers)
 {
     EXPECT_EQ(portErrorText(2, 2147483647, 0), "Port COM2147483648 does not exists");
     EXPECT_EQ(portErrorText(2, -1, 0), "Port COM0 does not exists");
+}
+
+// Both port openings report through this; a caller without a message sink
+// (a quiet retry, a tool) must not meet an empty std::function call.
+TEST(PortErrorText, ReportShowsTheTextUnderTheTitleOnlyWithAReporter)
+{
+    std::vector<std::string> shown;
+    ReportPortError([&](const std::string& title, const std::string& text) { shown.push_back(title + "|" + text); },
+                    2, 11, PORT_DEVICE_GNSS);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Serial Port|Port COM12 does not exists");
+    EXPECT_NO_THROW(ReportPortError(ShowMessage{}, 2, 11, PORT_DEVICE_GNSS));
 }
 
 TEST(PortNames, ShortFormBelowTenDevicePathFromTen)

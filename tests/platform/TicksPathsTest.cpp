@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace z31;
@@ -31,4 +32,30 @@ TEST(Paths, HomeOverrideCreatesTheFolders)
     EXPECT_EQ(Paths::portsFolder(), home / "ports");
     ::unsetenv("ZANDOR31_HOME");
     fs::remove_all(home);
+}
+
+// The settings store the default folder as text that file names are appended
+// to, so it must end in exactly one separator whatever HOME looks like.
+TEST(Paths, DefaultDataFolderIsHomeWithOneTrailingSlash)
+{
+    struct Case {
+        const char* home;
+        const char* folder;
+    };
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved ? saved : "";
+    for (const Case c : {Case{"/home/ann", "/home/ann/"}, Case{"/home/ann/", "/home/ann/"}, Case{"/", "/"}}) {
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(Paths::defaultDataFolder(), c.folder) << c.home;
+    }
+    if (saved)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+// Names are bytes here: a Latin-1 survey name reaches the file header unchanged.
+TEST(Paths, NarrowTextKeepsTheBytesOfAName)
+{
+    EXPECT_EQ(Paths::narrowText(fs::path("/data/Ri\xE9ge 7.Z31").stem()), "Ri\xE9ge 7");
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "datafile/FilePicker.h"
-#include "datafile/ShowMessage.h"
+#include "platform/ShowMessage.h"
 
 #include <filesystem>
 #include <fstream>

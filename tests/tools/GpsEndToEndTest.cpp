@@ -11,6 +11,7 @@
 #include "datafile/DataFile.h"
 #include "datafile/RecordReader.h"
 #include "gps/GpsLink.h"
+#include "gps/GpsPortOpening.h"
 #include "gps/NmeaHandOver.h"
 #include "gps/NmeaReader.h"
 #include "gps/NmeaReaderThread.h"
@@ -18,7 +19,6 @@
 #include "gps/Utm.h"
 #include "logging/AlertRules.h"
 #include "logging/RunNmeaRecorder.h"
-#include "instrument/PortOpening.h"
 #include "platform/Ticks.h"
 #include "platform/qt/QtSerialPort.h"
 
@@ -137,7 +137,7 @@ TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
     SurveyConfig cfg;  // GPS on COM6, NMEA kind 1 "GGA", which the GGA/GSA stream satisfies
     cfg.disconnectAlarm = 1;
     std::vector<std::string> portErrors;
-    const PortErrorReporter reporter = [&portErrors](const std::string& title, const std::string& text) {
+    const ShowMessage reporter = [&portErrors](const std::string& title, const std::string& text) {
         portErrors.push_back(title + ": " + text); // reader thread or this one, never both at once
     };
     QtSerialPort port;

@@ -11,10 +11,11 @@
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
 #include "gps/GpsLink.h"
+#include "gps/GpsPortOpening.h"
 #include "gps/NmeaReader.h"
 #include "instrument/Em31Link.h"
 #include "instrument/InstrumentCommand.h"
-#include "instrument/PortOpening.h"
+#include "instrument/InstrumentPortOpening.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -199,7 +200,7 @@ TEST_F(SimEndToEnd, StreamsAtTheInstrumentsRateAnswersCommandsAndCleansUp)
     EXPECT_EQ(fs::read_symlink(ports_ / "COM6").string(), sim.gps.device);
 
     SurveyConfig cfg;
-    const PortErrorReporter noReport = [](const std::string&, const std::string&) {};
+    const ShowMessage noReport = [](const std::string&, const std::string&) {};
     QtSerialPort instrumentPort;
     QtSerialPort gpsPort;
     ASSERT_EQ(OpenInstrumentPort(instrumentPort, cfg, true, noReport), 1);
@@ -325,7 +326,7 @@ TEST_F(SimEndToEnd, FaultsOnDemand)
     ASSERT_TRUE(sim.waitReady()) << sim.output();
     const Tick opened = systemTicks().now();
     SurveyConfig cfg;
-    const PortErrorReporter noReport = [](const std::string&, const std::string&) {};
+    const ShowMessage noReport = [](const std::string&, const std::string&) {};
     QtSerialPort instrumentPort;
     QtSerialPort gpsPort;
     ASSERT_EQ(OpenInstrumentPort(instrumentPort, cfg, true, noReport), 1);

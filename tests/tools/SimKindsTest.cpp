@@ -13,9 +13,9 @@
 #include "SimWalker.h"
 #include "Z31Nmea.h"
 
+#include "gps/GpsPortOpening.h"
 #include "gps/MapUnits.h"
 #include "gps/Utm.h"
-#include "instrument/PortOpening.h"
 #include "platform/qt/QtSerialPort.h"
 #include "config/SurveyConfig.h"
 

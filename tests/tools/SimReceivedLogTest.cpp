@@ -8,7 +8,8 @@
 #include "SimOptions.h"
 
 #include "config/SurveyConfig.h"
-#include "instrument/PortOpening.h"
+#include "gps/GpsPortOpening.h"
+#include "instrument/InstrumentPortOpening.h"
 #include "platform/qt/QtSerialPort.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ TEST_F(SimReceivedLogRun, AppendsWhatBothDevicesReceive)
     ASSERT_TRUE(sim.waitReady()) << sim.output() << sim.errors();
 
     SurveyConfig cfg;
-    const PortErrorReporter noReport = [](const std::string&, const std::string&) {};
+    const ShowMessage noReport = [](const std::string&, const std::string&) {};
     QtSerialPort instrumentPort;
     QtSerialPort gpsPort;
     ASSERT_EQ(OpenInstrumentPort(instrumentPort, cfg, true, noReport), 1);

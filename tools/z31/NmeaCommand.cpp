@@ -10,9 +10,9 @@
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
 #include "gps/GpsLink.h"
+#include "gps/GpsPortOpening.h"
 #include "gps/NmeaFormat.h"
 #include "gps/NmeaReader.h"
-#include "instrument/PortOpening.h"
 #include "platform/PortNames.h"
 
 #include <atomic>

@@ -1,9 +1,9 @@
 #include "NmeaLive.h"
 
 #include "gps/GpsLink.h"
+#include "gps/GpsPortOpening.h"
 #include "gps/NmeaReader.h"
 #include "gps/NmeaReaderThread.h"
-#include "instrument/PortOpening.h"
 #include "platform/SerialPort.h"
 #include "platform/Ticks.h"
 #include "platform/qt/QtSerialPort.h"
@@ -69,7 +69,7 @@ int runLiveNmea(const SurveyConfig& cfg, RunMode runMode, std::optional<double> 
     catchStopSignals();
     // The opening and the one reopen after a silence report as the program
     // does, with its title and text; either thread may call this.
-    const PortErrorReporter reporter = [](const std::string& title, const std::string& text) {
+    const ShowMessage reporter = [](const std::string& title, const std::string& text) {
         std::fprintf(stderr, "z31 nmea: %s: %s\n", title.c_str(), text.c_str());
     };
     QtSerialPort serial;

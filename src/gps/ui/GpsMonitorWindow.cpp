@@ -1,7 +1,7 @@
 #include "gps/ui/GpsMonitorWindow.h"
 
+#include "gps/GpsPortOpening.h"
 #include "gps/ui/GpsMessageDialog.h"
-#include "instrument/PortOpening.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/UiFonts.h"
 
@@ -97,7 +97,7 @@ bool GpsMonitorWindow::openMonitor()
     }
     reader_.reset();
     if (cfg_.gpsInput == 1) {
-        const PortErrorReporter report = [this](const std::string& title, const std::string& text) {
+        const ShowMessage report = [this](const std::string& title, const std::string& text) {
             reportToOperator(title, text);
         };
         if (OpenGpsPort(*port_, cfg_, report) != 1)

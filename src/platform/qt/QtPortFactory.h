@@ -2,7 +2,7 @@
 // `z31 log`. Lives beside the Qt ports because the engine may not see Qt.
 #pragma once
 
-#include "logging/PortFactory.h"
+#include "platform/PortFactory.h"
 
 namespace z31 {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/DialogSupport.h"
 
-#include "panels/DialogPlacement.h"
+#include "platform/DialogPlacement.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

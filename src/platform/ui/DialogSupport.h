@@ -3,7 +3,7 @@
 // buttons with their row, and program texts and choice lists as widgets.
 #pragma once
 
-#include "config/ConfigLists.h"
+#include "platform/ListTexts.h"
 
 #include <QDialog>
 #include <QObject>

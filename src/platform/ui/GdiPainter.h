@@ -15,7 +15,7 @@
 // Images are QImage::Format_RGB32. Runs on the thread that owns the image.
 #pragma once
 
-#include "config/SurveyConfig.h"
+#include "platform/Colour.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "panels/DialogPlacement.h"
+#include "platform/DialogPlacement.h"
 
 namespace z31 {
 

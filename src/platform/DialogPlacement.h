@@ -1,22 +1,12 @@
 // Where a dialog opens over its owner: centred horizontally, and a fraction of
 // the free height below the owner's top (a quarter, a tenth, a seventh ...).
+// Plain arithmetic beside the dialog plumbing that applies it
+// (platform/ui/DialogSupport), so it is tested without a display.
 #pragma once
 
+#include "platform/LayoutRect.h"
+
 namespace z31 {
-
-struct LayoutRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const LayoutRect&) const = default;
-};
-
-struct LayoutPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const LayoutPoint&) const = default;
-};
 
 // Top-left corner of a dialog of dialogWidth x dialogHeight over `owner`
 // (screen coordinates). x = owner.x + (owner.width - dialogWidth) / 2;

@@ -1,5 +1,7 @@
-// How the data-file operations speak to the operator: one OK message box with
-// a title ("WARNING", "INFORMATION") and a text whose lines are joined by CR LF.
+// How engine code speaks to the operator: one OK message box with a title
+// ("WARNING", "INFORMATION", "Serial Port", ...) and a text whose lines are
+// joined by CR LF. The window program shows a message box; z31 prints it;
+// tests record it.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "instrument/PortOpening.h"
+#include "gps/GpsPortOpening.h"
 
 #include "config/SurveyConfig.h"
 #include "platform/PortErrorText.h"
@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::array<int, 6> GPS_BAUD_RATES = {4800, 9600, 19200, 38400, 57600, 115200};
 constexpr int GPS_BUFFER_SIZE = 4096;      // bytes, each direction
-constexpr int INSTRUMENT_READ_TIMEOUT_MS = 10;
 constexpr int GPS_READ_TIMEOUT_MS = 50;
 
 int gpsBaudRate(int index)
@@ -31,20 +30,6 @@ Parity gpsParity(int index)
 
 } // namespace
 
-SerialLineSettings instrumentLineSettings()
-{
-    SerialLineSettings s;
-    s.baudRate = 9600;
-    s.dataBits = 8;
-    s.parity = Parity::None;
-    s.stopBits = 1;
-    s.dtr = true;
-    s.rts = true;
-    s.readTimeoutMs = INSTRUMENT_READ_TIMEOUT_MS;
-    s.bufferSize = 0;
-    return s;
-}
-
 SerialLineSettings gpsLineSettings(const SurveyConfig& config)
 {
     SerialLineSettings s;
@@ -59,26 +44,7 @@ SerialLineSettings gpsLineSettings(const SurveyConfig& config)
     return s;
 }
 
-void ReportPortError(const PortErrorReporter& reporter, int systemErrorCode, int portIndex, int device)
-{
-    if (reporter)
-        reporter(PORT_ERROR_TITLE, portErrorText(systemErrorCode, portIndex, device));
-}
-
-int OpenInstrumentPort(SerialPort& port, const SurveyConfig& config, bool report,
-                       const PortErrorReporter& reporter)
-{
-    const int code = port.open(config.instrumentPort, instrumentLineSettings());
-    if (code != PORT_OK) {
-        port.close();
-        if (report)
-            ReportPortError(reporter, code, config.instrumentPort, PORT_DEVICE_INSTRUMENT);
-        return 0;
-    }
-    return 1;
-}
-
-int OpenGpsPort(SerialPort& port, const SurveyConfig& config, const PortErrorReporter& reporter)
+int OpenGpsPort(SerialPort& port, const SurveyConfig& config, const ShowMessage& reporter)
 {
     const int code = port.open(config.gpsPort, gpsLineSettings(config));
     if (code != PORT_OK) {
