@@ -1,10 +1,14 @@
-# Fails when an engine folder includes a layer above it. Each rule names a
-# folder and the folders its files must not include.
+# Fails when an engine folder, or a part of the platform, includes a layer
+# above it. Each rule names a folder and the folders its files must not include.
 set(rules
     "datafile:map,logging"
     "map:logging"
     "gps:datafile,logging,map"
-    "instrument:gps,datafile,logging,map")
+    "instrument:gps,datafile,logging,map"
+    "config:gps,instrument,datafile,logging,map,panels"
+    "platform:config,gps,instrument,datafile,logging,map,panels"
+    "platform/ui:config,gps,instrument,datafile,logging,map,panels"
+    "platform/qt:config,gps,instrument,datafile,logging,map,panels")
 set(offenders)
 foreach(rule IN LISTS rules)
     string(REPLACE ":" ";" parts ${rule})
