@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
 #   ./test.sh             full build (engine, Qt platform, z31, zandor31) and all tests;
-#                         the GUI tests write their screenshots to build/screenshots
+#                         the GUI tests write their screenshots to build/screenshots;
+#                         then scripts/check-format.sh checks the C++ formatting
 #   ./test.sh --sanitize  engine only, under AddressSanitizer and UBSan
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -18,3 +19,6 @@ fi
 cmake --build "$dir" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+if [ "${1:-}" != "--sanitize" ]; then
+    ./scripts/check-format.sh
+fi
