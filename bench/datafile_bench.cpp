@@ -17,10 +17,7 @@ using namespace z31;
 constexpr std::string_view GGA =
     "$GPGGA,123519.00,4807.03812,N,01131.00000,E,1,08,0.9,545.4,M,46.9,M,,*47"; // 73 chars: 3 text records
 
-std::filesystem::path benchFile(const char* name)
-{
-    return std::filesystem::temp_directory_path() / name;
-}
+std::filesystem::path benchFile(const char* name) { return std::filesystem::temp_directory_path() / name; }
 
 class BenchFile {
 public:

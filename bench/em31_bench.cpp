@@ -23,8 +23,8 @@ std::string makeStream(int frames)
     const char statuses[] = {'$', '\x04', 'd', '3', ' ', '`'};
     char text[32];
     for (int i = 0; i < frames; ++i) {
-        std::snprintf(text, sizeof text, "%c%c%05d%05d\r", i % 97 == 0 ? 'X' : 'T', statuses[i % 6],
-                      -(i % 4000), -(i % 500));
+        std::snprintf(text, sizeof text, "%c%c%05d%05d\r", i % 97 == 0 ? 'X' : 'T', statuses[i % 6], -(i % 4000),
+                      -(i % 500));
         stream += text;
         if (i % 53 == 0)
             stream += '\x7f';
@@ -54,7 +54,7 @@ BENCHMARK(BM_Em31LinkFeed);
 void BM_DecodeEm31Frame(benchmark::State& state)
 {
     const std::vector<std::string> frames = {"T$-4000-0120", "T\x04-0250 0012", "Td 1234-9999",
-                                             "T3-4800-4760", "T$12.5 abcde", "T`-0001-0000"};
+                                             "T3-4800-4760", "T$12.5 abcde",    "T`-0001-0000"};
     SurveyConfig config;
     config.em31Type = static_cast<int>(state.range(0));
     ProfileSlots slots;

@@ -36,7 +36,7 @@ namespace {
 using namespace z31;
 
 constexpr int WINDOW = 800;
-constexpr double SPEED = 1.2;             // m/s, one fix a second
+constexpr double SPEED = 1.2; // m/s, one fix a second
 constexpr int READINGS_PER_FIX = 10;
 constexpr double ORIGIN_E = 445500.0, ORIGIN_N = 5026200.0;
 constexpr std::string_view GGA =

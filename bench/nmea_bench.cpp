@@ -20,15 +20,17 @@ const std::string& captureStream()
     static const std::string stream = [] {
         const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "data" / "nmea";
         std::string once;
-        for (const char* name : {"gpsd_nmea-rtk.log", "gpsd_ublox-zed-f9p-nmea.log", "gpsd_ac12_binary.log",
-                                 "gpsd_gp-320fw-2019-04-07-coldboot.log", "gpsd_quectel-l76k-dual.log",
-                                 "gpsd_sounder.log"}) {
+        for (const char* name :
+             {"gpsd_nmea-rtk.log", "gpsd_ublox-zed-f9p-nmea.log", "gpsd_ac12_binary.log",
+              "gpsd_gp-320fw-2019-04-07-coldboot.log", "gpsd_quectel-l76k-dual.log", "gpsd_sounder.log"}) {
             std::ifstream in(folder / name, std::ios::binary);
             once.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         std::string all;
-        if (once.empty()) return all;
-        while (all.size() < 16u * 1024 * 1024) all += once;
+        if (once.empty())
+            return all;
+        while (all.size() < 16u * 1024 * 1024)
+            all += once;
         return all;
     }();
     return stream;
@@ -80,8 +82,7 @@ void runReader(benchmark::State& state, RunState runStateValue, int nmeaData)
     }
     benchmark::DoNotOptimize(handed);
     benchmark::DoNotOptimize(sink.bytes);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(stream.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
     state.counters["lines"] = static_cast<double>(reader.stats().linesCompleted);
 }
 

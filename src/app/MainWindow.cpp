@@ -32,7 +32,7 @@ namespace z31 {
 namespace {
 
 constexpr const char* BUTTON_TEXTS[MAIN_BUTTON_COUNT] = {
-    "&Logging",        "&Survey Setup", "Sys&tem Setup", "G&eometry Setup",   "&GPS Port Setup",
+    "&Logging",        "&Survey Setup", "Sys&tem Setup",     "G&eometry Setup",   "&GPS Port Setup",
     "GPS M&onitoring", "&Map Options",  "&Profiles Options", "&Reset to Default", "E&xit"};
 
 // The command letters of the buttons, in button order.
@@ -52,8 +52,8 @@ QRect toQRect(const LayoutRect& r) { return QRect(r.x, r.y, r.width, r.height); 
 } // namespace
 
 MainWindow::MainWindow(MainWindowOptions options)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
       options_(std::move(options))
 {
     setObjectName(QStringLiteral("Zandor"));
@@ -94,8 +94,7 @@ MainWindow::MainWindow(MainWindowOptions options)
 
     std::unique_ptr<SerialPort> gpsPort =
         options_.makeGpsPort ? options_.makeGpsPort() : std::make_unique<QtSerialPort>();
-    monitor_ = new GpsMonitorWindow(this, config(), std::move(gpsPort),
-                                    geometry_.portrait || clientWidth_ > 1024);
+    monitor_ = new GpsMonitorWindow(this, config(), std::move(gpsPort), geometry_.portrait || clientWidth_ > 1024);
     monitor_->setGeometry(0, 0, clientWidth_, clientHeight_);
     monitor_->hide();
     connect(monitor_, &GpsMonitorWindow::exited, this, &MainWindow::gpsMonitorExited);
@@ -158,20 +157,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Right:
-    case Qt::Key_Down:
-        moveDefaultButton(focusedButton_ + 1);
-        return;
+    case Qt::Key_Down: moveDefaultButton(focusedButton_ + 1); return;
     case Qt::Key_Backtab:
     case Qt::Key_Left:
-    case Qt::Key_Up:
-        moveDefaultButton(focusedButton_ - 1);
-        return;
+    case Qt::Key_Up: moveDefaultButton(focusedButton_ - 1); return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        runCommand(focusedButton_);
-        return;
-    default:
-        break;
+    case Qt::Key_Enter: runCommand(focusedButton_); return;
+    default: break;
     }
     for (int i = 0; i < MAIN_BUTTON_COUNT; ++i) {
         if (event->key() == COMMAND_KEYS[i] &&
@@ -217,9 +209,7 @@ void MainWindow::runCommand(int index)
         afterDialog();
         break;
     }
-    case CMD_GPS_MONITORING:
-        openGpsMonitor();
-        break;
+    case CMD_GPS_MONITORING: openGpsMonitor(); break;
     case CMD_MAP_OPTIONS: {
         MapDisplayOptionsDialog dialog(this, cfg, settings_, *picker_, clientWidth_ < 784, false);
         dialog.exec();
@@ -232,14 +222,9 @@ void MainWindow::runCommand(int index)
         afterDialog();
         break;
     }
-    case CMD_RESET_TO_DEFAULT:
-        resetToDefault();
-        break;
-    case CMD_EXIT:
-        close();
-        break;
-    default:
-        break;
+    case CMD_RESET_TO_DEFAULT: resetToDefault(); break;
+    case CMD_EXIT: close(); break;
+    default: break;
     }
 }
 
@@ -384,9 +369,10 @@ void MainWindow::drawStartScreen(QPainter& painter)
     painter.setFont(summaryFont);
     painter.setPen(Qt::black);
     const int summaryTop = box.top() + panelMetrics.height();
-    const auto texts = settingsSummaryLayout(
-        config(), metrics, box.left(), box.right(), summaryTop,
-        [&](const std::string& t) { return summaryFm.horizontalAdvance(QString::fromLatin1(t.c_str())); });
+    const auto texts =
+        settingsSummaryLayout(config(), metrics, box.left(), box.right(), summaryTop, [&](const std::string& t) {
+            return summaryFm.horizontalAdvance(QString::fromLatin1(t.c_str()));
+        });
     int summaryBottom = summaryTop;
     for (const SummaryText& t : texts) {
         const QString text = QString::fromLatin1(t.text.c_str());

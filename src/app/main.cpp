@@ -24,8 +24,7 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i) {
         int w = 0;
         int h = 0;
-        if (std::strcmp(argv[i], "--screen") == 0 && std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w > 0 &&
-            h > 0)
+        if (std::strcmp(argv[i], "--screen") == 0 && std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
             options.screenSize = QSize(w, h);
     }
 

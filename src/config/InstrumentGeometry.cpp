@@ -21,10 +21,7 @@ constexpr double BOOM_SHARE_MIN = 0.25;
 constexpr int ARROW_HEAD_HALF_WIDTH = 3;
 constexpr int ARROW_HEAD_LENGTH = 10;
 
-int roundPx(double v)
-{
-    return static_cast<int>(std::lround(v));
-}
+int roundPx(double v) { return static_cast<int>(std::lround(v)); }
 
 double finiteOffset(double metres)
 {
@@ -45,7 +42,7 @@ struct Extents {
 struct Parts {
     double boomHalfLength; // pixels
     double boomHalfWidth;
-    double antennaX;       // pixels from the centre, y down
+    double antennaX; // pixels from the centre, y down
     double antennaY;
 };
 
@@ -101,15 +98,9 @@ double largestFitting(Fits fits)
     return lo;
 }
 
-int clampInt(int v, int lo, int hi)
-{
-    return hi < lo ? lo : std::clamp(v, lo, hi);
-}
+int clampInt(int v, int lo, int hi) { return hi < lo ? lo : std::clamp(v, lo, hi); }
 
-GeometryPoint clampPoint(GeometryPoint p, int w, int h)
-{
-    return {clampInt(p.x, 0, w - 1), clampInt(p.y, 0, h - 1)};
-}
+GeometryPoint clampPoint(GeometryPoint p, int w, int h) { return {clampInt(p.x, 0, w - 1), clampInt(p.y, 0, h - 1)}; }
 
 GeometryBox clampBox(GeometryBox b, int w, int h)
 {
@@ -122,18 +113,12 @@ GeometryBox clampBox(GeometryBox b, int w, int h)
 
 } // namespace
 
-double boomLengthMetres(int em31Type)
-{
-    return em31Type == 1 ? SHORT_LENGTH : STANDARD_LENGTH;
-}
+double boomLengthMetres(int em31Type) { return em31Type == 1 ? SHORT_LENGTH : STANDARD_LENGTH; }
 
-double boomWidthMetres(int em31Type)
-{
-    return em31Type == 1 ? SHORT_WIDTH : STANDARD_WIDTH;
-}
+double boomWidthMetres(int em31Type) { return em31Type == 1 ? SHORT_WIDTH : STANDARD_WIDTH; }
 
-InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, int em31Type,
-                                                  double gpsOffsetX, double gpsOffsetY, int labelPixels)
+InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, int em31Type, double gpsOffsetX,
+                                                  double gpsOffsetY, int labelPixels)
 {
     const int w = std::max(boxWidth, 1);
     const int h = std::max(boxHeight, 1);
@@ -166,9 +151,7 @@ InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, i
     const double halfLength = 0.5 * boomLengthMetres(em31Type);
     const double halfWidth = 0.5 * boomWidthMetres(em31Type);
 
-    auto partsAt = [&](double s) {
-        return Parts{halfLength * s, halfWidth * s, x * s, -y * s};
-    };
+    auto partsAt = [&](double s) { return Parts{halfLength * s, halfWidth * s, x * s, -y * s}; };
     auto fits = [&](double s) {
         const Extents e = extentsOf(partsAt(s), z);
         return e.width() <= areaW && e.height() <= areaH;
@@ -191,16 +174,16 @@ InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, i
     Parts p = partsAt(s);
     const double ax = p.antennaX;
     p.antennaX = ax * largestFitting([&](double t) {
-        Parts q = p;
-        q.antennaX = ax * t;
-        return extentsOf(q, z).width() <= areaW;
-    });
+                     Parts q = p;
+                     q.antennaX = ax * t;
+                     return extentsOf(q, z).width() <= areaW;
+                 });
     const double ay = p.antennaY;
     p.antennaY = ay * largestFitting([&](double t) {
-        Parts q = p;
-        q.antennaY = ay * t;
-        return extentsOf(q, z).height() <= areaH;
-    });
+                     Parts q = p;
+                     q.antennaY = ay * t;
+                     return extentsOf(q, z).height() <= areaH;
+                 });
     out.antennaOffScale = std::abs(p.antennaX - ax) > 0.5 || std::abs(p.antennaY - ay) > 0.5;
 
     // Centre boom and antenna together in the area: an antenna behind (or beside)

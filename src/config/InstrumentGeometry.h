@@ -32,10 +32,10 @@ double boomWidthMetres(int em31Type);
 
 struct InstrumentGeometryLayout {
     double pixelsPerMetre = 0.0;
-    GeometryBox area;             // where boom and antenna may lie (labels included)
-    GeometryBox boom;             // the boom rectangle
-    GeometryPoint centre;         // the instrument's reference point (boom middle)
-    GeometryPoint antenna;        // centre of the GPS antenna mark
+    GeometryBox area;      // where boom and antenna may lie (labels included)
+    GeometryBox boom;      // the boom rectangle
+    GeometryPoint centre;  // the instrument's reference point (boom middle)
+    GeometryPoint antenna; // centre of the GPS antenna mark
     int antennaRadius = 0;
     GeometryPoint antennaLabel;   // top centre of the "GPS" label line, above the
                                   // mark when it lies ahead of the boom, else below
@@ -53,8 +53,7 @@ struct InstrumentGeometryLayout {
 // antenna lies too far away to fit, and never below a quarter of the area's
 // width for the Standard boom, beyond which the antenna is pulled in and marked
 // off scale. Every part lies inside the box for any offsets (NaN reads as 0).
-InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, int em31Type,
-                                                  double gpsOffsetX, double gpsOffsetY,
-                                                  int labelPixels = 14);
+InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, int em31Type, double gpsOffsetX,
+                                                  double gpsOffsetY, int labelPixels = 14);
 
 } // namespace z31

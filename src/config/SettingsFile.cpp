@@ -152,11 +152,8 @@ SettingsFile::ReadResult SettingsFile::readInto(SurveyConfig& cfg) const
 void SettingsFile::load(SurveyConfig& cfg)
 {
     switch (readInto(cfg)) {
-    case ReadResult::Read:
-        return;
-    case ReadResult::Missing:
-        save(cfg);
-        return;
+    case ReadResult::Read: return;
+    case ReadResult::Missing: save(cfg); return;
     case ReadResult::Unreadable:
         // Something we cannot open is in the way (no access, a folder): leave it
         // alone rather than trying to replace it.
@@ -186,10 +183,7 @@ void SettingsFile::remove()
         fs::remove(path_, ec);
 }
 
-bool SettingsFile::read(SurveyConfig& cfg) const
-{
-    return readInto(cfg) == ReadResult::Read;
-}
+bool SettingsFile::read(SurveyConfig& cfg) const { return readInto(cfg) == ReadResult::Read; }
 
 void loadAtStartup(SurveyConfig& cfg, SettingsFile& file)
 {

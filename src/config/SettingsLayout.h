@@ -23,7 +23,7 @@ enum class LineForm { Text, Int, Long, Real };
 using FieldPtr = std::variant<std::string*, int*, Colour*, double*>;
 
 struct SettingsLine {
-    std::string_view name;            // field name, e.g. "profileColour[2]"
+    std::string_view name; // field name, e.g. "profileColour[2]"
     LineForm form;
     FieldPtr (*field)(SurveyConfig&); // the field this line holds
     ListTexts list;                   // choice texts, empty when there is none

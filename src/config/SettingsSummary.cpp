@@ -33,8 +33,8 @@ std::string gpsInputText(const SurveyConfig& cfg)
 
 std::string gpsDataText(const SurveyConfig& cfg)
 {
-    static constexpr std::string_view kinds[] = {"GGA/GSA", "GGA", "POS", "LLK", "LLQ",
-                                                 "GLL", "GGK", "Pseudo GGA", "Pseudo GLL"};
+    static constexpr std::string_view kinds[] = {"GGA/GSA", "GGA", "POS",        "LLK",       "LLQ",
+                                                 "GLL",     "GGK", "Pseudo GGA", "Pseudo GLL"};
     if (cfg.gpsInput < 1)
         return "N/A";
     if (cfg.nmeaData == 7 && cfg.pseudoGgaSlam == 1)
@@ -50,13 +50,12 @@ SummaryRows settingsSummaryRows(const SurveyConfig& cfg)
     // A zero or negative period would print "inf"; the record never holds one
     // after the dialogs, but a hand-edited settings file may.
     const double rate = cfg.readingPeriod > 0.0 ? 1.0 / cfg.readingPeriod : 0.0;
-    rows[0] = {"Update Rate:", cfg.instrumentEnabled > 0 ? format("%.2f Hz", rate) : "N/A",
-               "EM31-MK2 Type:",
+    rows[0] = {"Update Rate:", cfg.instrumentEnabled > 0 ? format("%.2f Hz", rate) : "N/A", "EM31-MK2 Type:",
                cfg.instrumentEnabled < 1 ? "Disabled" : std::string(listText(lists::EM31_TYPE_TEXTS, cfg.em31Type))};
-    rows[1] = {"Survey Line:", cfg.surveyLine, "Dipole Mode:",
-               std::string(listText(lists::DIPOLE_MODE_TEXTS, cfg.dipoleMode))};
-    rows[2] = {"Line Increment:", format("%.2f", cfg.lineIncrement), "Pause Key:",
-               std::string(listText(lists::PAUSE_KEY_TEXTS, cfg.pauseKey))};
+    rows[1] = {"Survey Line:", cfg.surveyLine,
+               "Dipole Mode:", std::string(listText(lists::DIPOLE_MODE_TEXTS, cfg.dipoleMode))};
+    rows[2] = {"Line Increment:", format("%.2f", cfg.lineIncrement),
+               "Pause Key:", std::string(listText(lists::PAUSE_KEY_TEXTS, cfg.pauseKey))};
     rows[3] = {"Start Station:", format("%.3f", cfg.startStation), "GPS Input:", gpsInputText(cfg)};
     rows[4] = {"Station Increment:", format("%.3f", cfg.stationIncrement), "GPS Data:", gpsDataText(cfg)};
     return rows;
@@ -69,8 +68,7 @@ SummaryMetrics summaryMetrics(bool portrait, int clientHeight)
     return SummaryMetrics{};
 }
 
-SummaryColumns summaryColumns(const SummaryMetrics& m, int left, int right, int widestLeftValue,
-                              int widestRightValue)
+SummaryColumns summaryColumns(const SummaryMetrics& m, int left, int right, int widestLeftValue, int widestRightValue)
 {
     const int c = left + (right - left) / 2;
     SummaryColumns cols;

@@ -41,8 +41,8 @@ struct SummaryText {
 
 // Every text of the summary with its position. `textWidth` measures a text in
 // the summary font (pixels). The label width grows to the widest label + 6.
-std::vector<SummaryText> settingsSummaryLayout(const SurveyConfig& cfg, const SummaryMetrics& metrics,
-                                               int left, int right, int top,
+std::vector<SummaryText> settingsSummaryLayout(const SurveyConfig& cfg, const SummaryMetrics& metrics, int left,
+                                               int right, int top,
                                                const std::function<int(const std::string&)>& textWidth);
 
 // The two column positions alone (left x, right x), for tests and drawing.

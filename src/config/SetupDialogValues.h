@@ -30,7 +30,7 @@ struct SurveySetupValues {
     int component = 0;
     int dipoleMode = 0;
     std::string surveyLine;
-    std::string lineIncrement;     // "%.2f"
+    std::string lineIncrement; // "%.2f"
     int lineSequence = 0;
     int lineDirection = 0;
 };

@@ -37,10 +37,7 @@ int framesPerReadingFor(double readingPeriodS)
     return truncClamped(readingPeriodS * 1000.0 / EM31_FRAME_PERIOD_MS + 0.5, 1);
 }
 
-int readingIntervalMsFor(double readingPeriodS)
-{
-    return truncClamped(readingPeriodS * 1000.0, 0);
-}
+int readingIntervalMsFor(double readingPeriodS) { return truncClamped(readingPeriodS * 1000.0, 0); }
 
 double colourStepFor(double scaleMin, double scaleMax)
 {
@@ -70,10 +67,7 @@ void updateCursorSizes(SurveyConfig& cfg)
     cfg.cursorInnerPixels = cursorInnerPixelsFor(cfg.cursorSize);
 }
 
-void updateCursorBand(SurveyConfig& cfg)
-{
-    cfg.cursorBandPercent = cursorBandPercentFor(cfg.cursorBandIndex);
-}
+void updateCursorBand(SurveyConfig& cfg) { cfg.cursorBandPercent = cursorBandPercentFor(cfg.cursorBandIndex); }
 
 void updateSwath(SurveyConfig& cfg)
 {

@@ -22,41 +22,41 @@ std::string defaultFolder();
 
 struct SurveyConfig {
     // Survey parameters
-    int surveyMode = 0;            // 0 Auto, 1 Wheel, 2 Manual (only Auto offered by the dialog)
-    double readingPeriod = 0.2;    // seconds between recorded readings
-    int component = 0;             // "Both", "Inphase"
-    int dipoleMode = 0;            // "Vertical", "Horizontal"
+    int surveyMode = 0;         // 0 Auto, 1 Wheel, 2 Manual (only Auto offered by the dialog)
+    double readingPeriod = 0.2; // seconds between recorded readings
+    int component = 0;          // "Both", "Inphase"
+    int dipoleMode = 0;         // "Vertical", "Horizontal"
     double startStation = 0.0;
     double stationIncrementAuto = 1.0;
     double stationIncrementWheel = 0.2;
     double stationIncrementManual = 2.0;
-    std::string surveyLine = "1";  // at most 15 characters in the file
+    std::string surveyLine = "1"; // at most 15 characters in the file
     double lineIncrement = 1.0;
-    int lineSequence = 0;          // "Alternate", "One Way"
-    int lineDirection = 2;         // "West", "South", "North", "East"
+    int lineSequence = 0;  // "Alternate", "One Way"
+    int lineDirection = 2; // "West", "South", "North", "East"
 
     // System setup
     int instrumentEnabled = 1;
-    int em31Type = 0;              // "Standard", "Short"
-    int instrumentPort = 3;        // COM4
+    int em31Type = 0;       // "Standard", "Short"
+    int instrumentPort = 3; // COM4
     int pauseKey = 0;
-    int speedUnits = 0;            // "meters/s", "feet/s", "km/h", "mph"
-    int coordinateDisplay = 0;     // "Geodetic", "UTM meters", "UTM feet", "UTM US Feet"
+    int speedUnits = 0;        // "meters/s", "feet/s", "km/h", "mph"
+    int coordinateDisplay = 0; // "Geodetic", "UTM meters", "UTM feet", "UTM US Feet"
     int audioTicks = 1;
     int disconnectAlarm = 1;
 
     // GPS input and warning mask
     int gpsInput = 1;
-    int nmeaData = 1;              // "GGA"
-    int gpsPort = 5;               // COM6
-    int gpsBaudIndex = 1;          // 9600
-    int gpsDataBitsIndex = 1;      // 8 bits
+    int nmeaData = 1;         // "GGA"
+    int gpsPort = 5;          // COM6
+    int gpsBaudIndex = 1;     // 9600
+    int gpsDataBitsIndex = 1; // 8 bits
     int gpsParityIndex = 0;
     int gpsStopBitsIndex = 0;
     int pseudoGgaSlam = 0;
     int rtsUnits = 0;
     int gpsMaskEnabled = 1;
-    int gpsMinQuality = 1;         // "DGPS"
+    int gpsMinQuality = 1; // "DGPS"
     double gpsMaxDilution = 4.0;
     int gpsMinSatellites = 5;
     int gpsAudioWarning = 1;
@@ -67,14 +67,14 @@ struct SurveyConfig {
     int geometryUnits = 0;
 
     // Map display
-    int mapUnits = 0;              // "meters", "feet", "US Survey Feet"
+    int mapUnits = 0; // "meters", "feet", "US Survey Feet"
     int colourMapView = 1;
-    int mapSwathIndex = 2;         // "1.0"
-    int mapSize = 40;              // whole map units
-    double gridInterval = 2.0;     // map units
+    int mapSwathIndex = 2;     // "1.0"
+    int mapSize = 40;          // whole map units
+    double gridInterval = 2.0; // map units
     int mapGridType = 0;
-    double linesAngle = -20.0;     // degrees
-    int cursorBandIndex = 1;       // 15 %
+    double linesAngle = -20.0; // degrees
+    int cursorBandIndex = 1;   // 15 %
     int cursorSize = 3;
     int positionSize = 4;
     Colour cursorColour = rgb(0, 0, 0);
@@ -82,15 +82,14 @@ struct SurveyConfig {
 
     // Profiles, scales and speed bar
     std::array<int, PROFILE_CURVES> profileThickness{3, 2, 3, 2, 2, 2, 2, 2};
-    std::array<Colour, PROFILE_CURVES> profileColour{
-        rgb(0, 0, 255), rgb(0, 255, 0), rgb(255, 0, 0), rgb(255, 0, 255),
-        rgb(0, 0, 255), rgb(0, 255, 0), rgb(255, 0, 0), rgb(255, 0, 255)};
+    std::array<Colour, PROFILE_CURVES> profileColour{rgb(0, 0, 255), rgb(0, 255, 0), rgb(255, 0, 0), rgb(255, 0, 255),
+                                                     rgb(0, 0, 255), rgb(0, 255, 0), rgb(255, 0, 0), rgb(255, 0, 255)};
     int gridLinesFor = 0;
-    double conductivityMin = 0.0;  // mS/m
+    double conductivityMin = 0.0; // mS/m
     double conductivityMax = 500.0;
-    double inphaseMin = -25.0;     // ppt
+    double inphaseMin = -25.0; // ppt
     double inphaseMax = 25.0;
-    double speedBarMax = 5.0;      // in speedUnits
+    double speedBarMax = 5.0; // in speedUnits
 
     // Background files
     int backgroundFileType = 0;
@@ -109,21 +108,21 @@ struct SurveyConfig {
 
     // ---- Derived values: never stored in the settings file. recomputeDerived()
     // refreshes them from the fields above; the initial values match the defaults.
-    int framesPerReading = 2;          // instrument frames per posted reading (>= 1)
-    int readingIntervalMs = 200;       // trunc(readingPeriod * 1000), >= 0
-    int cursorOuterPixels = 13;        // map cursor, from cursorSize
+    int framesPerReading = 2;    // instrument frames per posted reading (>= 1)
+    int readingIntervalMs = 200; // trunc(readingPeriod * 1000), >= 0
+    int cursorOuterPixels = 13;  // map cursor, from cursorSize
     int cursorInnerPixels = 6;
-    int cursorBandPercent = 15;        // 10 + 5 * cursorBandIndex; see cursorBandPixels()
-    double swathLeft = 0.2;            // map units left of the track: 0.5 * width + gpsOffsetX
-    double swathRight = 0.8;           // width - swathLeft
-    double conductivityStep = 0.1;     // colour classes per mS/m (0 for a zero-width scale)
-    double inphaseStep = 1.0;          // colour classes per ppt (0 for a zero-width scale)
+    int cursorBandPercent = 15;    // 10 + 5 * cursorBandIndex; see cursorBandPixels()
+    double swathLeft = 0.2;        // map units left of the track: 0.5 * width + gpsOffsetX
+    double swathRight = 0.8;       // width - swathLeft
+    double conductivityStep = 0.1; // colour classes per mS/m (0 for a zero-width scale)
+    double inphaseStep = 1.0;      // colour classes per ppt (0 for a zero-width scale)
 
     // ---- Run copies: the logging engine advances these during a line, so they are
     // set by initRunValues() (start-up, new line/station) and not by recomputeDerived().
-    double currentStation = 0.0;       // starts at startStation
-    double stationIncrement = 1.0;     // increment in force: stationIncrementAuto
-    int runSurveyMode = 0;             // copy of surveyMode used by the logging run
+    double currentStation = 0.0;   // starts at startStation
+    double stationIncrement = 1.0; // increment in force: stationIncrementAuto
+    int runSurveyMode = 0;         // copy of surveyMode used by the logging run
 };
 
 // Number of colour classes across a readings scale.

@@ -22,8 +22,8 @@ namespace {
 constexpr double OFFSET_TOLERANCE = 0.01;
 constexpr double OFFSET_ROUNDING_ALLOWANCE = 1e-9;
 
-constexpr const char* const NMEA_DATA_NAMES[] = {
-    "GGA/GSA", "GGA", "POS", "LLK", "LLQ", "GLL", "GGK", "Pseudo GGA", "Pseudo GLL"};
+constexpr const char* const NMEA_DATA_NAMES[] = {"GGA/GSA", "GGA", "POS",        "LLK",       "LLQ",
+                                                 "GLL",     "GGK", "Pseudo GGA", "Pseudo GLL"};
 constexpr const char* const MAP_UNIT_NAMES[] = {" Meters", " Feet", " US Survey Feet"};
 constexpr const char* const COMPONENT_NAMES[] = {"Both", "Inphase"};
 constexpr const char* const DIPOLE_NAMES[] = {"Vertical", "Horizontal"};
@@ -98,10 +98,8 @@ Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const Ap
     }
     if (id->instrumentEnabled != c.instrumentEnabled) {
         v.refusal = c.instrumentEnabled == 0
-                        ? stateMismatch("EM31-MK2 State in the file: ENABLED",
-                                        "EM31-MK2 State  Selected: DISABLED")
-                        : stateMismatch("EM31-MK2 State in the file: DISABLED",
-                                        "EM31-MK2 State  Selected: ENABLED");
+                        ? stateMismatch("EM31-MK2 State in the file: ENABLED", "EM31-MK2 State  Selected: DISABLED")
+                        : stateMismatch("EM31-MK2 State in the file: DISABLED", "EM31-MK2 State  Selected: ENABLED");
         return v;
     }
 
@@ -151,13 +149,13 @@ Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const Ap
     const std::optional<int> fileGps = geometry.gpsInput;
     if (c.gpsInput == 0) {
         if (fileGps != 0)
-            v.refusal = format(" %s\r\n %s\r\n %s", "GPS state in the file: ENABLED",
-                               "Selected GPS state: DISABLED ", "Please adjust the configuration. ");
+            v.refusal = format(" %s\r\n %s\r\n %s", "GPS state in the file: ENABLED", "Selected GPS state: DISABLED ",
+                               "Please adjust the configuration. ");
         return v;
     }
     if (fileGps == 0) {
-        v.refusal = format(" %s\r\n %s\r\n %s", "GPS state in the file: DISABLED",
-                           "Selected GPS state: ENABLED", "Please adjust the configuration. ");
+        v.refusal = format(" %s\r\n %s\r\n %s", "GPS state in the file: DISABLED", "Selected GPS state: ENABLED",
+                           "Please adjust the configuration. ");
         return v;
     }
 
@@ -175,16 +173,16 @@ Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const Ap
         (offsetsDiffer(fileOffsetX, c.gpsOffsetX) || offsetsDiffer(fileOffsetY, c.gpsOffsetY))) {
         const std::string inFile = format("X=%.2f Y=%.2f", fileOffsetX, fileOffsetY);
         const std::string selected = format("X=%.2f Y=%.2f", c.gpsOffsetX, c.gpsOffsetY);
-        v.refusal = format(" %s\r\n  %s\r\n%s\r\n  %s\r\n%s", "GPS antenna offsets in the file: ",
-                           inFile.c_str(), "GPS antenna offsets specified: ", selected.c_str(),
+        v.refusal = format(" %s\r\n  %s\r\n%s\r\n  %s\r\n%s", "GPS antenna offsets in the file: ", inFile.c_str(),
+                           "GPS antenna offsets specified: ", selected.c_str(),
                            "Please adjust offsets or create the new data file. ");
         return v;
     }
     if (geometry.nmeaData != c.nmeaData) {
         const char* fileName = nameOf(NMEA_DATA_NAMES, geometry.nmeaData);
         v.refusal = format("%s%s\r\n%s%s\r\n%s%s\r\n%s", "GPS NMEA Data in the file: ", fileName,
-                           "Selected in the program: ", nameOf(NMEA_DATA_NAMES, c.nmeaData),
-                           "Please select ", fileName, "to append file.");
+                           "Selected in the program: ", nameOf(NMEA_DATA_NAMES, c.nmeaData), "Please select ", fileName,
+                           "to append file.");
         return v;
     }
 
@@ -214,9 +212,8 @@ bool utmZonesAreNeighbours(int fileZone, int currentZone)
     return std::abs(fileZone - currentZone) == 1;
 }
 
-AppendCheckResult checkAppend(const SurveyConfig& config, DataFile& file,
-                              const AppendGpsState& gps, UtmZoneState& zones,
-                              const ShowMessage& showMessage)
+AppendCheckResult checkAppend(const SurveyConfig& config, DataFile& file, const AppendGpsState& gps,
+                              UtmZoneState& zones, const ShowMessage& showMessage)
 {
     AppendCheckResult result;
     const Verdict verdict = judge(file.path(), config, gps);
@@ -246,22 +243,20 @@ AppendCheckResult checkAppend(const SurveyConfig& config, DataFile& file,
     return result;
 }
 
-bool startAppendedPart(SurveyConfig& config, SettingsFile& settings, DataFile& file,
-                       const RunStartPosition& runStart, const ShowMessage& showMessage)
+bool startAppendedPart(SurveyConfig& config, SettingsFile& settings, DataFile& file, const RunStartPosition& runStart,
+                       const ShowMessage& showMessage)
 {
     applyNoInstrumentRule(config);
     const std::filesystem::path path = file.path();
     const bool written =
         file.writeFileHeader(config, true, runStart.easting, runStart.northing, runStart.fileZone) &&
-        file.writeLineHeader(config.surveyLine, config.startStation, config.lineDirection,
-                             config.stationIncrement) &&
+        file.writeLineHeader(config.surveyLine, config.startStation, config.lineDirection, config.stationIncrement) &&
         file.writeTimeMark() && file.flush();
     if (!written) {
         const std::string reason = file.lastError();
         file.close();
         if (showMessage)
-            showMessage(MESSAGE_TITLE_WARNING,
-                        "Cannot write the data file\r\n" + path.string() + "\r\n" + reason);
+            showMessage(MESSAGE_TITLE_WARNING, "Cannot write the data file\r\n" + path.string() + "\r\n" + reason);
         return false;
     }
     file.close();

@@ -28,15 +28,15 @@ struct AppendGpsState {
 
 struct AppendCheckResult {
     int result = APPEND_REFUSED;
-    std::string refusal;      // the text shown under "WARNING"; empty on a pass
-    int fileZone = 0;         // zone number in the file's header (0 when unreadable)
+    std::string refusal; // the text shown under "WARNING"; empty on a pass
+    int fileZone = 0;    // zone number in the file's header (0 when unreadable)
     // Set when the file lies in a neighbouring zone: that zone is now the zone
     // of every UTM conversion, and the positions below are re-projected into it
     // (map units) for the map to use in place of the old ones.
     bool zoneAdopted = false;
     double currentEasting = 0.0;
     double currentNorthing = 0.0;
-    double originEasting = 0.0;   // the fix that chose the zone (zoneLatitude/zoneLongitude)
+    double originEasting = 0.0; // the fix that chose the zone (zoneLatitude/zoneLongitude)
     double originNorthing = 0.0;
 };
 
@@ -47,16 +47,15 @@ bool utmZonesAreNeighbours(int fileZone, int currentZone);
 // start; the write position is not used). On refusal the message is shown with
 // the title "WARNING", the file is closed untouched and APPEND_REFUSED returned.
 // On a neighbouring zone `zones` takes the file's zone (utmZone and fileZone).
-AppendCheckResult checkAppend(const SurveyConfig& config, DataFile& file,
-                              const AppendGpsState& gps, UtmZoneState& zones,
-                              const ShowMessage& showMessage);
+AppendCheckResult checkAppend(const SurveyConfig& config, DataFile& file, const AppendGpsState& gps,
+                              UtmZoneState& zones, const ShowMessage& showMessage);
 
 // What follows a pass: the no-instrument rule, then at the end of the file an
 // appended file header, a line header and a time mark, synced; the file is
 // closed, the settings saved and the file opened again at its end. False (with
 // a "WARNING" naming the file and the reason, and the file closed) when the
 // records cannot be written or the file cannot be opened again.
-bool startAppendedPart(SurveyConfig& config, SettingsFile& settings, DataFile& file,
-                       const RunStartPosition& runStart, const ShowMessage& showMessage);
+bool startAppendedPart(SurveyConfig& config, SettingsFile& settings, DataFile& file, const RunStartPosition& runStart,
+                       const ShowMessage& showMessage);
 
 } // namespace z31

@@ -9,15 +9,9 @@ DataFile::DataFile(const TickSource& ticks, LocalClock localClock)
 {
 }
 
-bool DataFile::create(const std::filesystem::path& path)
-{
-    return open(path, FileHandle::Mode::CreateOrTruncate);
-}
+bool DataFile::create(const std::filesystem::path& path) { return open(path, FileHandle::Mode::CreateOrTruncate); }
 
-bool DataFile::openForAppend(const std::filesystem::path& path)
-{
-    return open(path, FileHandle::Mode::OpenExisting);
-}
+bool DataFile::openForAppend(const std::filesystem::path& path) { return open(path, FileHandle::Mode::OpenExisting); }
 
 bool DataFile::open(const std::filesystem::path& path, FileHandle::Mode mode)
 {
@@ -96,12 +90,11 @@ bool DataFile::writeFileHeader(const SurveyConfig& config, bool appended, double
     return writeWhole(out);
 }
 
-bool DataFile::writeLineHeader(const std::string& surveyLine, double startStation,
-                               int lineDirection, double stationIncrement)
+bool DataFile::writeLineHeader(const std::string& surveyLine, double startStation, int lineDirection,
+                               double stationIncrement)
 {
     std::string out;
-    appendLineHeader(out, surveyLine, nameTail_, startStation,
-                     lineDirection, stationIncrement, localClock_());
+    appendLineHeader(out, surveyLine, nameTail_, startStation, lineDirection, stationIncrement, localClock_());
     return writeWhole(out);
 }
 
@@ -133,16 +126,15 @@ bool DataFile::writeReadingRecord(std::string_view frame12, Tick frameTick)
     return writeWhole(out);
 }
 
-bool DataFile::writeSentenceRecords(std::string_view sentence, Tick stamp, char first,
-                                    char continuation, char trailer, char flag)
+bool DataFile::writeSentenceRecords(std::string_view sentence, Tick stamp, char first, char continuation, char trailer,
+                                    char flag)
 {
     // A sentence that began arriving before the last Go belongs to the pause.
     // Plain comparison: after Pause clears the tick to 0 nothing is held back.
     if (stamp < runStartTick_.load())
         return true;
     std::string out;
-    appendSentenceRecords(out, sentence, stamp, first, continuation, trailer, flag,
-                          nmeaSentenceCounter_.load());
+    appendSentenceRecords(out, sentence, stamp, first, continuation, trailer, flag, nmeaSentenceCounter_.load());
     return writeWhole(out);
 }
 

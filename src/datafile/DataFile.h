@@ -63,8 +63,8 @@ public:
 
     // Every writer returns false when the file is not open or the system
     // refused the write; lastError() then says why.
-    bool writeFileHeader(const SurveyConfig& config, bool appended, double runStartEasting,
-                         double runStartNorthing, int fileZone);
+    bool writeFileHeader(const SurveyConfig& config, bool appended, double runStartEasting, double runStartNorthing,
+                         int fileZone);
     bool writeLineHeader(const std::string& surveyLine, double startStation, int lineDirection,
                          double stationIncrement);
     bool writeTimeMark();
@@ -72,8 +72,8 @@ public:
     bool writeEventRecord(const std::string& text, char kind);
     bool writeReadingRecord(std::string_view frame12, Tick frameTick);
     // Nothing is written (and true returned) for a sentence stamped before the last Go.
-    bool writeSentenceRecords(std::string_view sentence, Tick stamp, char first, char continuation,
-                              char trailer, char flag);
+    bool writeSentenceRecords(std::string_view sentence, Tick stamp, char first, char continuation, char trailer,
+                              char flag);
     bool writeBarRecords(BarTags tags, const BarEnds& ends = {});
 
 private:

@@ -49,7 +49,7 @@ Identification identify(const fs::path& path)
     if (in.gcount() < static_cast<std::streamsize>(head.size()))
         return Identification::TooShort;
     return std::string_view(head.data(), head.size()) == IDENTIFICATION ? Identification::Ours
-                                                                          : Identification::Foreign;
+                                                                        : Identification::Foreign;
 }
 
 bool writeNewFileStart(DataFile& file, const SurveyConfig& config, const RunStartPosition& start)
@@ -88,9 +88,8 @@ void applyNoInstrumentRule(SurveyConfig& config)
     config.colourMapView = 0;
 }
 
-int createDataFile(SurveyConfig& config, SettingsFile& settings, DataFile& file,
-                   FilePicker& picker, const ShowMessage& showMessage, const LocalTime& today,
-                   const RunStartPosition& runStart)
+int createDataFile(SurveyConfig& config, SettingsFile& settings, DataFile& file, FilePicker& picker,
+                   const ShowMessage& showMessage, const LocalTime& today, const RunStartPosition& runStart)
 {
     file.close();
     const SaveFileRequest request = createDataFileRequest(config, proposeFileName(config, today));
@@ -103,8 +102,7 @@ int createDataFile(SurveyConfig& config, SettingsFile& settings, DataFile& file,
     const bool exists = fs::exists(fs::symlink_status(path, statError));
 
     if (exists) {
-        const Identification id =
-            fs::is_directory(path, statError) ? Identification::Unreadable : identify(path);
+        const Identification id = fs::is_directory(path, statError) ? Identification::Unreadable : identify(path);
         if (id == Identification::Unreadable) {
             tell(showMessage, MESSAGE_TITLE_WARNING,
                  cannotText("Cannot open the data file", path, "the file cannot be read"));
@@ -118,16 +116,14 @@ int createDataFile(SurveyConfig& config, SettingsFile& settings, DataFile& file,
         // Opened for reading and writing now, so a file we may not write is
         // turned away here and not after the checks.
         if (!file.openForAppend(path)) {
-            tell(showMessage, MESSAGE_TITLE_WARNING,
-                 cannotText("Cannot open the data file", path, file.lastError()));
+            tell(showMessage, MESSAGE_TITLE_WARNING, cannotText("Cannot open the data file", path, file.lastError()));
             return DATA_FILE_NONE;
         }
         return DATA_FILE_EXISTING;
     }
 
     if (!file.create(path)) {
-        tell(showMessage, MESSAGE_TITLE_WARNING,
-             cannotText("Cannot create the data file", path, file.lastError()));
+        tell(showMessage, MESSAGE_TITLE_WARNING, cannotText("Cannot create the data file", path, file.lastError()));
         return DATA_FILE_NONE;
     }
     config.dataFolder = folderWithSeparator(path);
@@ -138,15 +134,13 @@ int createDataFile(SurveyConfig& config, SettingsFile& settings, DataFile& file,
         // only make it look like a file to append to.
         std::error_code ignored;
         fs::remove(path, ignored);
-        tell(showMessage, MESSAGE_TITLE_WARNING,
-             cannotText("Cannot write the data file", path, reason));
+        tell(showMessage, MESSAGE_TITLE_WARNING, cannotText("Cannot write the data file", path, reason));
         return DATA_FILE_NONE;
     }
     file.close();
     settings.save(config);
     if (!file.openForAppend(path)) {
-        tell(showMessage, MESSAGE_TITLE_WARNING,
-             cannotText("Cannot open the data file", path, file.lastError()));
+        tell(showMessage, MESSAGE_TITLE_WARNING, cannotText("Cannot open the data file", path, file.lastError()));
         return DATA_FILE_NONE;
     }
     return DATA_FILE_NEW;

@@ -16,9 +16,9 @@
 namespace z31 {
 
 // Results of createDataFile.
-constexpr int DATA_FILE_NONE = -1;     // cancelled, not ours, or not creatable
-constexpr int DATA_FILE_NEW = 0;       // a new file is open at its end
-constexpr int DATA_FILE_EXISTING = 1;  // one of our files is open for the append check
+constexpr int DATA_FILE_NONE = -1;    // cancelled, not ours, or not creatable
+constexpr int DATA_FILE_NEW = 0;      // a new file is open at its end
+constexpr int DATA_FILE_EXISTING = 1; // one of our files is open for the append check
 
 inline const char* const CREATE_DATA_FILE_TITLE = "Create Data File";
 inline const char* const NOT_OUR_FILE_TEXT = "File not from Zandor31 program";
@@ -44,9 +44,8 @@ SaveFileRequest createDataFileRequest(const SurveyConfig& config, const std::str
 // "INFORMATION" / "File not from Zandor31 program". A file that cannot be
 // opened or created, or whose first records cannot be written, gives a
 // "WARNING" naming the file and the system's reason.
-int createDataFile(SurveyConfig& config, SettingsFile& settings, DataFile& file,
-                   FilePicker& picker, const ShowMessage& showMessage, const LocalTime& today,
-                   const RunStartPosition& runStart);
+int createDataFile(SurveyConfig& config, SettingsFile& settings, DataFile& file, FilePicker& picker,
+                   const ShowMessage& showMessage, const LocalTime& today, const RunStartPosition& runStart);
 
 // Without the instrument there is no antenna offset from it and no colour map:
 // the rule applied once a file is open, new or appended.

@@ -21,8 +21,7 @@ void appendIdentification(std::string& out, const SurveyConfig& c, bool appended
 {
     RecordLine r(appended ? APPENDED_MAGIC_FIRST : MAGIC[0]);
     r.put(MAGIC.substr(1)).put(FORMAT_VERSION).put(c.gpsInput != 0 ? "GPS" : "GRD");
-    r.print("%1d%1d%1d%1d%1d%2d", c.mapUnits, c.dipoleMode, c.surveyMode, c.component,
-            c.em31Type, c.instrumentEnabled);
+    r.print("%1d%1d%1d%1d%1d%2d", c.mapUnits, c.dipoleMode, c.surveyMode, c.component, c.em31Type, c.instrumentEnabled);
     r.appendTo(out);
 }
 
@@ -71,9 +70,8 @@ void appendTimeOfDay(RecordLine& r, const LocalTime& t)
 
 } // namespace
 
-void appendFileHeader(std::string& out, const SurveyConfig& config, bool appended,
-                      std::string_view baseName, double runStartEasting,
-                      double runStartNorthing, int fileZone)
+void appendFileHeader(std::string& out, const SurveyConfig& config, bool appended, std::string_view baseName,
+                      double runStartEasting, double runStartNorthing, int fileZone)
 {
     appendIdentification(out, config, appended);
     appendNameAndRate(out, config, baseName);
@@ -89,9 +87,8 @@ char directionLetter(int lineDirection)
     return letters[static_cast<std::size_t>(lineDirection)];
 }
 
-void appendLineHeader(std::string& out, std::string_view surveyLine, std::string_view nameTail,
-                      double startStation, int lineDirection, double stationIncrement,
-                      const LocalTime& now)
+void appendLineHeader(std::string& out, std::string_view surveyLine, std::string_view nameTail, double startStation,
+                      int lineDirection, double stationIncrement, const LocalTime& now)
 {
     RecordLine line('L');
     line.putField(surveyLine, 12).put(nameTail.substr(0, 10));
@@ -106,8 +103,7 @@ void appendLineHeader(std::string& out, std::string_view surveyLine, std::string
     direction.appendTo(out);
 
     RecordLine date('Z');
-    date.print("%02d%02d%04d %02d:%02d:%02d", now.day, now.month, now.year, now.hour, now.minute,
-               now.second);
+    date.print("%02d%02d%04d %02d:%02d:%02d", now.day, now.month, now.year, now.hour, now.minute, now.second);
     date.appendTo(out);
 }
 
@@ -143,8 +139,8 @@ void appendReadingRecord(std::string& out, std::string_view frame, Tick frameTic
     r.appendTo(out);
 }
 
-void appendSentenceRecords(std::string& out, std::string_view sentence, Tick stamp, char first,
-                           char continuation, char trailer, char flag, std::int32_t counter)
+void appendSentenceRecords(std::string& out, std::string_view sentence, Tick stamp, char first, char continuation,
+                           char trailer, char flag, std::int32_t counter)
 {
     char mark = first;
     std::size_t offset = 0;

@@ -20,7 +20,7 @@ namespace z31 {
 enum class BarTags { SequenceStart, FirstBar, NextBar };
 
 struct BarEnds {
-    double leftEasting = 0.0;  // map units
+    double leftEasting = 0.0; // map units
     double leftNorthing = 0.0;
     double rightEasting = 0.0;
     double rightNorthing = 0.0;
@@ -29,15 +29,13 @@ struct BarEnds {
 // Identification, "H", the "G" offsets record and the two "G" run-start records.
 // `baseName` is the file name without folder and extension; an appended header
 // has the magic's first letter in lower case.
-void appendFileHeader(std::string& out, const SurveyConfig& config, bool appended,
-                      std::string_view baseName, double runStartEasting,
-                      double runStartNorthing, int fileZone);
+void appendFileHeader(std::string& out, const SurveyConfig& config, bool appended, std::string_view baseName,
+                      double runStartEasting, double runStartNorthing, int fileZone);
 
 // "L", "B", "A", "Z". `nameTail` (characters 11..20 of a long base name) follows
 // the line name from column 13; pass it empty for a short base name.
-void appendLineHeader(std::string& out, std::string_view surveyLine, std::string_view nameTail,
-                      double startStation, int lineDirection, double stationIncrement,
-                      const LocalTime& now);
+void appendLineHeader(std::string& out, std::string_view surveyLine, std::string_view nameTail, double startStation,
+                      int lineDirection, double stationIncrement, const LocalTime& now);
 
 // "W", "S", "N", "E" for lineDirection 0..3; '?' for a value no dialog gives.
 char directionLetter(int lineDirection);
@@ -49,8 +47,8 @@ void appendEventRecord(std::string& out, std::string_view text, char kind, Tick 
 // The frame as received (12 characters, beginning with its "T") and its arrival tick.
 void appendReadingRecord(std::string& out, std::string_view frame, Tick frameTick);
 // One NMEA sentence as a group: 25 characters per text record, then the trailer.
-void appendSentenceRecords(std::string& out, std::string_view sentence, Tick stamp, char first,
-                           char continuation, char trailer, char flag, std::int32_t counter);
+void appendSentenceRecords(std::string& out, std::string_view sentence, Tick stamp, char first, char continuation,
+                           char trailer, char flag, std::int32_t counter);
 // "{0" (ends ignored) or the four records of one bar.
 void appendBarRecords(std::string& out, BarTags tags, const BarEnds& ends);
 

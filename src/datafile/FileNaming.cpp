@@ -7,15 +7,9 @@ namespace z31 {
 
 namespace fs = std::filesystem;
 
-std::string dataFileExtension(const SurveyConfig& config)
-{
-    return config.instrumentEnabled != 0 ? "T31" : "gxy";
-}
+std::string dataFileExtension(const SurveyConfig& config) { return config.instrumentEnabled != 0 ? "T31" : "gxy"; }
 
-std::string dialogExtension(const SurveyConfig& config)
-{
-    return config.instrumentEnabled != 0 ? "T31" : "GXY";
-}
+std::string dialogExtension(const SurveyConfig& config) { return config.instrumentEnabled != 0 ? "T31" : "GXY"; }
 
 std::string dateStem(const LocalTime& date)
 {

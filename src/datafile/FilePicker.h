@@ -9,12 +9,12 @@
 namespace z31 {
 
 struct SaveFileRequest {
-    std::string title;          // "Create Data File"
-    std::string filterName;     // "ZNR31 Files (*.T31)"
-    std::string filterPattern;  // "*.T31"
+    std::string title;            // "Create Data File"
+    std::string filterName;       // "ZNR31 Files (*.T31)"
+    std::string filterPattern;    // "*.T31"
     std::string defaultExtension; // "T31", without the dot; added when the name has none
     std::string initialFolder;
-    std::string initialName;    // without folder and extension
+    std::string initialName; // without folder and extension
 };
 
 class FilePicker {

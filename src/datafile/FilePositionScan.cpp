@@ -18,9 +18,8 @@ void widen(double& low, double& high, double value)
 
 } // namespace
 
-FilePositionScan scanFilePositions(const std::filesystem::path& path, double currentEasting,
-                                   double currentNorthing, const TickSource& ticks,
-                                   const std::function<void()>& stepBusyMarker)
+FilePositionScan scanFilePositions(const std::filesystem::path& path, double currentEasting, double currentNorthing,
+                                   const TickSource& ticks, const std::function<void()>& stepBusyMarker)
 {
     FilePositionScan scan;
     MapExtent& e = scan.extent;

@@ -156,10 +156,7 @@ RunStartEastingRecord parseRunStartEastingRecord(std::string_view record)
     return {realField(record, 1, 14), intField(record, 16, 2)};
 }
 
-RunStartNorthingRecord parseRunStartNorthingRecord(std::string_view record)
-{
-    return {realField(record, 1, 14)};
-}
+RunStartNorthingRecord parseRunStartNorthingRecord(std::string_view record) { return {realField(record, 1, 14)}; }
 
 LineNameRecord parseLineNameRecord(std::string_view record) { return {trimmedText(record, 1, 12)}; }
 
@@ -181,10 +178,7 @@ LineDateRecord parseLineDateRecord(std::string_view record)
     return {d.substr(0, 2) + "." + d.substr(2, 2) + "." + d.substr(4, 4) + " " + d.substr(9, 8)};
 }
 
-ReadingRecord parseReadingRecord(std::string_view record)
-{
-    return {record.substr(0, 12), tickField(record)};
-}
+ReadingRecord parseReadingRecord(std::string_view record) { return {record.substr(0, 12), tickField(record)}; }
 
 TimeMarkRecord parseTimeMarkRecord(std::string_view record) { return {tickField(record)}; }
 

@@ -36,14 +36,14 @@ namespace z31 {
 // the header written before appended data.
 struct IdentificationRecord {
     bool appended = false;
-    std::string version;                   // columns 9..11, "230"
-    std::string input;                     // columns 12..14, "GPS" or "GRD"
-    std::optional<int> mapUnits;           // column 15
-    std::optional<int> dipoleMode;         // column 16
-    std::optional<int> surveyMode;         // column 17
-    std::optional<int> component;          // column 18
-    std::optional<int> em31Type;           // column 19
-    std::optional<int> instrumentEnabled;  // columns 20..21
+    std::string version;                  // columns 9..11, "230"
+    std::string input;                    // columns 12..14, "GPS" or "GRD"
+    std::optional<int> mapUnits;          // column 15
+    std::optional<int> dipoleMode;        // column 16
+    std::optional<int> surveyMode;        // column 17
+    std::optional<int> component;         // column 18
+    std::optional<int> em31Type;          // column 19
+    std::optional<int> instrumentEnabled; // columns 20..21
 };
 // Nothing unless the record begins with "ZNR31" or "zNR31".
 std::optional<IdentificationRecord> parseIdentificationRecord(std::string_view record);
@@ -57,12 +57,12 @@ NameAndRateRecord parseNameAndRateRecord(std::string_view record);
 
 // The first "G" of a header: antenna offsets and the GPS option digits.
 struct GeometryRecord {
-    std::optional<double> gpsOffsetX;  // columns 1..7, metres
-    std::optional<double> gpsOffsetY;  // columns 8..14, metres
-    std::optional<int> rtsUnits;       // column 17
-    std::optional<int> pseudoGgaSlam;  // column 18
-    std::optional<int> nmeaData;       // column 19; an "A" in column 17 stands for 8
-    std::optional<int> gpsInput;       // column 20
+    std::optional<double> gpsOffsetX; // columns 1..7, metres
+    std::optional<double> gpsOffsetY; // columns 8..14, metres
+    std::optional<int> rtsUnits;      // column 17
+    std::optional<int> pseudoGgaSlam; // column 18
+    std::optional<int> nmeaData;      // column 19; an "A" in column 17 stands for 8
+    std::optional<int> gpsInput;      // column 20
 };
 GeometryRecord parseGeometryRecord(std::string_view record);
 

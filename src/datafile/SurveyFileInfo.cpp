@@ -127,8 +127,8 @@ private:
             return;
         static constexpr const char* names[] = {"", "\"H\"", "first \"G\"", "second \"G\"", "third \"G\""};
         info_.problems.push_back("header at record " + std::to_string(info_.headers.back().record + 1) +
-                                 " is incomplete: record " + std::to_string(index + 1) +
-                                 " should be its " + names[headerStep_] + " record but is " + found);
+                                 " is incomplete: record " + std::to_string(index + 1) + " should be its " +
+                                 names[headerStep_] + " record but is " + found);
         headerStep_ = 0;
     }
 
@@ -170,12 +170,8 @@ private:
             ++info_.readings;
             tick(parseReadingRecord(r).tick);
             break;
-        case '*':
-            tick(parseTimeMarkRecord(r).tick);
-            break;
-        case 'C':
-            tick(parseEventRecord(r).tick);
-            break;
+        case '*': tick(parseTimeMarkRecord(r).tick); break;
+        case 'C': tick(parseEventRecord(r).tick); break;
         case 'X': {
             const EventRecord event = parseEventRecord(r);
             const std::string text = trimmed(event.text);
@@ -202,11 +198,8 @@ private:
             info_.lastDate = date;
             break;
         }
-        case '{':
-            bar(parseBarRecord(r));
-            break;
-        default:
-            break;
+        case '{': bar(parseBarRecord(r)); break;
+        default: break;
         }
     }
 

@@ -25,10 +25,7 @@ std::optional<std::string_view> CommaTokens::find(int n) const
     return std::string_view(line_).substr(begin, end - begin);
 }
 
-std::string_view CommaTokens::text(int n) const
-{
-    return find(n).value_or(std::string_view());
-}
+std::string_view CommaTokens::text(int n) const { return find(n).value_or(std::string_view()); }
 
 std::optional<std::string> commaToken(std::string_view line, int n)
 {
@@ -47,15 +44,9 @@ std::optional<std::string> commaToken(std::string_view line, int n)
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::size_t skipBlanks(std::string_view text)
 {

@@ -11,8 +11,8 @@ bool gpsMaskMet(const GpsFix& fix, int kind, const SurveyConfig& cfg)
     if (kind == NMEA_GLL || kind == NMEA_RTS_PSEUDO_GGA || kind == NMEA_PSEUDO_GLL)
         return true;
     // quality >= gpsMinQuality + 1, written so a huge setting cannot overflow.
-    return fix.satellites >= cfg.gpsMinSatellites && fix.dilution <= cfg.gpsMaxDilution
-           && fix.quality > cfg.gpsMinQuality;
+    return fix.satellites >= cfg.gpsMinSatellites && fix.dilution <= cfg.gpsMaxDilution &&
+           fix.quality > cfg.gpsMinQuality;
 }
 
 GpsIndicatorState GpsIndicator::advance(bool maskMet)

@@ -18,7 +18,7 @@ bool gpsMaskMet(const GpsFix& fix, int kind, const SurveyConfig& cfg);
 
 // One frame of the indicator: the two circles swap at every position sentence.
 struct GpsIndicatorState {
-    bool phase = false;          // true: first circle lit, second white
+    bool phase = false; // true: first circle lit, second white
     Colour statusColour = GPS_MASK_FAILED_COLOUR;
     Colour firstCircle = GPS_INDICATOR_OFF_COLOUR;
     Colour secondCircle = GPS_INDICATOR_OFF_COLOUR;

@@ -104,8 +104,8 @@ bool GpsMonitorReader::closeGpsPort(const ShowMessage& report, GpsPortCloseLimit
         {
             std::unique_lock lock(mutex_);
             auto hasEnded = [this] { return ended_; };
-            ended = changed_.wait_for(lock, std::chrono::milliseconds(limits.firstWaitMs), hasEnded)
-                    || changed_.wait_for(lock, std::chrono::milliseconds(limits.secondWaitMs), hasEnded);
+            ended = changed_.wait_for(lock, std::chrono::milliseconds(limits.firstWaitMs), hasEnded) ||
+                    changed_.wait_for(lock, std::chrono::milliseconds(limits.secondWaitMs), hasEnded);
         }
         if (!ended) {
             if (report)

@@ -92,7 +92,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> paused_{false};
     std::thread thread_;
-    mutable std::mutex mutex_;       // guards ended_ and the idle wait
+    mutable std::mutex mutex_; // guards ended_ and the idle wait
     std::condition_variable changed_;
     bool ended_ = false;
 };

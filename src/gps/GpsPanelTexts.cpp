@@ -40,10 +40,7 @@ constexpr const char* DEGREE_SIGN = "\xC2\xB0"; // U+00B0 in UTF-8
 
 } // namespace
 
-std::string satellitesText(int satellites)
-{
-    return formatText("%2d", satellites);
-}
+std::string satellitesText(int satellites) { return formatText("%2d", satellites); }
 
 std::string qualityName(std::string_view token)
 {
@@ -95,29 +92,14 @@ std::string utmText(double metres, int coordinateDisplay)
     return formatText("%12.2f %s", metresToUnit(metres, unit), unitSuffix(unit));
 }
 
-std::string zoneText(int zone)
-{
-    return formatText("%-2d", zone);
-}
+std::string zoneText(int zone) { return formatText("%-2d", zone); }
 
-std::string dilutionText(double dilution)
-{
-    return formatText(dilution >= 10.0 ? "%3.0f" : "%3.1f", dilution);
-}
+std::string dilutionText(double dilution) { return formatText(dilution >= 10.0 ? "%3.0f" : "%3.1f", dilution); }
 
-std::string gsaDilutionText(double dilution)
-{
-    return formatText("%-4.1f", dilution);
-}
+std::string gsaDilutionText(double dilution) { return formatText("%-4.1f", dilution); }
 
-std::string slamConfidenceText(int confidence)
-{
-    return formatText(" %02d", confidence);
-}
+std::string slamConfidenceText(int confidence) { return formatText(" %02d", confidence); }
 
-std::string slamValueText(double value)
-{
-    return formatText("%8.3f", value);
-}
+std::string slamValueText(double value) { return formatText("%8.3f", value); }
 
 } // namespace z31

@@ -34,7 +34,7 @@ struct GpsPanelTexts {
     std::optional<std::string> slamY;
 };
 
-std::string satellitesText(int satellites);        // "%2d"
+std::string satellitesText(int satellites); // "%2d"
 // Name of the fix quality by the first character of its token: "NO FIX", "AGPS",
 // "DGPS", "RTK3".."RTK9", anything else (an empty token too) "UNKW".
 std::string qualityName(std::string_view token);
@@ -48,10 +48,10 @@ std::string gridText(double metres, int coordinateDisplay, int mapUnits);
 // A UTM coordinate for coordinateDisplay 1..3: "%12.2f m", " ft" or " USft" of the
 // exact feet. Out-of-range codes show metres.
 std::string utmText(double metres, int coordinateDisplay);
-std::string zoneText(int zone);                     // "%-2d"
-std::string dilutionText(double dilution);          // "%3.0f" from 10 on, else "%3.1f"
-std::string gsaDilutionText(double dilution);       // "%-4.1f"
-std::string slamConfidenceText(int confidence);     // " %02d"
-std::string slamValueText(double value);            // "%8.3f"
+std::string zoneText(int zone);                 // "%-2d"
+std::string dilutionText(double dilution);      // "%3.0f" from 10 on, else "%3.1f"
+std::string gsaDilutionText(double dilution);   // "%-4.1f"
+std::string slamConfidenceText(int confidence); // " %02d"
+std::string slamValueText(double value);        // "%8.3f"
 
 } // namespace z31

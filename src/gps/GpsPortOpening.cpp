@@ -10,13 +10,12 @@ namespace z31 {
 namespace {
 
 constexpr std::array<int, 6> GPS_BAUD_RATES = {4800, 9600, 19200, 38400, 57600, 115200};
-constexpr int GPS_BUFFER_SIZE = 4096;      // bytes, each direction
+constexpr int GPS_BUFFER_SIZE = 4096; // bytes, each direction
 constexpr int GPS_READ_TIMEOUT_MS = 50;
 
 int gpsBaudRate(int index)
 {
-    return index >= 0 && index < static_cast<int>(GPS_BAUD_RATES.size()) ? GPS_BAUD_RATES[index]
-                                                                          : GPS_BAUD_RATES[0];
+    return index >= 0 && index < static_cast<int>(GPS_BAUD_RATES.size()) ? GPS_BAUD_RATES[index] : GPS_BAUD_RATES[0];
 }
 
 Parity gpsParity(int index)

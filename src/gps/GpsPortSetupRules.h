@@ -94,8 +94,8 @@ int coordinateDisplayFromIndex(int nmeaData, int selectedIndex, int stored);
 
 namespace lists {
 // The Coordinates Display Units list for kinds that deliver latitude and longitude.
-inline constexpr std::string_view COORDINATES_UNITS_TEXTS[] = {
-    "Geodetic Lat/Lon", "UTM meters", "UTM feet", "UTM US Feet"};
+inline constexpr std::string_view COORDINATES_UNITS_TEXTS[] = {"Geodetic Lat/Lon", "UTM meters", "UTM feet",
+                                                               "UTM US Feet"};
 } // namespace lists
 
 } // namespace z31

@@ -70,8 +70,8 @@ void GpsTrack::startRun(int maxPositions)
     maxGpsPositions = maxPositions;
 }
 
-void GpsTrack::update(double northing, double easting, double timeOfDay, const TrackContext& ctx,
-                      ReadingBanks& banks, TrackSink& sink)
+void GpsTrack::update(double northing, double easting, double timeOfDay, const TrackContext& ctx, ReadingBanks& banks,
+                      TrackSink& sink)
 {
     const bool recording = ctx.runState == RunState::Logging;
     auto handOver = [&](double distance) {

@@ -20,11 +20,11 @@ struct ReadingBanks {
     std::array<std::array<std::int32_t, READING_BANK_SIZE>, 2> bank{};
     int currentBank = 0;
     int bankOpen = 0;
-    int bankCount = 0;          // classes in the current bank
+    int bankCount = 0; // classes in the current bank
     int finishedBank = 0;
-    int finishedLastIndex = 0;  // entries of the finished bank minus 1
+    int finishedLastIndex = 0; // entries of the finished bank minus 1
     int finishedAvailable = 0;
-    int bankState = 0;          // 0 until the first fix that arrives while Logging
+    int bankState = 0; // 0 until the first fix that arrives while Logging
 
     // Stores one reading's class in the open bank. A segment with more readings
     // than the bank holds keeps its first 500 (a fix every few minutes at most).
@@ -40,10 +40,10 @@ struct TrackContext {
     bool reviewMode = false;
     int colourMapView = 1;
     bool instrumentEnabled = true;
-    int mapUnits = 0;           // 0 metres, 1 feet, 2 US survey feet
-    int speedUnits = 0;         // 0 m/s, 1 ft/s, 2 km/h, 3 mph
-    double speedBarMax = 5.0;   // in speedUnits
-    int speedBarWidth = 0;      // pixels of the speed bar
+    int mapUnits = 0;         // 0 metres, 1 feet, 2 US survey feet
+    int speedUnits = 0;       // 0 m/s, 1 ft/s, 2 km/h, 3 mph
+    double speedBarMax = 5.0; // in speedUnits
+    int speedBarWidth = 0;    // pixels of the speed bar
 };
 
 // Where the track's results go: the track renderer and the status panel. The
@@ -84,8 +84,8 @@ public:
     void startRun(int maxPositions = MAX_GPS_POSITIONS);
 
     // A valid fix in map units with its time of day (seconds since midnight UTC).
-    void update(double northing, double easting, double timeOfDay, const TrackContext& ctx,
-                ReadingBanks& banks, TrackSink& sink);
+    void update(double northing, double easting, double timeOfDay, const TrackContext& ctx, ReadingBanks& banks,
+                TrackSink& sink);
 
     // Every position sentence, valid or not. True when the run has reached the
     // position limit: the run control then stops the readers and shows

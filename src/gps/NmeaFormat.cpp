@@ -23,30 +23,71 @@ using F = FixField;
 const KindRow& kindRow(int kind)
 {
     static const KindRow rows[NMEA_DATA_KINDS] = {
-        {"GGA/GSA", "GGA", true, 2,
-         {{F::Satellites, 8}, {F::Quality, 7}, {F::LatitudeHemisphere, 4}, {F::Latitude, 3},
-          {F::LongitudeHemisphere, 6}, {F::Longitude, 5}}},
-        {"GGA", "GGA", true, 2,
-         {{F::Satellites, 8}, {F::Quality, 7}, {F::LatitudeHemisphere, 4}, {F::Latitude, 3},
-          {F::LongitudeHemisphere, 6}, {F::Longitude, 5}, {F::Hdop, 9}}},
-        {"POS", "POS", true, 5,
-         {{F::Satellites, 4}, {F::Quality, 3}, {F::LatitudeHemisphere, 7}, {F::Latitude, 6},
-          {F::LongitudeHemisphere, 9}, {F::Longitude, 8}, {F::Pdop, 15}}},
-        {"LLK", "LLK", true, 2,
+        {"GGA/GSA",
+         "GGA",
+         true,
+         2,
+         {{F::Satellites, 8},
+          {F::Quality, 7},
+          {F::LatitudeHemisphere, 4},
+          {F::Latitude, 3},
+          {F::LongitudeHemisphere, 6},
+          {F::Longitude, 5}}},
+        {"GGA",
+         "GGA",
+         true,
+         2,
+         {{F::Satellites, 8},
+          {F::Quality, 7},
+          {F::LatitudeHemisphere, 4},
+          {F::Latitude, 3},
+          {F::LongitudeHemisphere, 6},
+          {F::Longitude, 5},
+          {F::Hdop, 9}}},
+        {"POS",
+         "POS",
+         true,
+         5,
+         {{F::Satellites, 4},
+          {F::Quality, 3},
+          {F::LatitudeHemisphere, 7},
+          {F::Latitude, 6},
+          {F::LongitudeHemisphere, 9},
+          {F::Longitude, 8},
+          {F::Pdop, 15}}},
+        {"LLK",
+         "LLK",
+         true,
+         2,
          {{F::Satellites, 9}, {F::Quality, 8}, {F::Northing, 6}, {F::Easting, 4}, {F::Gdop, 10}}},
-        {"LLQ", "LLQ", true, 2,
+        {"LLQ",
+         "LLQ",
+         true,
+         2,
          {{F::Satellites, 9}, {F::Quality, 8}, {F::Northing, 6}, {F::Easting, 4}, {F::Gdop, 10}}},
-        {"GLL", "GLL", true, 6,
-         {{F::LatitudeHemisphere, 3}, {F::Latitude, 2}, {F::LongitudeHemisphere, 5},
-          {F::Longitude, 4}}},
-        {"GGK", "GGK", true, 3,
-         {{F::Satellites, 10}, {F::Quality, 9}, {F::LatitudeHemisphere, 6}, {F::Latitude, 5},
-          {F::LongitudeHemisphere, 8}, {F::Longitude, 7}, {F::Pdop, 11}}},
+        {"GLL",
+         "GLL",
+         true,
+         6,
+         {{F::LatitudeHemisphere, 3}, {F::Latitude, 2}, {F::LongitudeHemisphere, 5}, {F::Longitude, 4}}},
+        {"GGK",
+         "GGK",
+         true,
+         3,
+         {{F::Satellites, 10},
+          {F::Quality, 9},
+          {F::LatitudeHemisphere, 6},
+          {F::Latitude, 5},
+          {F::LongitudeHemisphere, 8},
+          {F::Longitude, 7},
+          {F::Pdop, 11}}},
         // Without SLAM the checksum of the pseudo-GGA is not verified (see nmeaFormatFor).
         {"RTS pseudo-GGA", "GGA", false, 2, {{F::Northing, 3}, {F::Easting, 5}}},
-        {"pseudo-GLL", "GLL", false, 6,
-         {{F::LatitudeHemisphere, 3}, {F::Latitude, 2}, {F::LongitudeHemisphere, 5},
-          {F::Longitude, 4}}},
+        {"pseudo-GLL",
+         "GLL",
+         false,
+         6,
+         {{F::LatitudeHemisphere, 3}, {F::Latitude, 2}, {F::LongitudeHemisphere, 5}, {F::Longitude, 4}}},
     };
     return rows[kind];
 }
@@ -54,9 +95,11 @@ const KindRow& kindRow(int kind)
 // The SLAM variant of the pseudo-GGA carries its confidence and attitude values in
 // the satellites, HDOP and two further tokens.
 const KindRow SLAM_PSEUDO_GGA = {
-    "RTS pseudo-GGA", "GGA", true, 2,
-    {{F::Northing, 3}, {F::Easting, 5}, {F::SlamConfidence, 8}, {F::SlamR, 9}, {F::SlamP, 12},
-     {F::SlamY, 14}}};
+    "RTS pseudo-GGA",
+    "GGA",
+    true,
+    2,
+    {{F::Northing, 3}, {F::Easting, 5}, {F::SlamConfidence, 8}, {F::SlamR, 9}, {F::SlamP, 12}, {F::SlamY, 14}}};
 
 } // namespace
 
@@ -64,8 +107,7 @@ NmeaFormat nmeaFormatFor(int nmeaData, bool pseudoGgaSlam)
 {
     const int kind = nmeaData >= 0 && nmeaData < NMEA_DATA_KINDS ? nmeaData : NMEA_GGA;
     // SLAM pseudo-GGA senders compute a proper checksum; plain ones often do not.
-    const KindRow& row =
-        kind == NMEA_RTS_PSEUDO_GGA && pseudoGgaSlam ? SLAM_PSEUDO_GGA : kindRow(kind);
+    const KindRow& row = kind == NMEA_RTS_PSEUDO_GGA && pseudoGgaSlam ? SLAM_PSEUDO_GGA : kindRow(kind);
 
     NmeaFormat format;
     format.kind = kind;

@@ -51,11 +51,11 @@ constexpr int PSEUDO_GGA_UNIT_TOKEN = 11;
 constexpr int GSA_PDOP_TOKEN = 16;
 
 struct NmeaFormat {
-    int kind = NMEA_GGA;        // the nmeaData value this format was built for
-    std::string name;           // as offered in the GPS port dialog, e.g. "GGA/GSA"
-    std::string sentenceId;     // searched for anywhere in a line, e.g. "GGA"
+    int kind = NMEA_GGA;    // the nmeaData value this format was built for
+    std::string name;       // as offered in the GPS port dialog, e.g. "GGA/GSA"
+    std::string sentenceId; // searched for anywhere in a line, e.g. "GGA"
     bool verifyChecksum = true;
-    int timeToken = 2;          // token holding the UTC time hhmmss.ss
+    int timeToken = 2; // token holding the UTC time hhmmss.ss
     int fieldCount = 0;
     std::array<FixFieldEntry, MAX_FIX_FIELDS> fields{};
 };

@@ -21,10 +21,7 @@ struct Pending {
 };
 } // namespace
 
-NmeaHandOver::NmeaHandOver(Post post, const std::atomic<int>& running)
-    : post_(std::move(post)), running_(running)
-{
-}
+NmeaHandOver::NmeaHandOver(Post post, const std::atomic<int>& running) : post_(std::move(post)), running_(running) {}
 
 bool NmeaHandOver::call(const Handler& handler, std::string sentence) const
 {
@@ -32,10 +29,12 @@ bool NmeaHandOver::call(const Handler& handler, std::string sentence) const
     post_([pending, handler, text = std::move(sentence)]() mutable {
         {
             std::lock_guard lock(pending->mutex);
-            if (pending->cancelled) return;
+            if (pending->cancelled)
+                return;
             pending->started = true;
         }
-        if (handler) handler(std::move(text));
+        if (handler)
+            handler(std::move(text));
         {
             std::lock_guard lock(pending->mutex);
             pending->done = true;

@@ -8,9 +8,12 @@ namespace {
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -21,13 +24,16 @@ int hexDigit(char c)
 bool checksumMatches(std::string_view line, std::size_t star)
 {
     unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
+    for (std::size_t i = 1; i < star; ++i)
+        sum ^= static_cast<unsigned char>(line[i]);
     unsigned given = 0;
     for (std::size_t i = star + 1; i < line.size(); ++i) {
         const int d = hexDigit(line[i]);
-        if (d < 0) break;
+        if (d < 0)
+            break;
         given = given * 16 + static_cast<unsigned>(d);
-        if (given > 0xFF) return false;
+        if (given > 0xFF)
+            return false;
     }
     return given == sum;
 }
@@ -64,9 +70,8 @@ void NmeaReader::start(Tick now)
 {
     buffer_.fill('\0');
     length_ = 0;
-    for (Counter* c : {&linesCompleted_, &accepted_, &rejectedNotDollar_, &rejectedNoStar_,
-                       &rejectedBadChecksum_, &positionSentences_, &positionsHandedOn_, &dopHandedOn_,
-                       &connectionLosses_})
+    for (Counter* c : {&linesCompleted_, &accepted_, &rejectedNotDollar_, &rejectedNoStar_, &rejectedBadChecksum_,
+                       &positionSentences_, &positionsHandedOn_, &dopHandedOn_, &connectionLosses_})
         c->clear();
     link_.readerState.store(2);
     link_.lastDataTick.store(now);
@@ -78,7 +83,8 @@ void NmeaReader::feed(std::uint8_t byte, Tick now)
     // negative and so fall under "35 or less" with the control characters.
     const auto c = static_cast<signed char>(byte);
     if (c == '\n') {
-        if (length_ > 0) completeLine(now);
+        if (length_ > 0)
+            completeLine(now);
         return;
     }
     if (c == '$') {
@@ -90,17 +96,20 @@ void NmeaReader::feed(std::uint8_t byte, Tick now)
     // An over-long line restarts at position 0, so what follows no longer
     // begins with `$` and is rejected when it ends. This happens before the
     // character filter: a CR after 201 characters empties the line too.
-    if (length_ >= NMEA_MAX_LINE) length_ = 0;
+    if (length_ >= NMEA_MAX_LINE)
+        length_ = 0;
     // CR, space, `!`, `"`, `#`, control characters and DEL/8-bit bytes never
     // enter a line.
-    if (c <= 35 || c >= 127) return;
+    if (c <= 35 || c >= 127)
+        return;
     buffer_[static_cast<std::size_t>(length_)] = static_cast<char>(c);
     ++length_;
 }
 
 void NmeaReader::feed(std::string_view bytes, Tick now)
 {
-    for (char b : bytes) feed(static_cast<std::uint8_t>(b), now);
+    for (char b : bytes)
+        feed(static_cast<std::uint8_t>(b), now);
 }
 
 bool NmeaReader::manual() const { return runMode_.load() == RunMode::Manual; }
@@ -137,7 +146,8 @@ void NmeaReader::completeLine(Tick now)
 
 void NmeaReader::reportLine(std::string_view line, NmeaLineVerdict verdict, bool checked, Tick stamp)
 {
-    if (!hooks_.lineObserver) return;
+    if (!hooks_.lineObserver)
+        return;
     NmeaLineReport report;
     report.line = line;
     report.verdict = verdict;
@@ -152,7 +162,8 @@ void NmeaReader::reject(std::string_view line, Tick stamp, Counter& reason)
 {
     reason.bump();
     link_.sentenceUnchecked.store(0);
-    if (hooks_.recorder) hooks_.recorder->onRejected(line, stamp);
+    if (hooks_.recorder)
+        hooks_.recorder->onRejected(line, stamp);
 }
 
 void NmeaReader::accept(std::string_view line, bool verified, Tick now)
@@ -166,23 +177,25 @@ void NmeaReader::accept(std::string_view line, bool verified, Tick now)
 
 void NmeaReader::report(std::string_view line, NmeaLineRole role, bool verified, bool handedOn)
 {
-    if (hooks_.recorder) hooks_.recorder->onAccepted(line, link_.sentenceTick.load(), role, verified, handedOn);
+    if (hooks_.recorder)
+        hooks_.recorder->onAccepted(line, link_.sentenceTick.load(), role, verified, handedOn);
 }
 
 void NmeaReader::handPositionOn(std::string_view line)
 {
     positionsHandedOn_.bump();
     handedOn_ = true;
-    if (hooks_.positionHandler) hooks_.positionHandler(std::string(line));
+    if (hooks_.positionHandler)
+        hooks_.positionHandler(std::string(line));
 }
 
 void NmeaReader::route(std::string_view line, bool verified)
 {
     const bool position = line.find(format_.sentenceId) != std::string_view::npos;
-    const bool dop = !position && format_.kind == NMEA_GGA_GSA &&
-                     line.find(GSA_ID) != std::string_view::npos;
+    const bool dop = !position && format_.kind == NMEA_GGA_GSA && line.find(GSA_ID) != std::string_view::npos;
     const NmeaLineRole role = position ? NmeaLineRole::Position : dop ? NmeaLineRole::Dilution : NmeaLineRole::Other;
-    if (position) positionSentences_.bump();
+    if (position)
+        positionSentences_.bump();
 
     if (manual()) {
         // Manual stations: every fix goes to the UI.
@@ -194,7 +207,8 @@ void NmeaReader::route(std::string_view line, bool verified)
             report(line, role, verified, false);
             if (dop) {
                 dopHandedOn_.bump();
-                if (hooks_.dopHandler) hooks_.dopHandler(std::string(line));
+                if (hooks_.dopHandler)
+                    hooks_.dopHandler(std::string(line));
             }
         }
         return;
@@ -204,15 +218,18 @@ void NmeaReader::route(std::string_view line, bool verified)
         const Tick tick = link_.sentenceTick.load();
         const bool handOn =
             tickDistance(tick, link_.lastPositionTick.load()) > static_cast<std::uint32_t>(MIN_POSITION_INTERVAL_MS);
-        if (handOn) link_.lastPositionTick.store(tick);
+        if (handOn)
+            link_.lastPositionTick.store(tick);
         report(line, role, verified, handOn);
-        if (handOn) handPositionOn(line);
+        if (handOn)
+            handPositionOn(line);
         return;
     }
     report(line, role, verified, false);
     if (verified && dop) {
         dopHandedOn_.bump();
-        if (hooks_.dopHandler) hooks_.dopHandler(std::string(line));
+        if (hooks_.dopHandler)
+            hooks_.dopHandler(std::string(line));
     }
 }
 
@@ -228,10 +245,14 @@ void NmeaReader::poll(Tick now)
 void NmeaReader::connectionLost()
 {
     connectionLosses_.bump();
-    if (hooks_.recorder) hooks_.recorder->onConnectionLost();
-    if (hooks_.connectionAlarm) hooks_.connectionAlarm();
-    if (hooks_.clearGpsPanel) hooks_.clearGpsPanel();
-    if (hooks_.reopenPort) hooks_.reopenPort();
+    if (hooks_.recorder)
+        hooks_.recorder->onConnectionLost();
+    if (hooks_.connectionAlarm)
+        hooks_.connectionAlarm();
+    if (hooks_.clearGpsPanel)
+        hooks_.clearGpsPanel();
+    if (hooks_.reopenPort)
+        hooks_.reopenPort();
     link_.connectionBroken.store(0);
 }
 

@@ -36,7 +36,6 @@ inline constexpr Tick GPS_NO_DATA_PERIOD_MS = 3000;
 // An assembled line holds at most this many characters; the next one restarts it.
 inline constexpr int NMEA_MAX_LINE = 201;
 
-
 struct NmeaReaderSettings {
     int nmeaData = 1;
     bool pseudoGgaSlam = false;
@@ -49,12 +48,12 @@ struct NmeaReaderSettings {
 struct NmeaReaderStats {
     std::uint64_t linesCompleted = 0;
     std::uint64_t accepted = 0;
-    std::uint64_t rejectedNotDollar = 0;   // line did not begin with `$`
-    std::uint64_t rejectedNoStar = 0;      // checksum verified but no `*`
+    std::uint64_t rejectedNotDollar = 0; // line did not begin with `$`
+    std::uint64_t rejectedNoStar = 0;    // checksum verified but no `*`
     std::uint64_t rejectedBadChecksum = 0;
-    std::uint64_t positionSentences = 0;   // accepted lines holding the kind's identifier
-    std::uint64_t positionsHandedOn = 0;   // calls of the position handler
-    std::uint64_t dopHandedOn = 0;         // calls of the DOP handler
+    std::uint64_t positionSentences = 0; // accepted lines holding the kind's identifier
+    std::uint64_t positionsHandedOn = 0; // calls of the position handler
+    std::uint64_t dopHandedOn = 0;       // calls of the DOP handler
     std::uint64_t connectionLosses = 0;
 
     std::uint64_t rejected() const { return rejectedNotDollar + rejectedNoStar + rejectedBadChecksum; }
@@ -66,12 +65,12 @@ enum class NmeaLineVerdict { Accepted, RejectedNotDollar, RejectedNoStar, Reject
 // One completed line as the line observer sees it, after the reader is done
 // with it (handlers returned, records written).
 struct NmeaLineReport {
-    std::string_view line;  // as assembled; valid only during the call
+    std::string_view line; // as assembled; valid only during the call
     NmeaLineVerdict verdict = NmeaLineVerdict::Accepted;
-    bool checked = false;   // accepted after its checksum was verified
-    bool position = false;  // holds the kind's sentence identifier (any verdict)
-    bool handedOn = false;  // given to the position handler
-    Tick stamp = 0;         // the `$` tick; for a line without `$`, its end
+    bool checked = false;  // accepted after its checksum was verified
+    bool position = false; // holds the kind's sentence identifier (any verdict)
+    bool handedOn = false; // given to the position handler
+    Tick stamp = 0;        // the `$` tick; for a line without `$`, its end
 };
 
 // Everything the reader calls out to. Empty functions and a null recorder are skipped.

@@ -16,13 +16,8 @@ constexpr int CLOSE_RETRY_STEP_MS = 10;
 } // namespace
 
 NmeaReaderThread::NmeaReaderThread(GpsLink& link, const std::atomic<RunMode>& runMode, NmeaReaderSettings settings,
-                                   NmeaReaderHooks hooks, SerialPort& port, const TickSource& clock,
-                                   PortOpener reopen)
-    : link_(link),
-      port_(port),
-      clock_(clock),
-      reopen_(std::move(reopen)),
-      reader_(link, runMode, settings, [&] {
+                                   NmeaReaderHooks hooks, SerialPort& port, const TickSource& clock, PortOpener reopen)
+    : link_(link), port_(port), clock_(clock), reopen_(std::move(reopen)), reader_(link, runMode, settings, [&] {
           hooks.clock = &clock;
           hooks.reopenPort = [this] { reopenPort(); };
           return std::move(hooks);
@@ -30,8 +25,7 @@ NmeaReaderThread::NmeaReaderThread(GpsLink& link, const std::atomic<RunMode>& ru
 {
 }
 
-NmeaReaderThread::PortOpener NmeaReaderThread::gpsPortOpener(const SurveyConfig& config,
-                                                              ShowMessage reporter)
+NmeaReaderThread::PortOpener NmeaReaderThread::gpsPortOpener(const SurveyConfig& config, ShowMessage reporter)
 {
     return [config, reporter = std::move(reporter)](SerialPort& port) { OpenGpsPort(port, config, reporter); };
 }
@@ -40,7 +34,8 @@ NmeaReaderThread::~NmeaReaderThread() { stop(); }
 
 bool NmeaReaderThread::start()
 {
-    if (thread_.joinable()) return false;
+    if (thread_.joinable())
+        return false;
     // Raised here rather than by the thread itself, so a stop() that comes
     // before the thread has run is not lost.
     link_.readerRunning.store(1);
@@ -59,7 +54,8 @@ void NmeaReaderThread::stop(bool closePort)
         thread_.join();
         link_.readerState.store(0);
     }
-    if (closePort) port_.close();
+    if (closePort)
+        port_.close();
 }
 
 void NmeaReaderThread::run()
@@ -67,7 +63,8 @@ void NmeaReaderThread::run()
     reader_.start(clock_.now());
     while (link_.readerRunning.load() == 1) {
         reader_.poll(clock_.now());
-        if (link_.readerRunning.load() != 1) break;
+        if (link_.readerRunning.load() != 1)
+            break;
         std::uint8_t byte = 0;
         switch (port_.readByte(byte)) {
         case ReadResult::Byte: reader_.feed(byte, clock_.now()); break;
@@ -87,8 +84,10 @@ void NmeaReaderThread::reopenPort()
         port_.close();
     }
     // A stop during the silence leaves the port closed: the owner is ending the run.
-    if (link_.readerRunning.load() != 1) return;
-    if (reopen_) reopen_(port_);
+    if (link_.readerRunning.load() != 1)
+        return;
+    if (reopen_)
+        reopen_(port_);
 }
 
 void NmeaReaderThread::idle(int ms)

@@ -28,8 +28,7 @@ public:
     virtual void onRejected(std::string_view line, Tick stamp) = 0;
     // An accepted line, stamped with its `$` tick: `verified` its checksum
     // was checked, `handedOn` it goes to the position handler next.
-    virtual void onAccepted(std::string_view line, Tick stamp, NmeaLineRole role, bool verified,
-                            bool handedOn) = 0;
+    virtual void onAccepted(std::string_view line, Tick stamp, NmeaLineRole role, bool verified, bool handedOn) = 0;
     // No data for the silence period: the connection counts as lost.
     virtual void onConnectionLost() = 0;
 };

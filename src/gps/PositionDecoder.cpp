@@ -25,8 +25,7 @@ struct Hemisphere {
 
 // Reads one coordinate token; nothing when the "." is not where the degree digits
 // end it.
-std::optional<double> readCoordinate(std::optional<std::string_view> token,
-                                     std::size_t degreeDigits, double sign)
+std::optional<double> readCoordinate(std::optional<std::string_view> token, std::size_t degreeDigits, double sign)
 {
     if (!token || token->find('.') != degreeDigits + 2)
         return std::nullopt;
@@ -45,8 +44,7 @@ void PositionDecoder::startRun(const SurveyConfig& cfg)
     fix_.dilution = NO_DILUTION;
 }
 
-PositionResult PositionDecoder::decodePosition(std::string sentence, const SurveyConfig& cfg,
-                                               int connectionBroken)
+PositionResult PositionDecoder::decodePosition(std::string sentence, const SurveyConfig& cfg, int connectionBroken)
 {
     const CommaTokens tokens(std::move(sentence));
     const int kind = format_.kind;
@@ -138,16 +136,14 @@ PositionResult PositionDecoder::decodePosition(std::string sentence, const Surve
                 const std::string_view unit = tokens.text(PSEUDO_GGA_UNIT_TOKEN);
                 // rtsUnits 1 means US survey feet; any other value international feet.
                 if (!unit.empty() && unit.front() == 'F') {
-                    metres = unitToMetres(metres, cfg.rtsUnits == 1 ? LengthUnit::UsSurveyFeet
-                                                                    : LengthUnit::Feet);
+                    metres = unitToMetres(metres, cfg.rtsUnits == 1 ? LengthUnit::UsSurveyFeet : LengthUnit::Feet);
                 }
             }
             const double value = gridMetresToUnit(metres, unitOfMapUnits(cfg.mapUnits));
             const bool northing = entry.field == FixField::Northing;
             (northing ? fix_.northing : fix_.easting) = value;
             fix_.geographic = false;
-            (northing ? texts.latitude : texts.longitude) =
-                gridText(metres, cfg.coordinateDisplay, cfg.mapUnits);
+            (northing ? texts.latitude : texts.longitude) = gridText(metres, cfg.coordinateDisplay, cfg.mapUnits);
             break;
         }
 
@@ -163,7 +159,7 @@ PositionResult PositionDecoder::decodePosition(std::string sentence, const Surve
         case FixField::SlamP:
         case FixField::SlamY:
             if (token) {
-                std::optional<std::string>& field = entry.field == FixField::SlamR ? texts.slamR
+                std::optional<std::string>& field = entry.field == FixField::SlamR   ? texts.slamR
                                                     : entry.field == FixField::SlamP ? texts.slamP
                                                                                      : texts.slamY;
                 field = slamValueText(readNumber(text));

@@ -24,12 +24,12 @@ struct PositionResult {
     // Decided for every sentence, valid or not.
     bool maskMet = false;
     GpsIndicatorState indicator;
-    bool maskWarning = false;   // the mask failed while the link is up: the run's warning
+    bool maskWarning = false; // the mask failed while the link is up: the run's warning
 };
 
 struct DilutionResult {
-    bool decoded = false;       // token 16 existed and set the fix's dilution
-    std::string text;           // for the dilution field: "%-4.1f" or "N/A"
+    bool decoded = false; // token 16 existed and set the fix's dilution
+    std::string text;     // for the dilution field: "%-4.1f" or "N/A"
 };
 
 class PositionDecoder {
@@ -42,8 +42,7 @@ public:
 
     // One position sentence (handled for WM_GPS_POSITION). connectionBroken is the
     // reader's flag at the time of the call.
-    PositionResult decodePosition(std::string sentence, const SurveyConfig& cfg,
-                                  int connectionBroken);
+    PositionResult decodePosition(std::string sentence, const SurveyConfig& cfg, int connectionBroken);
 
     // One GSA sentence (handled for WM_GPS_DOP, sent only for kind 0): its PDOP.
     DilutionResult decodeDilution(std::string sentence);

@@ -53,13 +53,9 @@ int utmZoneForLongitude(double longitude)
     return static_cast<int>(zone);
 }
 
-double utmCentralMeridian(int zone)
-{
-    return static_cast<double>(zone) * 6.0 - 183.0;
-}
+double utmCentralMeridian(int zone) { return static_cast<double>(zone) * 6.0 - 183.0; }
 
-UtmPoint geodeticToUtm(const UtmConstants& k, double latitude, double longitude, int& zone,
-                       bool forceZone)
+UtmPoint geodeticToUtm(const UtmConstants& k, double latitude, double longitude, int& zone, bool forceZone)
 {
     if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -98,17 +94,16 @@ UtmPoint geodeticToUtm(const UtmConstants& k, double latitude, double longitude,
     const double T2 = nu * s * c * k.k0 / 2.0;
     const double T3 = nu * s * c3 * k.k0 * (5.0 - t2 + 9.0 * eta2 + 4.0 * eta4) / 24.0;
     const double T4 = nu * s * c5 * k.k0 *
-                      (61.0 - 58.0 * t2 + t4 + 270.0 * eta2 - 330.0 * t2 * eta2 + 445.0 * eta4 +
-                       324.0 * eta6 - 680.0 * t2 * eta4 + 88.0 * eta8 - 600.0 * t2 * eta6 -
-                       192.0 * t2 * eta8) /
+                      (61.0 - 58.0 * t2 + t4 + 270.0 * eta2 - 330.0 * t2 * eta2 + 445.0 * eta4 + 324.0 * eta6 -
+                       680.0 * t2 * eta4 + 88.0 * eta8 - 600.0 * t2 * eta6 - 192.0 * t2 * eta8) /
                       720.0;
     const double T5 = nu * s * c7 * k.k0 * (1385.0 - 3111.0 * t2 + 543.0 * t4 - t6) / 40320.0;
 
     const double T6 = nu * c * k.k0;
     const double T7 = nu * c3 * k.k0 * (1.0 - t2 + eta2) / 6.0;
     const double T8 = nu * c5 * k.k0 *
-                      (5.0 - 18.0 * t2 + t4 + 14.0 * eta2 - 58.0 * t2 * eta2 + 13.0 * eta4 +
-                       4.0 * eta6 - 64.0 * t2 * eta4 - 24.0 * t2 * eta6) /
+                      (5.0 - 18.0 * t2 + t4 + 14.0 * eta2 - 58.0 * t2 * eta2 + 13.0 * eta4 + 4.0 * eta6 -
+                       64.0 * t2 * eta4 - 24.0 * t2 * eta6) /
                       120.0;
     const double T9 = nu * c7 * k.k0 * (61.0 - 479.0 * t2 + 179.0 * t4 - t6) / 5040.0;
 

@@ -9,16 +9,16 @@ constexpr int NO_UTM_ZONE = -9;
 // WGS84 and Transverse Mercator constants with the meridian-arc coefficients
 // (series in the third flattening n). Filled once, read-only afterwards.
 struct UtmConstants {
-    double a = 0.0;                 // semi-major axis, metres
+    double a = 0.0; // semi-major axis, metres
     double inverseFlattening = 0.0;
-    double b = 0.0;                 // semi-minor axis, metres
-    double e2 = 0.0;                // first eccentricity squared
-    double ep2 = 0.0;               // second eccentricity squared
-    double n = 0.0;                 // third flattening (a - b) / (a + b)
-    double k0 = 0.0;                // scale on the central meridian
-    double falseEasting = 0.0;      // metres
+    double b = 0.0;            // semi-minor axis, metres
+    double e2 = 0.0;           // first eccentricity squared
+    double ep2 = 0.0;          // second eccentricity squared
+    double n = 0.0;            // third flattening (a - b) / (a + b)
+    double k0 = 0.0;           // scale on the central meridian
+    double falseEasting = 0.0; // metres
     double degToRad = 0.0;
-    double arcA = 0.0;              // meridian arc coefficients, metres
+    double arcA = 0.0; // meridian arc coefficients, metres
     double arcB = 0.0;
     double arcC = 0.0;
     double arcD = 0.0;
@@ -52,8 +52,7 @@ double utmCentralMeridian(int zone);
 // Latitudes at or beyond +-90 go through the same series (no input is rejected), but a
 // NaN or infinite latitude or longitude gives NaN northing and easting and leaves
 // `zone` untouched.
-UtmPoint geodeticToUtm(const UtmConstants& k, double latitude, double longitude, int& zone,
-                       bool forceZone);
+UtmPoint geodeticToUtm(const UtmConstants& k, double latitude, double longitude, int& zone, bool forceZone);
 UtmPoint geodeticToUtm(double latitude, double longitude, int& zone, bool forceZone);
 
 // The zone choice of the GPS chain: the first geographic fix of the program's lifetime
@@ -61,8 +60,8 @@ UtmPoint geodeticToUtm(double latitude, double longitude, int& zone, bool forceZ
 // fix is forced into that zone so the map stays one plane.
 struct UtmZoneState {
     int utmZone = NO_UTM_ZONE;
-    int fileZone = NO_UTM_ZONE;     // copy written into the data file header
-    double zoneLatitude = 0.0;      // degrees, of the fix that chose the zone
+    int fileZone = NO_UTM_ZONE; // copy written into the data file header
+    double zoneLatitude = 0.0;  // degrees, of the fix that chose the zone
     double zoneLongitude = 0.0;
 };
 

@@ -29,14 +29,14 @@ struct RangeRow {
 
 // Indexed by the range code in status bits 0..2.
 constexpr std::array<RangeRow, 8> RANGE_TABLE{{
-    {1000, -0.25},   // 0
-    {10, -0.0025},   // 1
-    {10, -0.0025},   // 2
-    {10, -0.0025},   // 3
-    {100, -0.025},   // 4
-    {10, -0.0025},   // 5
-    {1000, -0.25},   // 6
-    {10, -0.0025},   // 7
+    {1000, -0.25}, // 0
+    {10, -0.0025}, // 1
+    {10, -0.0025}, // 2
+    {10, -0.0025}, // 3
+    {100, -0.025}, // 4
+    {10, -0.0025}, // 5
+    {1000, -0.25}, // 6
+    {10, -0.0025}, // 7
 }};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -65,8 +65,7 @@ double Em31FieldValue(std::string_view field)
     }
     // A number starts with a digit, or a point followed by a digit.
     const bool startsNumber =
-        i < field.size() &&
-        (isDigit(field[i]) || (field[i] == '.' && i + 1 < field.size() && isDigit(field[i + 1])));
+        i < field.size() && (isDigit(field[i]) || (field[i] == '.' && i + 1 < field.size() && isDigit(field[i + 1])));
     if (!startsNumber)
         return 0.0;
     double value = 0.0;

@@ -68,13 +68,9 @@ int SendInstrumentCommand(InstrumentCommandPort& link, char first, char second, 
 
         int kind = 0;
         switch (listenForAcknowledgement(link, kind)) {
-        case Listen::Acknowledged:
-            acknowledgementKind = kind;
-            return 1;
-        case Listen::PortClosed:
-            return 0; // every further read would fail at once
-        case Listen::Silent:
-            break;
+        case Listen::Acknowledged: acknowledgementKind = kind; return 1;
+        case Listen::PortClosed: return 0; // every further read would fail at once
+        case Listen::Silent: break;
         }
     }
     return 0;

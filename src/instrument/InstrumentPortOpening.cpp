@@ -25,8 +25,7 @@ SerialLineSettings instrumentLineSettings()
     return s;
 }
 
-int OpenInstrumentPort(SerialPort& port, const SurveyConfig& config, bool report,
-                       const ShowMessage& reporter)
+int OpenInstrumentPort(SerialPort& port, const SurveyConfig& config, bool report, const ShowMessage& reporter)
 {
     const int code = port.open(config.instrumentPort, instrumentLineSettings());
     if (code != PORT_OK) {

@@ -15,7 +15,6 @@ SerialLineSettings instrumentLineSettings();
 
 // Opens config.instrumentPort. Returns 1 or 0; a failure is reported only
 // when `report` is set (the start sequence retries quietly first).
-int OpenInstrumentPort(SerialPort& port, const SurveyConfig& config, bool report,
-                       const ShowMessage& reporter);
+int OpenInstrumentPort(SerialPort& port, const SurveyConfig& config, bool report, const ShowMessage& reporter);
 
 } // namespace z31

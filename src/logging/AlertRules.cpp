@@ -1,6 +1,5 @@
 #include "logging/AlertRules.h"
 
-
 namespace z31 {
 
 std::optional<std::string_view> alertClip(AlertEvent event, const AlertOptions& options)
@@ -12,10 +11,8 @@ std::optional<std::string_view> alertClip(AlertEvent event, const AlertOptions& 
             return SOUND_RING;
         return std::nullopt;
     case AlertEvent::GoRefusedMapTooSmall:
-    case AlertEvent::MapSizeTrackDoesNotFit:
-        return SOUND_RING;
-    case AlertEvent::PauseAfterMapBorder:
-        return SOUND_RING_2S;
+    case AlertEvent::MapSizeTrackDoesNotFit: return SOUND_RING;
+    case AlertEvent::PauseAfterMapBorder: return SOUND_RING_2S;
     case AlertEvent::GpsMaskFailed:
         if (options.gpsAudioWarning)
             return SOUND_GPSWARNING;

@@ -6,9 +6,8 @@
 
 namespace z31 {
 
-ConnectionSupervision::ConnectionSupervision(const Em31Link& link, DataFile& dataFile,
-                                             SupervisionView& view, AlertPlayer& alerts,
-                                             const SurveyConfig& config)
+ConnectionSupervision::ConnectionSupervision(const Em31Link& link, DataFile& dataFile, SupervisionView& view,
+                                             AlertPlayer& alerts, const SurveyConfig& config)
     : link_(link), dataFile_(dataFile), view_(view), alerts_(alerts), config_(config)
 {
 }

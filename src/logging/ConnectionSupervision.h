@@ -43,9 +43,9 @@ public:
 };
 
 struct SupervisionOutcome {
-    bool connectionLost = false;  // the gap exceeded the limit
-    bool recordWritten = false;   // a connection-break event went into the data file
-    bool writeFailed = false;     // the data file refused it (DataFile::lastError says why)
+    bool connectionLost = false; // the gap exceeded the limit
+    bool recordWritten = false;  // a connection-break event went into the data file
+    bool writeFailed = false;    // the data file refused it (DataFile::lastError says why)
 };
 
 class ConnectionSupervision {
@@ -60,8 +60,8 @@ public:
 
     // Every reference must outlive the supervision. `config` is read at each tick,
     // so a change of the audio options takes effect at once.
-    ConnectionSupervision(const Em31Link& link, DataFile& dataFile, SupervisionView& view,
-                          AlertPlayer& alerts, const SurveyConfig& config);
+    ConnectionSupervision(const Em31Link& link, DataFile& dataFile, SupervisionView& view, AlertPlayer& alerts,
+                          const SurveyConfig& config);
 
     // One tick of timer 1 at `now`, with the run state (-2 Closed, 0 Monitoring,
     // -1 Stand By, 1 Logging). A closed run is left alone: its timer is stopped.

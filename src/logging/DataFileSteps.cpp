@@ -86,12 +86,11 @@ bool DataFileSteps::replayAppendedFile(DataFile& file)
     const GpsFix& fix = run_.decoder.fix();
     GpsTrack& track = run_.track;
     const MapArea area = map_.mapArea ? map_.mapArea()
-                                      : MapArea::forMapSize(track.originEasting, track.originNorthing,
-                                                            config_.mapSize, NOMINAL_TILE_PIXELS,
-                                                            NOMINAL_TILE_PIXELS);
+                                      : MapArea::forMapSize(track.originEasting, track.originNorthing, config_.mapSize,
+                                                            NOMINAL_TILE_PIXELS, NOMINAL_TILE_PIXELS);
     const ShowMessage show = [this](const std::string& t, const std::string& x) { this->show(t, x); };
     const FilePositionCount counted = countFilePositions(file.path(), fix.easting, fix.northing, area, show, ticks_,
-                                                        map_.stepBusyMarker, track.maxGpsPositions);
+                                                         map_.stepBusyMarker, track.maxGpsPositions);
     if (!counted.fits)
         return false;
     track.gpsPositionCount = counted.scan.count;

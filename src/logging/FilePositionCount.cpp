@@ -5,9 +5,8 @@
 
 namespace z31 {
 
-FilePositionCount countFilePositions(const std::filesystem::path& path, double currentEasting,
-                                     double currentNorthing, const MapArea& map,
-                                     const ShowMessage& showMessage, const TickSource& ticks,
+FilePositionCount countFilePositions(const std::filesystem::path& path, double currentEasting, double currentNorthing,
+                                     const MapArea& map, const ShowMessage& showMessage, const TickSource& ticks,
                                      const std::function<void()>& stepBusyMarker, int maxPositions)
 {
     FilePositionCount result;
@@ -18,9 +17,9 @@ FilePositionCount countFilePositions(const std::filesystem::path& path, double c
             showMessage(title, text);
     };
     if (!extentFitsMap(map, result.scan.extent)) {
-        tell(MESSAGE_TITLE_WARNING, std::string("Map Size too small to accommodate the data file.") +
-                                        "\r\n" + "Please increase map size in Map Size option" +
-                                        "\r\n" + "then select the file again");
+        tell(MESSAGE_TITLE_WARNING, std::string("Map Size too small to accommodate the data file.") + "\r\n" +
+                                        "Please increase map size in Map Size option" + "\r\n" +
+                                        "then select the file again");
         return result;
     }
     result.fits = true;
@@ -28,8 +27,8 @@ FilePositionCount countFilePositions(const std::filesystem::path& path, double c
         tell(MESSAGE_TITLE_INFORMATION, "Number of GPS Positions in the file has reached its maximum");
     } else {
         char text[96];
-        std::snprintf(text, sizeof text, "%s %ld\r\n", "Total Number of GPS Positions:      ",
-                      static_cast<long>(result.scan.count));
+        std::snprintf(text, sizeof text, "%s %ld\r\n",
+                      "Total Number of GPS Positions:      ", static_cast<long>(result.scan.count));
         tell(MESSAGE_TITLE_INFORMATION, text);
     }
     return result;

@@ -15,7 +15,7 @@
 namespace z31 {
 
 struct FilePositionCount {
-    bool fits = false;  // false: the file does not fit the map and must be closed
+    bool fits = false; // false: the file does not fit the map and must be closed
     FilePositionScan scan;
 };
 
@@ -26,10 +26,8 @@ struct FilePositionCount {
 //   "INFORMATION" / "Total Number of GPS Positions:       <count>\r\n".
 // On a fit the caller takes the count as the track's running position count and
 // the extent as the track's extent.
-FilePositionCount countFilePositions(const std::filesystem::path& path, double currentEasting,
-                                     double currentNorthing, const MapArea& map,
-                                     const ShowMessage& showMessage, const TickSource& ticks,
-                                     const std::function<void()>& stepBusyMarker,
-                                     int maxPositions = MAX_GPS_POSITIONS);
+FilePositionCount countFilePositions(const std::filesystem::path& path, double currentEasting, double currentNorthing,
+                                     const MapArea& map, const ShowMessage& showMessage, const TickSource& ticks,
+                                     const std::function<void()>& stepBusyMarker, int maxPositions = MAX_GPS_POSITIONS);
 
 } // namespace z31

@@ -39,20 +39,28 @@ struct SessionServices {
     SessionServices(SurveyConfig& config, SettingsFile& settings, RunView& view, PortFactory& ports,
                     AlertPlayer& alerts, FilePicker& picker, UiPost post, const TickSource& ticks = systemTicks(),
                     SleepFunction sleep = sleepMs, DataFile::LocalClock today = localTimeNow)
-        : config(config), settings(settings), view(view), ports(ports), alerts(alerts), picker(picker),
-          post(std::move(post)), ticks(ticks), sleep(std::move(sleep)), today(std::move(today))
+        : config(config),
+          settings(settings),
+          view(view),
+          ports(ports),
+          alerts(alerts),
+          picker(picker),
+          post(std::move(post)),
+          ticks(ticks),
+          sleep(std::move(sleep)),
+          today(std::move(today))
     {
     }
 
-    SurveyConfig& config;     // the program's settings; the run edits its run copies
-    SettingsFile& settings;   // saved when a file is made or appended
+    SurveyConfig& config;   // the program's settings; the run edits its run copies
+    SettingsFile& settings; // saved when a file is made or appended
     RunView& view;
     PortFactory& ports;
     AlertPlayer& alerts;
-    FilePicker& picker;       // Create Data File
-    UiPost post;              // queues a task on the UI thread, from any thread
+    FilePicker& picker; // Create Data File
+    UiPost post;        // queues a task on the UI thread, from any thread
     const TickSource& ticks;
-    SleepFunction sleep;      // the short waits between steps of the run
+    SleepFunction sleep; // the short waits between steps of the run
     DataFile::LocalClock today;
     // Timer 1's notices (the connection supervision); without it the supervision is off.
     SupervisionView* supervisionView = nullptr;

@@ -91,8 +91,7 @@ ReadingOutcome handleReading(const Em31Frame& frame, ReadingContext& ctx)
         } else {
             out.status = ReadingStatus::Recorded;
             if (ctx.banks.bankOpen)
-                ctx.banks.addClass(readingColourClass(d.reading.conductivity, d.reading.inphase, cfg,
-                                                      ctx.classWidth));
+                ctx.banks.addClass(readingColourClass(d.reading.conductivity, d.reading.inphase, cfg, ctx.classWidth));
             if (w.stationAdvance == 1)
                 cfg.currentStation += cfg.stationIncrement;
             ++w.lineReadingCount;

@@ -38,15 +38,15 @@ struct NumbersPanelTexts {
 // Everything the logging window shows for one reading.
 struct ReadingDisplay {
     Em31Reading reading;
-    ProfileSlots slots;        // for the profile points, the bars and the curve
+    ProfileSlots slots; // for the profile points, the bars and the curve
     NumbersPanelTexts numbers;
-    bool drawBars = false;     // not for a battery frame
-    std::string markerText;    // " " or "Marker"
+    bool drawBars = false;  // not for a battery frame
+    std::string markerText; // " " or "Marker"
     // Only for a reading recorded while logging (the curve advances with it):
     bool recorded = false;
-    std::string stationText;   // "%-11.2f" of currentStation
-    std::string countText;     // "%-7d" of totalReadingCount
-    std::string elapsedText;   // "%02d:%02d:%02d"
+    std::string stationText; // "%-11.2f" of currentStation
+    std::string countText;   // "%-7d" of totalReadingCount
+    std::string elapsedText; // "%02d:%02d:%02d"
 };
 
 enum class ReadingStatus {
@@ -62,11 +62,11 @@ struct ReadingOutcome {
 
 struct ReadingContext {
     RunStatus& window;
-    SurveyConfig& config;   // surveyMode, scales; currentStation and stationIncrement advance
+    SurveyConfig& config; // surveyMode, scales; currentStation and stationIncrement advance
     ReadingBanks& banks;
     DataFile& dataFile;
     double classWidth = 0.0;
-    Tick now = 0;           // ms tick at which the reading is handled (elapsed time)
+    Tick now = 0; // ms tick at which the reading is handled (elapsed time)
 };
 
 // The status byte of a frame, without bit 7: 64 and above is a marked

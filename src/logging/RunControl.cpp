@@ -48,8 +48,8 @@ RunControl::RunControl(RunDependencies deps)
     em31_.setReadingCallback([this] { postToUi([this] { onReadingMessage(); }); });
     em31_.setAlertCallback([this](std::string_view clip) { deps_.alerts.playAlert(clip); });
     if (deps_.supervisionView)
-        supervision_ = std::make_unique<ConnectionSupervision>(em31_, file_, *deps_.supervisionView,
-                                                               deps_.alerts, config_);
+        supervision_ =
+            std::make_unique<ConnectionSupervision>(em31_, file_, *deps_.supervisionView, deps_.alerts, config_);
 }
 
 RunControl::~RunControl()
@@ -146,7 +146,8 @@ StartStatus RunControl::start()
     if (c.gpsInput) {
         if (!gpsPort_)
             gpsPort_ = deps_.ports.createGpsPort();
-        if (gpsPort_ && OpenGpsPort(*gpsPort_, c, [this](const std::string& t, const std::string& x) { message(t, x); }))
+        if (gpsPort_ &&
+            OpenGpsPort(*gpsPort_, c, [this](const std::string& t, const std::string& x) { message(t, x); }))
             status_.gpsPortOpen = 1;
         else
             ++errors;
@@ -307,9 +308,8 @@ void RunControl::startGpsReader()
     auto reopen = NmeaReaderThread::gpsPortOpener(config_, [this](const std::string& title, const std::string& text) {
         postToUi([this, title, text] { message(title, text); });
     });
-    nmeaThread_ = std::make_unique<NmeaReaderThread>(gpsLink_, status_.runMode,
-                                                     NmeaReaderSettings::fromConfig(config_), std::move(hooks),
-                                                     *gpsPort_, deps_.ticks, std::move(reopen));
+    nmeaThread_ = std::make_unique<NmeaReaderThread>(gpsLink_, status_.runMode, NmeaReaderSettings::fromConfig(config_),
+                                                     std::move(hooks), *gpsPort_, deps_.ticks, std::move(reopen));
 }
 
 void RunControl::stopGpsReader()
@@ -486,8 +486,8 @@ void RunControl::enterStandBy(bool writeRecords, bool& writeFailed)
     liveDisplay_ = false;
 
     if (writeRecords) {
-        const char* text = status_.mapEdgeState == MAP_EDGE_TRACK_AT_EDGE ? msg::PAUSED_AT_MAP_BORDER_EVENT
-                                                                          : msg::PAUSED_EVENT;
+        const char* text =
+            status_.mapEdgeState == MAP_EDGE_TRACK_AT_EDGE ? msg::PAUSED_AT_MAP_BORDER_EVENT : msg::PAUSED_EVENT;
         // Everything written so far goes to the disk at every pause.
         writeFailed = !file_.writeEventRecord(text, EVENT_MARK) || !file_.flush();
     }
@@ -751,8 +751,8 @@ void RunControl::onDataFileWriteFailed()
     status_.dataFileFailed = true;
     view_.showButtonSet(screenFor(status_.runState).buttons, 0); // "&File" leads to a new file
     showRunState();
-    message(msg::WARNING_TITLE, std::string(msg::WRITE_FAILED_FIRST_LINE) + "\r\n" + path + "\r\n" + reason +
-                                    "\r\n" + msg::WRITE_FAILED_LAST_LINE);
+    message(msg::WARNING_TITLE, std::string(msg::WRITE_FAILED_FIRST_LINE) + "\r\n" + path + "\r\n" + reason + "\r\n" +
+                                    msg::WRITE_FAILED_LAST_LINE);
     view_.focusLoggingWindow();
 }
 

@@ -45,8 +45,16 @@ struct RunDependencies {
     RunDependencies(SurveyConfig& config, RunData& data, RunView& view, PortFactory& ports, DataFile& dataFile,
                     RunFiles& files, AlertPlayer& alerts, UiPost post, const TickSource& ticks = systemTicks(),
                     SleepFunction sleep = sleepMs)
-        : config(config), data(data), view(view), ports(ports), dataFile(dataFile), files(files), alerts(alerts),
-          post(std::move(post)), ticks(ticks), sleep(std::move(sleep))
+        : config(config),
+          data(data),
+          view(view),
+          ports(ports),
+          dataFile(dataFile),
+          files(files),
+          alerts(alerts),
+          post(std::move(post)),
+          ticks(ticks),
+          sleep(std::move(sleep))
     {
     }
 

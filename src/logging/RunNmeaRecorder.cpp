@@ -43,8 +43,7 @@ void RunNmeaRecorder::onRejected(std::string_view line, Tick stamp)
         writeSentence(line, stamp, REJECTED_FIRST, REJECTED_CONTINUATION, PLAIN_FLAG);
 }
 
-void RunNmeaRecorder::onAccepted(std::string_view line, Tick stamp, NmeaLineRole role, bool verified,
-                                 bool handedOn)
+void RunNmeaRecorder::onAccepted(std::string_view line, Tick stamp, NmeaLineRole role, bool verified, bool handedOn)
 {
     if (!recording())
         return;

@@ -53,8 +53,8 @@ public:
     // Called on the reader thread; must return at once.
     using FailureHandler = std::function<void()>;
 
-    RunNmeaRecorder(NmeaRecordSink& sink, const std::atomic<RunState>& runState,
-                    const std::atomic<RunMode>& runMode, FailureHandler onFailure = {})
+    RunNmeaRecorder(NmeaRecordSink& sink, const std::atomic<RunState>& runState, const std::atomic<RunMode>& runMode,
+                    FailureHandler onFailure = {})
         : sink_(sink), runState_(runState), runMode_(runMode), onFailure_(std::move(onFailure))
     {
     }

@@ -40,7 +40,7 @@ struct RunScreenFacts {
     RunState state = RunState::Closed;
     bool dataFileFailed = false; // the file refused a write: "&File" is offered again
     bool gpsInput = false;
-    bool firstFixDone = false;   // a run with GPS input has had its first valid fix
+    bool firstFixDone = false; // a run with GPS input has had its first valid fix
 };
 
 struct RunScreen {

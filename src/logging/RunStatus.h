@@ -32,14 +32,14 @@ struct RunStatus {
     int lineReadingCount = 0;
     int totalReadingCount = 0;
     int lineCount = 0;
-    int recordReading = 0;                       // 1 record, 0 not, -1 Manual trigger still held
-    Tick goTick = 0;                             // ms tick of the last Go
-    Tick elapsedBeforeGo = 0;                    // ms of logging before the last Go
-    Tick elapsedMs = 0;                          // ms of logging, refreshed by recorded readings
+    int recordReading = 0;    // 1 record, 0 not, -1 Manual trigger still held
+    Tick goTick = 0;          // ms tick of the last Go
+    Tick elapsedBeforeGo = 0; // ms of logging before the last Go
+    Tick elapsedMs = 0;       // ms of logging, refreshed by recorded readings
     int mapVisible = 0;
     int reviewMode = 0;
     int mapEdgeState = MAP_EDGE_NORMAL;
-    char dipoleLetter = 'V';                     // the run's dipole mode for the dipole check
+    char dipoleLetter = 'V'; // the run's dipole mode for the dipole check
     // The open data file refused a write: the run stays in Stand By with
     // "&File" offered until the operator has chosen a new file.
     bool dataFileFailed = false;

@@ -23,7 +23,7 @@ enum class RedrawTarget {
     Profiles,      // clear the frame-drawn marks and redraw the profile windows
     EmptyProfiles, // draw the profiles without data (start of a run)
     MapFrame,
-    GpsPanel,      // the GPS status panel, which follows the run state
+    GpsPanel, // the GPS status panel, which follows the run state
 };
 
 class RunView {
@@ -31,8 +31,7 @@ public:
     virtual ~RunView() = default;
 
     // A modal message; lines of `text` are separated by "\r\n".
-    virtual MessageAnswer showMessage(const std::string& title, const std::string& text,
-                                      MessageButtons buttons) = 0;
+    virtual MessageAnswer showMessage(const std::string& title, const std::string& text, MessageButtons buttons) = 0;
 
     virtual void showLoggingWindow(bool shown) = 0;
     // The ten command buttons of the main window.

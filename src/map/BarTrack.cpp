@@ -52,11 +52,10 @@ void BarTrack::reset()
     histCount = 0;
 }
 
-BarPlacement BarTrack::place(double easting, double northing, const BarGeometry& geometry,
-                             BarPlacementMode mode)
+BarPlacement BarTrack::place(double easting, double northing, const BarGeometry& geometry, BarPlacementMode mode)
 {
     BarPlacement p = mode == BarPlacementMode::TrackFollowing ? placeFollowing(easting, northing, geometry)
-                                                               : placeExtrapolating(easting, northing, geometry);
+                                                              : placeExtrapolating(easting, northing, geometry);
     refEasting = easting;
     refNorthing = northing;
     return p;
@@ -96,9 +95,8 @@ void BarTrack::append(double easting, double northing)
     const int i = histCount;
     histEasting[i] = easting;
     histNorthing[i] = northing;
-    histDistance[i] = i == 0 ? 0.0
-                             : histDistance[i - 1] + std::hypot(easting - histEasting[i - 1],
-                                                                northing - histNorthing[i - 1]);
+    histDistance[i] =
+        i == 0 ? 0.0 : histDistance[i - 1] + std::hypot(easting - histEasting[i - 1], northing - histNorthing[i - 1]);
     histCount = i + 1;
     trackLength = histDistance[i];
 }

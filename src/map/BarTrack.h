@@ -61,10 +61,9 @@ public:
 
     // A moving fix of a recording period (map units). The caller keeps the
     // mode for the whole run.
-    BarPlacement place(double easting, double northing, const BarGeometry& geometry,
-                       BarPlacementMode mode);
+    BarPlacement place(double easting, double northing, const BarGeometry& geometry, BarPlacementMode mode);
 
-    int barState = 0; // 0 no bar yet, 1 one moving fix seen, 2 first bars drawn, 3 bars following
+    int barState = 0;        // 0 no bar yet, 1 one moving fix seen, 2 first bars drawn, 3 bars following
     double refEasting = 0.0; // the previous fix used for drawing
     double refNorthing = 0.0;
     // Map pixels of the last bar drawn: left x, left y, right x, right y. Set

@@ -25,10 +25,7 @@ double gridIntervalFromText(std::string_view text)
     return v < GRID_INTERVAL_MIN ? GRID_INTERVAL_MIN : v;
 }
 
-double linesAngleFromText(std::string_view text)
-{
-    return readNumber(text);
-}
+double linesAngleFromText(std::string_view text) { return readNumber(text); }
 
 double foldLinesAngle(double degrees)
 {
@@ -68,10 +65,7 @@ std::string_view intervalUnitWord(int mapUnits)
     }
 }
 
-std::string_view intervalLabel(int mapGridType)
-{
-    return mapGridType == 1 ? "Lines Interval:" : "Grid Interval:";
-}
+std::string_view intervalLabel(int mapGridType) { return mapGridType == 1 ? "Lines Interval:" : "Grid Interval:"; }
 
 std::string mapSizeText(int mapSize)
 {
@@ -100,7 +94,7 @@ ViewChoice chooseColourMapView(int instrumentEnabled, int component, int chosen)
     // A survey file without the instrument (".gxy") holds no readings to colour.
     if (instrumentEnabled == 0)
         return chosen == VIEW_POSITIONS ? ViewChoice{VIEW_POSITIONS, {}}
-                                         : ViewChoice{VIEW_POSITIONS, GXY_POSITIONS_ONLY_TEXT};
+                                        : ViewChoice{VIEW_POSITIONS, GXY_POSITIONS_ONLY_TEXT};
     // An inphase-only survey records no conductivity to map.
     if (component == COMPONENT_INPHASE && chosen == VIEW_CONDUCTIVITY)
         return {VIEW_INPHASE, INPHASE_FIXED_TEXT};

@@ -4,8 +4,7 @@
 
 namespace z31 {
 
-MapArea MapArea::forMapSize(double originEasting, double originNorthing, int mapSize, int tileWidth,
-                            int tileHeight)
+MapArea MapArea::forMapSize(double originEasting, double originNorthing, int mapSize, int tileWidth, int tileHeight)
 {
     MapArea area;
     area.originEasting = originEasting;

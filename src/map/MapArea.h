@@ -14,15 +14,14 @@ struct MapArea {
     static constexpr int FIRST_TILE = TILE_LIMIT_LOW;
     static constexpr int LAST_TILE = TILE_LIMIT_HIGH;
 
-    double originEasting = 0.0;  // map units: map pixel (0, 0)
+    double originEasting = 0.0; // map units: map pixel (0, 0)
     double originNorthing = 0.0;
-    double pixelsPerUnit = 1.0;  // tileWidth / mapSize
-    int tileWidth = 1;           // pixels: the map window's client size minus 2
+    double pixelsPerUnit = 1.0; // tileWidth / mapSize
+    int tileWidth = 1;          // pixels: the map window's client size minus 2
     int tileHeight = 1;
 
     // The scale of a map `mapSize` units wide (at least 1) on tiles of the given size.
-    static MapArea forMapSize(double originEasting, double originNorthing, int mapSize,
-                              int tileWidth, int tileHeight);
+    static MapArea forMapSize(double originEasting, double originNorthing, int mapSize, int tileWidth, int tileHeight);
 };
 
 // Both corners of the box lie in tile slots FIRST_TILE..LAST_TILE. False for a

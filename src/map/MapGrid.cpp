@@ -87,8 +87,8 @@ GridSegment slantedSegment(int x1, double y1, int x2, double y2)
 GridParameters computeGridParameters(int mapGridType, double gridInterval, double linesAngle, int mapSize,
                                      int tileWidth)
 {
-    const double interval = std::isfinite(gridInterval) && gridInterval >= GRID_INTERVAL_FLOOR ? gridInterval
-                                                                                              : GRID_INTERVAL_FLOOR;
+    const double interval =
+        std::isfinite(gridInterval) && gridInterval >= GRID_INTERVAL_FLOOR ? gridInterval : GRID_INTERVAL_FLOOR;
     const double angle = std::isfinite(linesAngle) ? linesAngle : 0.0;
     const double pixelsPerUnit = static_cast<double>(tileWidth) / std::max(mapSize, 1);
 
@@ -117,12 +117,10 @@ GridParameters computeGridParameters(int mapGridType, double gridInterval, doubl
 
 GridParameters computeGridParameters(const SurveyConfig& config, int tileWidth)
 {
-    return computeGridParameters(config.mapGridType, config.gridInterval, config.linesAngle, config.mapSize,
-                                 tileWidth);
+    return computeGridParameters(config.mapGridType, config.gridInterval, config.linesAngle, config.mapSize, tileWidth);
 }
 
-std::vector<GridSegment> tileGridLines(const GridParameters& grid, int column, int row, int tileWidth,
-                                       int tileHeight)
+std::vector<GridSegment> tileGridLines(const GridParameters& grid, int column, int row, int tileWidth, int tileHeight)
 {
     std::vector<GridSegment> lines;
     if (tileWidth < 1 || tileHeight < 1)

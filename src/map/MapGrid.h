@@ -47,8 +47,7 @@ struct GridSegment {
 // The lines of tile (column, row) after the layer was filled white. Parts of a
 // line outside the tile are clipped by the drawing; end points far outside are
 // pulled in along the line so that every coordinate stays small.
-std::vector<GridSegment> tileGridLines(const GridParameters& grid, int column, int row, int tileWidth,
-                                       int tileHeight);
+std::vector<GridSegment> tileGridLines(const GridParameters& grid, int column, int row, int tileWidth, int tileHeight);
 
 // A box in map-window pixels; right and bottom are excluded when drawn.
 struct WindowBox {

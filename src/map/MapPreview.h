@@ -26,10 +26,10 @@ struct PreviewMark {
 };
 
 struct MapPreview {
-    std::vector<PreviewLine> gridLines;   // grid pen
-    std::array<WindowLine, 2> cursor{};   // cursor pen
-    std::vector<PreviewMark> marks;       // position pen and brush
-    int positionSize = 0;                 // clamped 0..5
+    std::vector<PreviewLine> gridLines; // grid pen
+    std::array<WindowLine, 2> cursor{}; // cursor pen
+    std::vector<PreviewMark> marks;     // position pen and brush
+    int positionSize = 0;               // clamped 0..5
 };
 
 // The sample cursor's centre and the start of the sample tracks.
@@ -38,8 +38,7 @@ inline constexpr int PREVIEW_CURSOR_X = 145, PREVIEW_CURSOR_Y = 90;
 inline constexpr int PREVIEW_BAR_HALF = 5;
 
 // The preview for a box of width x height pixels whose top-left is (0, 0).
-MapPreview mapPreview(int width, int height, int mapGridType, double linesAngle, int cursorSize,
-                      int positionSize);
+MapPreview mapPreview(int width, int height, int mapGridType, double linesAngle, int cursorSize, int positionSize);
 
 // Pixels between neighbouring guide lines, measured along the vertical:
 // trunc(1000 / |a|) up to 5 degrees, trunc(1200 / |a|) up to 15, else 40; a

@@ -36,7 +36,11 @@ bool stopsCollecting(std::string_view record)
 class Replay {
 public:
     Replay(MapView& map, const SurveyConfig& config, ReplayCanvas& canvas, ReplayResult& result)
-        : map_(map), config_(config), canvas_(canvas), result_(result), builder_(map, marks_),
+        : map_(map),
+          config_(config),
+          canvas_(canvas),
+          result_(result),
+          builder_(map, marks_),
           width_(classWidth(config))
     {
     }
@@ -106,8 +110,7 @@ private:
             return;
         ProfileSlots slots;
         const Em31Reading r = DecodeEm31Frame(parseReadingRecord(record).frame, config_, slots);
-        classes_[static_cast<std::size_t>(count_++)] =
-            readingColourClass(r.conductivity, r.inphase, config_, width_);
+        classes_[static_cast<std::size_t>(count_++)] = readingColourClass(r.conductivity, r.inphase, config_, width_);
     }
 
     void closeBand()

@@ -12,10 +12,7 @@ namespace z31 {
 
 namespace {
 
-int saturate(long long v)
-{
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
+int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 // Moves an anchor by whole tiles until its offsets lie in 0..tileWidth and
 // 0..tileHeight again, keeping the view where it is. Columns grow eastward
@@ -42,21 +39,20 @@ bool normaliseAxis(int& index, int& offset, int tileSize, int towardNegativeOffs
 
 // An offset below 0 means the view's left edge lies in the column to the west
 // (-1); its top edge in the row to the north (+1).
-bool normaliseColumn(MapAnchor& a, int tileWidth) { return normaliseAxis(a.anchorColumn, a.anchorOffsetX, tileWidth, -1); }
+bool normaliseColumn(MapAnchor& a, int tileWidth)
+{
+    return normaliseAxis(a.anchorColumn, a.anchorOffsetX, tileWidth, -1);
+}
 bool normaliseRow(MapAnchor& a, int tileHeight) { return normaliseAxis(a.anchorRow, a.anchorOffsetY, tileHeight, +1); }
 
 MapExtent extentOf(const GpsTrack& track)
 {
-    return MapExtent{track.extentMinEasting, track.extentMaxEasting, track.extentMinNorthing,
-                     track.extentMaxNorthing};
+    return MapExtent{track.extentMinEasting, track.extentMaxEasting, track.extentMinNorthing, track.extentMaxNorthing};
 }
 
 } // namespace
 
-double scaleFor(int tileWidth, int mapSize)
-{
-    return static_cast<double>(tileWidth) / std::max(mapSize, 1);
-}
+double scaleFor(int tileWidth, int mapSize) { return static_cast<double>(tileWidth) / std::max(mapSize, 1); }
 
 int zoomedInMapSize(int mapSize)
 {

@@ -149,13 +149,13 @@ struct MapSizeBefore {
 
 // What the window does after the map size dialog returned OK.
 struct MapSizeChange {
-    bool refused = false;        // the old values are back; sound the alert, show messages, stop
+    bool refused = false; // the old values are back; sound the alert, show messages, stop
     std::vector<MapMessage> messages;
     bool clearMapEdgeState = false; // mapEdgeState = 0 (the track fits)
     bool saveSettings = false;
-    bool mapSizeChanged = false;    // replay the data file, redraw profiles
+    bool mapSizeChanged = false; // replay the data file, redraw profiles
     bool gridIntervalChanged = false;
-    bool redrawLayers = false;      // with redrawMode, then the background files
+    bool redrawLayers = false; // with redrawMode, then the background files
     RedrawMode redrawMode = RedrawMode::GridChanged;
 };
 
@@ -163,7 +163,7 @@ struct MapSizeChange {
 struct FitAllResult {
     bool applied = false; // false for a non-finite extent; nothing changed
     int mapSize = 0;
-    ViewBounds bounds;    // the fitted window in map pixels
+    ViewBounds bounds; // the fitted window in map pixels
 };
 
 class MapView {

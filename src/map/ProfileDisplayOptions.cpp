@@ -22,15 +22,9 @@ void restoreProfileDisplay(SurveyConfig& cfg, const ProfileDisplaySnapshot& kept
     }
 }
 
-int thicknessListIndex(int pixels)
-{
-    return pixels >= 1 && pixels <= 4 ? pixels - 1 : -1;
-}
+int thicknessListIndex(int pixels) { return pixels >= 1 && pixels <= 4 ? pixels - 1 : -1; }
 
-int thicknessFromListIndex(int index)
-{
-    return std::clamp(index, 0, 3) + 1;
-}
+int thicknessFromListIndex(int index) { return std::clamp(index, 0, 3) + 1; }
 
 ColourButtonLine colourButtonLine(int width, int thickness, bool pressed)
 {

@@ -13,15 +13,9 @@ namespace {
 // Tile of a real map position, tiles bounded by the half-pixel lines between
 // their outer pixels: column c covers x from tileLeft(c) - 0.5 to
 // tileLeft(c) + tileWidth - 0.5, row r covers y from tileBottom(r) - 0.5 up.
-int columnAt(double x, int tileWidth)
-{
-    return TILE_CENTRE + 1 + static_cast<int>(std::floor((x - 0.5) / tileWidth));
-}
+int columnAt(double x, int tileWidth) { return TILE_CENTRE + 1 + static_cast<int>(std::floor((x - 0.5) / tileWidth)); }
 
-int rowAt(double y, int tileHeight)
-{
-    return TILE_CENTRE + static_cast<int>(std::floor((y + 0.5) / tileHeight));
-}
+int rowAt(double y, int tileHeight) { return TILE_CENTRE + static_cast<int>(std::floor((y + 0.5) / tileHeight)); }
 
 int clampClass(std::int32_t c) { return std::clamp<std::int32_t>(c, 0, LAST_COLOUR_CLASS); }
 
@@ -60,8 +54,7 @@ void MarkBuilder::line(int x1, int y1, int x2, int y2, MarkPen pen, int colourCl
     const double t = (edge - s.ty) / static_cast<double>(end.ty - s.ty);
     const double crossX = s.tx + t * (end.tx - s.tx);
     const bool inStartColumn = crossX >= -0.5 && crossX <= map_.tileWidth() - 0.5;
-    copyInto(inStartColumn ? TileIndex{s.column, e.row} : TileIndex{e.column, s.row}, x1, y1, x2, y2, pen,
-             colourClass);
+    copyInto(inStartColumn ? TileIndex{s.column, e.row} : TileIndex{e.column, s.row}, x1, y1, x2, y2, pen, colourClass);
 }
 
 void MarkBuilder::walkTiles(int x1, int y1, int x2, int y2, MarkPen pen, int colourClass)

@@ -95,8 +95,8 @@ public:
     // Line 0 lies on the previous bar; the current bar is the next fill's line 0.
     // The live map spreads with the last index of the collected classes, the
     // replay with their count. Nothing is drawn without classes.
-    void fillBetweenBars(const PixelBar& bar, const PixelBar& previous, const std::int32_t* classes,
-                         int classCount, int spread);
+    void fillBetweenBars(const PixelBar& bar, const PixelBar& previous, const std::int32_t* classes, int classCount,
+                         int spread);
 
 private:
     void copyInto(TileIndex tile, int x1, int y1, int x2, int y2, MarkPen pen, int colourClass);

@@ -81,8 +81,8 @@ int mainButtonFontHeight(bool portrait, int clientWidth, int clientHeight)
     return 18;
 }
 
-StartScreenLayout startScreenLayout(bool portrait, int clientWidth, int clientHeight,
-                                    const MainButtonRects& buttons, const StartScreenTextSizes& text)
+StartScreenLayout startScreenLayout(bool portrait, int clientWidth, int clientHeight, const MainButtonRects& buttons,
+                                    const StartScreenTextSizes& text)
 {
     const int W = clientWidth;
     const int H = clientHeight;
@@ -108,12 +108,11 @@ StartScreenLayout startScreenLayout(bool portrait, int clientWidth, int clientHe
     // Portrait: the name heads the screen, the version sits under its end, the
     // box fills what is left above the buttons, the maker line sits under them.
     s.product = {(W - text.productWidth) / 2, s.frameInset + 5, text.productWidth, text.productHeight};
-    s.version = {s.product.x + s.product.width - text.versionWidth, s.product.y + s.product.height,
-                 text.versionWidth, text.versionHeight};
+    s.version = {s.product.x + s.product.width - text.versionWidth, s.product.y + s.product.height, text.versionWidth,
+                 text.versionHeight};
     // The maker line is centred about 20 pixels above the bottom, in the strip
     // between the last button row and the frame line.
-    s.maker = {(W - text.makerWidth) / 2, H - s.frameInset - 1 - text.makerHeight, text.makerWidth,
-               text.makerHeight};
+    s.maker = {(W - text.makerWidth) / 2, H - s.frameInset - 1 - text.makerHeight, text.makerWidth, text.makerHeight};
     const int boxTop = s.version.y + s.version.height + 8;
     const int boxBottom = buttonsTop - 20;
     s.summaryBox = {20, boxTop, std::max(0, W - 24 - 20), std::max(0, boxBottom - boxTop)};

@@ -53,15 +53,15 @@ struct StartScreenTextSizes {
 };
 
 struct StartScreenLayout {
-    int frameInset = 12;        // the frame lines run this far inside the client edges
-    int cornerDiameter = 6;     // small circles at the frame's corners
-    LayoutRect maker;           // blue maker line
-    LayoutRect product;         // grey product name
-    LayoutRect version;         // blue version text
-    LayoutRect summaryBox;      // "Geometry Setup" box: settings summary and instrument drawing
+    int frameInset = 12;    // the frame lines run this far inside the client edges
+    int cornerDiameter = 6; // small circles at the frame's corners
+    LayoutRect maker;       // blue maker line
+    LayoutRect product;     // grey product name
+    LayoutRect version;     // blue version text
+    LayoutRect summaryBox;  // "Geometry Setup" box: settings summary and instrument drawing
 };
 
-StartScreenLayout startScreenLayout(bool portrait, int clientWidth, int clientHeight,
-                                    const MainButtonRects& buttons, const StartScreenTextSizes& text);
+StartScreenLayout startScreenLayout(bool portrait, int clientWidth, int clientHeight, const MainButtonRects& buttons,
+                                    const StartScreenTextSizes& text);
 
 } // namespace z31

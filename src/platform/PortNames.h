@@ -10,10 +10,7 @@ namespace z31 {
 constexpr int COM_INDEX_MIN = 0;
 constexpr int COM_INDEX_MAX = 98;
 
-constexpr bool isValidComIndex(int comIndex)
-{
-    return comIndex >= COM_INDEX_MIN && comIndex <= COM_INDEX_MAX;
-}
+constexpr bool isValidComIndex(int comIndex) { return comIndex >= COM_INDEX_MIN && comIndex <= COM_INDEX_MAX; }
 
 // The Windows device name of the port: "COM9:" below 10, "\\.\COM10" from 10
 // on (the short form only reaches COM1..COM9). Empty for an invalid index.

@@ -29,8 +29,8 @@ struct SerialLineSettings {
     int stopBits = 1;
     bool dtr = true;
     bool rts = true;
-    int readTimeoutMs = 10;   // how long readByte waits for a byte
-    int bufferSize = 0;       // driver buffer sizes in bytes; 0 leaves the driver's
+    int readTimeoutMs = 10; // how long readByte waits for a byte
+    int bufferSize = 0;     // driver buffer sizes in bytes; 0 leaves the driver's
 };
 
 // Read outcome of readByte.

@@ -74,10 +74,10 @@ std::optional<WaveClipInfo> readWaveClipInfo(std::string_view bytes)
             info.durationMs = framesToMs(info.frames, info.sampleRate);
             // Integer PCM wider than 8 bits is silent where every byte is zero.
             const bool zeroIsSilence = info.formatTag == 1 && info.bitsPerSample > 8;
-            info.audibleMs = zeroIsSilence ? framesToMs(audibleFrames(bytes.substr(body, info.dataBytes), info.frames,
-                                                              blockAlign),
-                                                info.sampleRate)
-                                   : info.durationMs;
+            info.audibleMs =
+                zeroIsSilence ? framesToMs(audibleFrames(bytes.substr(body, info.dataBytes), info.frames, blockAlign),
+                                           info.sampleRate)
+                              : info.durationMs;
             return info;
         }
         // Chunks are padded to an even length.

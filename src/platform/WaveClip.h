@@ -11,13 +11,13 @@
 namespace z31 {
 
 struct WaveClipInfo {
-    int formatTag = 0;        // 1: integer PCM
+    int formatTag = 0; // 1: integer PCM
     int channels = 0;
-    std::uint32_t sampleRate = 0;   // frames per second
+    std::uint32_t sampleRate = 0; // frames per second
     int bitsPerSample = 0;
-    std::uint32_t dataBytes = 0;    // sample bytes present (a short file counts what is there)
+    std::uint32_t dataBytes = 0; // sample bytes present (a short file counts what is there)
     std::uint32_t frames = 0;
-    Tick durationMs = 0;            // rounded up
+    Tick durationMs = 0; // rounded up
     // Up to the last frame with a sample other than zero (integer PCM above
     // 8 bits; for other formats the whole clip), rounded up: a clip may end in
     // silence.

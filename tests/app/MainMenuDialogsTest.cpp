@@ -48,8 +48,7 @@ const CommandCase CASES[] = {
      [](SurveyConfig& c) { c.gpsBaudIndex = 2; }},
     {"Map Options", Qt::Key_M, "DISPLAYOPTIONS31", [](QWidget* d) { typeInto(d, "mapSize", "55"); },
      [](SurveyConfig& c) { c.mapSize = 55; }},
-    {"Profiles Options", Qt::Key_P, "DISPLAYSETUP31",
-     [](QWidget* d) { stepList(d, "thickness0", Qt::Key_Down); },
+    {"Profiles Options", Qt::Key_P, "DISPLAYSETUP31", [](QWidget* d) { stepList(d, "thickness0", Qt::Key_Down); },
      [](SurveyConfig& c) { c.profileThickness[0] = 4; }},
 };
 

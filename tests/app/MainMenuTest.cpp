@@ -109,9 +109,10 @@ TEST_F(MainMenuTest, UptimeBeyondTwentyDaysStopsTheProgramAfterTheMessage)
         QTest::qWait(10);
     ASSERT_TRUE(seen->shown);
     EXPECT_EQ(seen->title, "Program Stop");
-    EXPECT_EQ(seen->text, "Windows has run for more than 20 days.\n"
-                    "Please restart the system to ensure efficient use of Windows timer.\n"
-                    "Use RESTART not SHUT DOWN.");
+    EXPECT_EQ(seen->text,
+              "Windows has run for more than 20 days.\n"
+              "Please restart the system to ensure efficient use of Windows timer.\n"
+              "Use RESTART not SHUT DOWN.");
     EXPECT_FALSE(w.isVisible());
 
     // Just below the limit nothing happens.

@@ -9,10 +9,7 @@ using namespace z31;
 
 namespace {
 
-bool inside(GeometryPoint p, int w, int h)
-{
-    return p.x >= 0 && p.y >= 0 && p.x < w && p.y < h;
-}
+bool inside(GeometryPoint p, int w, int h) { return p.x >= 0 && p.y >= 0 && p.x < w && p.y < h; }
 
 bool inside(const GeometryBox& b, int w, int h)
 {
@@ -60,7 +57,10 @@ TEST(InstrumentGeometry, StandardAndShortBoomsShareOneScale)
 
 TEST(InstrumentGeometry, AntennaLiesAtItsOffsetsToScale)
 {
-    struct Case { double x; double y; };
+    struct Case {
+        double x;
+        double y;
+    };
     const Case cases[] = {{-0.3, 0.0}, {0.5, 0.0}, {0.0, 1.0}, {1.0, -1.5}, {-1.8, 0.4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -94,15 +94,14 @@ TEST(InstrumentGeometry, EverythingStaysInsideTheBox)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const double offsets[][2] = {{0, 0},     {100, 0},   {-100, 0},   {0, 100},  {0, -100},
-                                 {100, 100}, {-100, -100}, {1e300, -1e300}, {inf, -inf}, {nan, nan},
-                                 {-0.3, 0},  {2.5, -0.8}};
+    const double offsets[][2] = {{0, 0},       {100, 0},        {-100, 0},   {0, 100},   {0, -100}, {100, 100},
+                                 {-100, -100}, {1e300, -1e300}, {inf, -inf}, {nan, nan}, {-0.3, 0}, {2.5, -0.8}};
     const int sizes[][2] = {{300, 200}, {450, 250}, {900, 500}, {200, 600}, {120, 60}};
     for (const auto& size : sizes) {
         for (int type : {0, 1}) {
             for (const auto& o : offsets) {
-                SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1] << " type " << type
-                                                << " offsets " << o[0] << ", " << o[1]);
+                SCOPED_TRACE(testing::Message()
+                             << size[0] << "x" << size[1] << " type " << type << " offsets " << o[0] << ", " << o[1]);
                 const int w = size[0];
                 const int h = size[1];
                 const auto g = instrumentGeometryLayout(w, h, type, o[0], o[1]);
@@ -145,7 +144,7 @@ TEST(InstrumentGeometry, DistantAntennaIsPulledInAndMarkedOffScale)
     const auto far = instrumentGeometryLayout(600, 300, 0, 100.0, 0.0);
     EXPECT_TRUE(far.antennaOffScale);
     EXPECT_LT(far.pixelsPerMetre, near.pixelsPerMetre);
-    EXPECT_GT(far.antenna.x, far.boom.right());     // still on its side
+    EXPECT_GT(far.antenna.x, far.boom.right()); // still on its side
     const auto farBehind = instrumentGeometryLayout(600, 300, 0, 0.0, -100.0);
     EXPECT_TRUE(farBehind.antennaOffScale);
     EXPECT_GT(farBehind.antenna.y, farBehind.boom.bottom());

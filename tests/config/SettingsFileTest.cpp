@@ -85,8 +85,7 @@ protected:
 #else
         const int pid = static_cast<int>(::getpid());
 #endif
-        dir = fs::temp_directory_path() /
-              ("z31-settings-" + std::to_string(pid) + "-" + std::to_string(counter++));
+        dir = fs::temp_directory_path() / ("z31-settings-" + std::to_string(pid) + "-" + std::to_string(counter++));
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = dir / "Zandor31MK2_230.INI";
@@ -313,8 +312,8 @@ TEST_F(SettingsFileTest, OtherVersionLinesAreReplacedByTheRecordInMemory)
 
 TEST_F(SettingsFileTest, ShortFileKeepsDefaultsForMissingLines)
 {
-    std::vector<std::string> lines = splitCrLf(defaultsWith({{3, "0"}, {12, "2"}, {31, "-10.000000"},
-                                                             {40, "2"}, {41, "1"}, {53, "1.000000"}}));
+    std::vector<std::string> lines =
+        splitCrLf(defaultsWith({{3, "0"}, {12, "2"}, {31, "-10.000000"}, {40, "2"}, {41, "1"}, {53, "1.000000"}}));
     const std::vector<std::string> first41(lines.begin(), lines.begin() + 41); // version + 40
     writeBytes(path, joinCrLf(first41));
 
@@ -344,21 +343,21 @@ TEST_F(SettingsFileTest, DamagedValuesParseLikeTheCLibrary)
 {
     const std::string huge(100000, 'a');
     writeBytes(path, defaultsWith({
-                         {1, huge},                     // kept up to the line cap
-                         {3, "abc"},                    // not a number: 0
-                         {5, ""},                       // empty: 0
-                         {6, "  7 km"},                 // leading blanks, trailing text
-                         {7, "99999999999999999999"},   // saturates at the 32-bit range
+                         {1, huge},                   // kept up to the line cap
+                         {3, "abc"},                  // not a number: 0
+                         {5, ""},                     // empty: 0
+                         {6, "  7 km"},               // leading blanks, trailing text
+                         {7, "99999999999999999999"}, // saturates at the 32-bit range
                          {8, "-99999999999999999999"},
-                         {11, "0x10"},                  // decimal only: 0
-                         {12, "2"},                     // instrument off: forced to 0
-                         {22, "4294967295"},            // beyond a 32-bit long
+                         {11, "0x10"},       // decimal only: 0
+                         {12, "2"},          // instrument off: forced to 0
+                         {22, "4294967295"}, // beyond a 32-bit long
                          {23, "-1"},
                          {31, "3.5xyz"},
-                         {32, "3.5"},                   // zero-width scale
+                         {32, "3.5"}, // zero-width scale
                          {33, "1e999"},
                          {34, "nan"},
-                         {53, "garbage"},               // period 0
+                         {53, "garbage"},                // period 0
                          {54, std::string("AB\0CD", 5)}, // an embedded NUL is kept as a byte
                          {59, "-4"},
                          {64, "-40"},

@@ -45,9 +45,8 @@ TEST(SettingsSummary, InstrumentDisabledAndGpsVariants)
         const char* data;
     };
     const Case cases[] = {
-        {0, 1, 0, "Disabled", "N/A"},     {2, 0, 0, "Manual", "GGA/GSA"},
-        {6, 7, 0, "Average 20", "Pseudo GGA"}, {1, 7, 1, "Enabled", "p-GGA SLAM"},
-        {1, 8, 0, "Enabled", "Pseudo GLL"}, {1, 42, 0, "Enabled", ""},
+        {0, 1, 0, "Disabled", "N/A"},       {2, 0, 0, "Manual", "GGA/GSA"},     {6, 7, 0, "Average 20", "Pseudo GGA"},
+        {1, 7, 1, "Enabled", "p-GGA SLAM"}, {1, 8, 0, "Enabled", "Pseudo GLL"}, {1, 42, 0, "Enabled", ""},
     };
     for (const Case& c : cases) {
         cfg = defaults();

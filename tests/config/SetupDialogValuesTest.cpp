@@ -8,11 +8,13 @@ using namespace z31;
 
 TEST(SetupDialogNumbers, ReadLikeStrtodWithNonNumbersAsZero)
 {
-    struct Case { const char* text; double value; };
+    struct Case {
+        const char* text;
+        double value;
+    };
     const Case cases[] = {
-        {"2.5", 2.5},       {"  -30.00", -30.0}, {"12abc", 12.0}, {"abc", 0.0},
-        {"", 0.0},          {"1e3", 1000.0},     {".5", 0.5},     {"+7", 7.0},
-        {"nan", 0.0},       {"inf", 0.0},        {"1e999", 0.0},  {"-1e999", 0.0},
+        {"2.5", 2.5}, {"  -30.00", -30.0}, {"12abc", 12.0}, {"abc", 0.0}, {"", 0.0},      {"1e3", 1000.0},
+        {".5", 0.5},  {"+7", 7.0},         {"nan", 0.0},    {"inf", 0.0}, {"1e999", 0.0}, {"-1e999", 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,11 +67,10 @@ TEST(SurveySetup, OkStoresTheControls)
         double incrementValue;
     };
     const Case cases[] = {
-        {"5.00", 0.2, 2, 200, "1.000", 1.0},
-        {"2.5", 0.4, 4, 400, "0.5", 0.5},       // 4.2 frames rounds to 4
-        {"0", 1.0, 11, 1000, "0", 1.0},         // 0 readings/s and 0 increment mean 1
-        {"junk", 1.0, 11, 1000, "junk", 1.0},   // not a number reads as 0
-        {"1e-320", 1.0, 11, 1000, "-2", -2.0},  // inverse overflows: taken as 1/s
+        {"5.00", 0.2, 2, 200, "1.000", 1.0},   {"2.5", 0.4, 4, 400, "0.5", 0.5}, // 4.2 frames rounds to 4
+        {"0", 1.0, 11, 1000, "0", 1.0},                                          // 0 readings/s and 0 increment mean 1
+        {"junk", 1.0, 11, 1000, "junk", 1.0},                                    // not a number reads as 0
+        {"1e-320", 1.0, 11, 1000, "-2", -2.0},                                   // inverse overflows: taken as 1/s
         {"100", 0.01, 1, 10, "0.001", 0.001},
     };
     for (const Case& c : cases) {
@@ -144,13 +145,16 @@ TEST(SystemSetup, RoundTripsEveryField)
 
 TEST(GeometrySetup, ShowsOffsetsInTheStoredUnits)
 {
-    struct Case { int units; double x; double y; const char* shownX; const char* shownY; };
+    struct Case {
+        int units;
+        double x;
+        double y;
+        const char* shownX;
+        const char* shownY;
+    };
     const Case cases[] = {
-        {0, -0.3, 0.0, "-0.30", "0.00"},
-        {1, -0.3, 1.25, "-30.00", "125.00"},
-        {2, 0.3048, -0.6096, "1.00", "-2.00"},
-        {3, 0.0254, 0.127, "1.00", "5.00"},
-        {7, -0.3, 0.0, "-0.30", "0.00"}, // unknown unit index shows metres
+        {0, -0.3, 0.0, "-0.30", "0.00"},    {1, -0.3, 1.25, "-30.00", "125.00"}, {2, 0.3048, -0.6096, "1.00", "-2.00"},
+        {3, 0.0254, 0.127, "1.00", "5.00"}, {7, -0.3, 0.0, "-0.30", "0.00"}, // unknown unit index shows metres
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.units);
@@ -167,13 +171,17 @@ TEST(GeometrySetup, ShowsOffsetsInTheStoredUnits)
 
 TEST(GeometrySetup, OkScalesByTheSelectedUnitWithoutConvertingTheNumbers)
 {
-    struct Case { int shownIn; int selected; double x; double y; };
+    struct Case {
+        int shownIn;
+        int selected;
+        double x;
+        double y;
+    };
     const Case cases[] = {
-        {1, 0, -30.0, 0.0},       // -30.00 shown in centimeters, OK with meters: -30 m
-        {0, 1, -0.003, 0.0},      // -0.30 shown in meters, OK with centimeters
-        {1, 1, -0.3, 0.0},        // unchanged unit: the offset survives the round trip
-        {0, 2, -0.3 * 0.3048, 0.0},
-        {0, 3, -0.3 * 0.0254, 0.0},
+        {1, 0, -30.0, 0.0},  // -30.00 shown in centimeters, OK with meters: -30 m
+        {0, 1, -0.003, 0.0}, // -0.30 shown in meters, OK with centimeters
+        {1, 1, -0.3, 0.0},   // unchanged unit: the offset survives the round trip
+        {0, 2, -0.3 * 0.3048, 0.0}, {0, 3, -0.3 * 0.0254, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shownIn << " -> " << c.selected);

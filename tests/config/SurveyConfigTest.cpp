@@ -16,17 +16,17 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 
 TEST(SurveyConfigDerived, ReadingTimingFromPeriod)
 {
-    struct Case { double period; int frames; int intervalMs; };
+    struct Case {
+        double period;
+        int frames;
+        int intervalMs;
+    };
     const Case cases[] = {
-        {0.2, 2, 200},        // default: 2.1 frames rounds to 2
-        {1.0, 11, 1000},      // 10.5 frames rounds up
-        {0.5, 5, 500},        // 5.25 + 0.5 truncates to 5
-        {0.001, 1, 1},        // less than a frame still takes one
-        {0.0, 1, 0},
-        {-3.0, 1, 0},
-        {NaN, 1, 0},
-        {1e300, INT_MAX, INT_MAX},
-        {INF, INT_MAX, INT_MAX},
+        {0.2, 2, 200},   // default: 2.1 frames rounds to 2
+        {1.0, 11, 1000}, // 10.5 frames rounds up
+        {0.5, 5, 500},   // 5.25 + 0.5 truncates to 5
+        {0.001, 1, 1},   // less than a frame still takes one
+        {0.0, 1, 0},     {-3.0, 1, 0}, {NaN, 1, 0}, {1e300, INT_MAX, INT_MAX}, {INF, INT_MAX, INT_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
@@ -40,7 +40,11 @@ TEST(SurveyConfigDerived, ReadingTimingFromPeriod)
 
 TEST(SurveyConfigDerived, CursorPixelsClampTheIndex)
 {
-    struct Case { int size; int outer; int inner; };
+    struct Case {
+        int size;
+        int outer;
+        int inner;
+    };
     const Case cases[] = {{0, 7, 3}, {3, 13, 6}, {4, 15, 7}, {5, 19, 9}, {-1, 7, 3}, {9, 19, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -55,11 +59,16 @@ TEST(SurveyConfigDerived, CursorPixelsClampTheIndex)
 
 TEST(SurveyConfigDerived, CursorBandInPixels)
 {
-    struct Case { int index; int window; int percent; int pixels; };
+    struct Case {
+        int index;
+        int window;
+        int percent;
+        int pixels;
+    };
     const Case cases[] = {
-        {1, 400, 15, 60}, {1, 333, 15, 49}, {6, 500, 40, 200}, {0, 99, 10, 9},
-        {99, 500, 40, 200}, {-3, 500, 10, 50}, {1, 0, 15, 0}, {1, -20, 15, 0},
-        {6, INT_MAX, 40, static_cast<int>(INT_MAX * 0.4)},
+        {1, 400, 15, 60}, {1, 333, 15, 49},   {6, 500, 40, 200},
+        {0, 99, 10, 9},   {99, 500, 40, 200}, {-3, 500, 10, 50},
+        {1, 0, 15, 0},    {1, -20, 15, 0},    {6, INT_MAX, 40, static_cast<int>(INT_MAX * 0.4)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " " << c.window);
@@ -73,12 +82,15 @@ TEST(SurveyConfigDerived, CursorBandInPixels)
 
 TEST(SurveyConfigDerived, SwathExtentsFollowWidthAndOffset)
 {
-    struct Case { int index; double offsetX; double left; double right; };
+    struct Case {
+        int index;
+        double offsetX;
+        double left;
+        double right;
+    };
     const Case cases[] = {
-        {2, -0.3, 0.2, 0.8},  // defaults
-        {7, 0.0, 5.0, 5.0},
-        {0, 0.5, 0.625, -0.375},
-        {42, 0.0, 0.5, 0.5},  // outside the list: the default width 1.0
+        {2, -0.3, 0.2, 0.8},                                                // defaults
+        {7, 0.0, 5.0, 5.0},   {0, 0.5, 0.625, -0.375}, {42, 0.0, 0.5, 0.5}, // outside the list: the default width 1.0
         {-1, -0.3, 0.2, 0.8},
     };
     for (const Case& c : cases) {

@@ -60,11 +60,11 @@ const AppendCase CASES[] = {
      "Invalid File Format.\r\nFile Record # 1 invalid.\r\nThe file will be closed."},
     {"Version1", noChange, [](std::string& b) { b[9] = '1'; }, 31, GPS_31,
      "Append file option is not avaiable\r\nfor files created with Version 1.xx\r\nThe file will be closed."},
-    {"InstrumentInFileNotSelected", [](SurveyConfig&, SurveyConfig& p) { p.instrumentEnabled = 0; }, nullptr,
-     31, GPS_31,
+    {"InstrumentInFileNotSelected", [](SurveyConfig&, SurveyConfig& p) { p.instrumentEnabled = 0; }, nullptr, 31,
+     GPS_31,
      " EM31-MK2 State in the file: ENABLED\r\n EM31-MK2 State  Selected: DISABLED\r\n Please adjust the configuration. "},
-    {"InstrumentSelectedNotInFile", [](SurveyConfig& f, SurveyConfig&) { f.instrumentEnabled = 0; }, nullptr,
-     31, GPS_31,
+    {"InstrumentSelectedNotInFile", [](SurveyConfig& f, SurveyConfig&) { f.instrumentEnabled = 0; }, nullptr, 31,
+     GPS_31,
      " EM31-MK2 State in the file: DISABLED\r\n EM31-MK2 State  Selected: ENABLED\r\n Please adjust the configuration. "},
     {"Record2", noChange, [](std::string& b) { b[27] = 'Q'; }, 31, GPS_31,
      "Invalid File Format.\r\nFile Record # 2 invalid.\r\nThe file will be closed."},
@@ -78,8 +78,7 @@ const AppendCase CASES[] = {
      "Invalid File Format.\r\nFile Record # 4 invalid.\r\nThe file will be closed."},
     {"Component", [](SurveyConfig&, SurveyConfig& p) { p.component = 1; }, nullptr, 31, GPS_31,
      " Component in the file:  Both\r\n Selected   Component:  Inphase\r\n Please adjust the configuration. "},
-    {"DipoleCarriesTheComponentLabels", [](SurveyConfig& f, SurveyConfig&) { f.dipoleMode = 1; }, nullptr, 31,
-     GPS_31,
+    {"DipoleCarriesTheComponentLabels", [](SurveyConfig& f, SurveyConfig&) { f.dipoleMode = 1; }, nullptr, 31, GPS_31,
      " Component in the file:  Horizontal\r\n Selected   Component:  Vertical\r\n Please adjust the configuration. "},
     {"Type", [](SurveyConfig&, SurveyConfig& p) { p.em31Type = 1; }, nullptr, 31, GPS_31,
      " EM31-MK2 Type in the file:  Standard\r\n Selected  EM31-MK2  Type:  Short\r\n Please adjust the configuration. "},
@@ -121,8 +120,7 @@ const AppendCase CASES[] = {
     // A damaged field equals no setting and has no name.
     {"MapUnitsDamagedInFile", noChange, [](std::string& b) { b[15] = 'x'; }, 31, GPS_31,
      " Map units in the file: \r\n  Select the same units in the program"},
-    {"OffsetBy9mmPasses", [](SurveyConfig&, SurveyConfig& p) { p.gpsOffsetX = -0.291; }, nullptr, 31, GPS_31,
-     nullptr},
+    {"OffsetBy9mmPasses", [](SurveyConfig&, SurveyConfig& p) { p.gpsOffsetX = -0.291; }, nullptr, 31, GPS_31, nullptr},
     {"OffsetBy1cm", [](SurveyConfig&, SurveyConfig& p) { p.gpsOffsetX = -0.29; }, nullptr, 31, GPS_31,
      " GPS antenna offsets in the file: \r\n  X=-0.30 Y=0.00\r\nGPS antenna offsets specified: \r\n"
      "  X=-0.29 Y=0.00\r\nPlease adjust offsets or create the new data file. "},
@@ -146,8 +144,12 @@ const AppendCase CASES[] = {
      "  X=-0.30 Y=0.00\r\nPlease adjust offsets or create the new data file. "},
     {"NmeaData", [](SurveyConfig&, SurveyConfig& p) { p.nmeaData = 2; }, nullptr, 31, GPS_31,
      "GPS NMEA Data in the file: GGA\r\nSelected in the program: POS\r\nPlease select GGA\r\nto append file."},
-    {"NmeaDataPseudo", [](SurveyConfig& f, SurveyConfig& p) { f.nmeaData = 7; p.nmeaData = 8; }, nullptr, 31,
-     GPS_31,
+    {"NmeaDataPseudo",
+     [](SurveyConfig& f, SurveyConfig& p) {
+         f.nmeaData = 7;
+         p.nmeaData = 8;
+     },
+     nullptr, 31, GPS_31,
      "GPS NMEA Data in the file: Pseudo GGA\r\nSelected in the program: Pseudo GLL\r\nPlease select Pseudo "
      "GGA\r\nto append file."},
     {"NmeaDataLetterAStandsFor8", [](SurveyConfig&, SurveyConfig& p) { p.nmeaData = 8; },

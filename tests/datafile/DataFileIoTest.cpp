@@ -15,8 +15,8 @@
 #endif
 
 using namespace z31;
-using z31::test::rec;
 using ::testing::HasSubstr;
+using z31::test::rec;
 
 namespace {
 

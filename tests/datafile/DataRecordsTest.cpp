@@ -34,15 +34,9 @@ TEST_F(DataRecords, TimeMarkStationEventCommentAndReading)
     ASSERT_TRUE(file.writeStationRecord(-1234567.891));
 
     const std::vector<std::string> expected{
-        rec("*09:05:07.042       123456"),
-        rec("S      12.50  09:05:07.042"),
-        rec("X                   123456"),
-        rec("XPAUSED BMP         123456"),
-        rec("XGPS CONN BR        123456"),
-        rec("Ccomment            123456"),
-        rec("Ccaf\xE9               123456"),
-        rec("T$-4000-0120         98765"),
-        rec("*23:59:59.999   4294967295"),
+        rec("*09:05:07.042       123456"),    rec("S      12.50  09:05:07.042"), rec("X                   123456"),
+        rec("XPAUSED BMP         123456"),    rec("XGPS CONN BR        123456"), rec("Ccomment            123456"),
+        rec("Ccaf\xE9               123456"), rec("T$-4000-0120         98765"), rec("*23:59:59.999   4294967295"),
         rec("S-1234567.89  23:59:59.999"),
     };
     EXPECT_EQ(records(), expected);
@@ -98,11 +92,8 @@ TEST_F(DataRecords, RejectedLineMarksAndPlainFlag)
     ASSERT_TRUE(file.writeSentenceRecords(SENTENCE.substr(0, 26), 4294967295u, '?', '"', '!', ' '));
     ASSERT_TRUE(file.writeSentenceRecords(SENTENCE.substr(0, 3), 42, '@', '#', '!', ' '));
     const std::vector<std::string> expected{
-        rec("?ABCDEFGHIJKLMNOPQRSTUVWXY"),
-        rec("\"a                        "),
-        rec("!000001         4294967295"),
-        rec("@ABC                      "),
-        rec("!000001                 42"),
+        rec("?ABCDEFGHIJKLMNOPQRSTUVWXY"), rec("\"a                        "), rec("!000001         4294967295"),
+        rec("@ABC                      "), rec("!000001                 42"),
     };
     EXPECT_EQ(records(), expected);
 }
@@ -141,15 +132,9 @@ TEST_F(DataRecords, SwathBarRecords)
     EXPECT_EQ(fileSize(), recordLength + 108);
     ASSERT_TRUE(file.writeBarRecords(BarTags::NextBar, ends));
     const std::vector<std::string> expected{
-        rec("{0         0.000          "),
-        rec("{a    500123.456          "),
-        rec("{b   5123456.789          "),
-        rec("{c    500124.500          "),
-        rec("{d        -0.250          "),
-        rec("{e    500123.456          "),
-        rec("{f   5123456.789          "),
-        rec("{g    500124.500          "),
-        rec("{h        -0.250          "),
+        rec("{0         0.000          "), rec("{a    500123.456          "), rec("{b   5123456.789          "),
+        rec("{c    500124.500          "), rec("{d        -0.250          "), rec("{e    500123.456          "),
+        rec("{f   5123456.789          "), rec("{g    500124.500          "), rec("{h        -0.250          "),
     };
     EXPECT_EQ(records(), expected);
 }

@@ -15,13 +15,13 @@
 #endif
 
 using namespace z31;
+using ::testing::HasSubstr;
 using z31::test::Message;
 using z31::test::MessageLog;
 using z31::test::readBytes;
 using z31::test::rec;
 using z31::test::ScriptedPicker;
 using z31::test::writeBytes;
-using ::testing::HasSubstr;
 
 namespace {
 

@@ -15,11 +15,8 @@ TEST_F(HeaderRecords, NewFileHeaderWithDefaults)
     openNew();
     ASSERT_TRUE(file.writeFileHeader(SurveyConfig{}, false, 500123.456, 5123456.789, 33));
     const std::vector<std::string> expected{
-        rec("ZNR31   W230GPS00000 1    "),
-        rec("H240517_000  0.200     0  "),
-        rec("G -0.300  0.000 70011     "),
-        rec("G    500123.456 33        "),
-        rec("G   5123456.789           "),
+        rec("ZNR31   W230GPS00000 1    "), rec("H240517_000  0.200     0  "), rec("G -0.300  0.000 70011     "),
+        rec("G    500123.456 33        "), rec("G   5123456.789           "),
     };
     EXPECT_EQ(records(), expected);
     EXPECT_EQ(fileSize(), 5u * recordLength);
@@ -64,9 +61,9 @@ TEST_F(HeaderRecords, NameAndRateRecordForEachSurveyMode)
     };
     const Case cases[] = {
         {0, 0.5, "H240517_000  0.500     0  "},
-        {1, 0.5, "H240517_000  0.250     0  "}, // Wheel: the wheel's station increment
-        {2, 0.5, "H240517_000     10     0  "}, // Manual: the integer 10
-        {7, 0.5, "H240517_000  0.500     0  "}, // unknown mode from a settings file: as Auto
+        {1, 0.5, "H240517_000  0.250     0  "},     // Wheel: the wheel's station increment
+        {2, 0.5, "H240517_000     10     0  "},     // Manual: the integer 10
+        {7, 0.5, "H240517_000  0.500     0  "},     // unknown mode from a settings file: as Auto
         {0, 12345.5, "H240517_00012345.500     0"}, // too wide: shifted and cut at column 25
     };
     for (const Case& c : cases) {
@@ -146,8 +143,8 @@ TEST_F(HeaderRecords, StartStationAndIncrementFormats)
 
 TEST_F(HeaderRecords, DirectionLetters)
 {
-    const std::pair<int, char> cases[] = {
-        {0, 'W'}, {1, 'S'}, {2, 'N'}, {3, 'E'}, {-1, '?'}, {4, '?'}, {INT_MIN, '?'}, {INT_MAX, '?'}};
+    const std::pair<int, char> cases[] = {{0, 'W'},  {1, 'S'}, {2, 'N'},       {3, 'E'},
+                                          {-1, '?'}, {4, '?'}, {INT_MIN, '?'}, {INT_MAX, '?'}};
     for (const auto& [direction, letter] : cases) {
         SCOPED_TRACE(direction);
         openNew();
@@ -174,10 +171,8 @@ TEST_F(HeaderRecords, LongBaseNameIsSplitBetweenHAndL)
     const Case cases[] = {
         {"ABCDEFGHIJKLMNO.T31", "1", "HABCDEFGHIJ  0.200     0  ", "L1           KLMNO        "},
         // Characters past the twentieth are lost.
-        {"ABCDEFGHIJKLMNOPQRSTUVWXY.T31", "LINE-7", "HABCDEFGHIJ  0.200     0  ",
-         "LLINE-7      KLMNOPQRST   "},
-        {"240517_000X.gxy", "ABCDEFGHIJKLMNOP", "H240517_000  0.200     0  ",
-         "LABCDEFGHIJKLX            "},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXY.T31", "LINE-7", "HABCDEFGHIJ  0.200     0  ", "LLINE-7      KLMNOPQRST   "},
+        {"240517_000X.gxy", "ABCDEFGHIJKLMNOP", "H240517_000  0.200     0  ", "LABCDEFGHIJKLX            "},
         // Exactly ten characters: no tail.
         {"SHORTNAME0.T31", "1", "HSHORTNAME0  0.200     0  ", "L1                        "},
         {"ab.T31", "1", "Hab          0.200     0  ", "L1                        "},

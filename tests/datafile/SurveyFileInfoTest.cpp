@@ -11,9 +11,9 @@
 #include <random>
 
 using namespace z31;
+using ::testing::HasSubstr;
 using z31::test::readBytes;
 using z31::test::writeBytes;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -34,8 +34,8 @@ protected:
         ASSERT_TRUE(file.writeTimeMark());
         ASSERT_TRUE(file.writeEventRecord("$STARTED", 'X'));
         ASSERT_TRUE(file.writeReadingRecord("T$-4000-0120", 5100));
-        ASSERT_TRUE(file.writeSentenceRecords("$GPGGA,090507.00,4851.000,N,00221.000,E,4,12,0.8,35.0,M,,M,,", 5150,
-                                              '@', '#', '!', 'p'));
+        ASSERT_TRUE(file.writeSentenceRecords("$GPGGA,090507.00,4851.000,N,00221.000,E,4,12,0.8,35.0,M,,M,,", 5150, '@',
+                                              '#', '!', 'p'));
         ASSERT_TRUE(file.writeSentenceRecords("$GPGSA,A,3,1,2,3", 5160, '@', '#', '!', ' '));
         ASSERT_TRUE(file.writeSentenceRecords("$GPVTG,1,2", 5170, '?', '"', '!', ' '));
         ASSERT_TRUE(file.writeBarRecords(BarTags::SequenceStart));

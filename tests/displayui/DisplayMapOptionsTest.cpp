@@ -82,8 +82,8 @@ TEST_F(DisplayMapOptions, TypedEntriesAreCorrectedStoredAndReportedOnEnter)
         key(dlg, Qt::Key_Return);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(d->displayChangeMask(),
-              CHANGED_MAP_GRID_TYPE | CHANGED_LINES_ANGLE | CHANGED_MAP_SIZE | CHANGED_GRID_INTERVAL | CHANGED_MAP_UNITS);
+    EXPECT_EQ(d->displayChangeMask(), CHANGED_MAP_GRID_TYPE | CHANGED_LINES_ANGLE | CHANGED_MAP_SIZE |
+                                          CHANGED_GRID_INTERVAL | CHANGED_MAP_UNITS);
     EXPECT_EQ(cfg.mapSize, 12);
     EXPECT_DOUBLE_EQ(cfg.linesAngle, -45.0);
     EXPECT_DOUBLE_EQ(cfg.gridInterval, 0.5);
@@ -349,8 +349,8 @@ TEST_F(DisplayMapOptions, PreviewShowsTheLiveGridAndMarks)
         ASSERT_NE(preview, nullptr);
         const QRgb grey = qRgb(192, 192, 192);
         QImage image = preview->render();
-        EXPECT_EQ(image.pixel(100, 30), grey); // basic grid row
-        EXPECT_EQ(image.pixel(40, 100), grey); // basic grid column
+        EXPECT_EQ(image.pixel(100, 30), grey);          // basic grid row
+        EXPECT_EQ(image.pixel(40, 100), grey);          // basic grid column
         EXPECT_EQ(image.pixel(140, 90), qRgb(0, 0, 0)); // the black cursor's arm
 
         focus(dlg, "basicGrid");

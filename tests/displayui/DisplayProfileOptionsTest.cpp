@@ -42,8 +42,8 @@ TEST_F(DisplayProfileOptions, ChosenColoursThicknessAndGridStoredOnEnter)
         for (QLabel* l : dlg->findChildren<QLabel*>())
             labels << l->text();
         for (const char* t : {"Conductivity/Vertical", "Conductivity/Horizontal", "Inphase/Vertical",
-                              "Inphase/Horizontal", "Color (click to change)", "Thickness", "Display Grid Lines for:",
-                              "(Grid Lines selection affects only display)"})
+                              "Inphase/Horizontal", "Color (click to change)", "Thickness",
+                              "Display Grid Lines for:", "(Grid Lines selection affects only display)"})
             EXPECT_TRUE(labels.contains(QString::fromLatin1(t))) << t;
         EXPECT_EQ(child<QComboBox>(dlg, "thickness0")->currentText(), QStringLiteral("3 pixels"));
         EXPECT_EQ(child<QComboBox>(dlg, "thickness1")->currentText(), QStringLiteral("2 pixels"));

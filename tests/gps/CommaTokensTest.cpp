@@ -19,10 +19,7 @@ struct TokenCase {
     std::optional<std::string> expected; // nothing: the token does not exist
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
 
 class CommaTokenCases : public ::testing::TestWithParam<TokenCase> {};
 
@@ -42,19 +39,14 @@ const std::string GGA = "$GPGGA,133524,4336.5940,N,07936.6403,W,8,11,2.0,142.5,M
 INSTANTIATE_TEST_SUITE_P(
     Tokens, CommaTokenCases,
     ::testing::Values(
-        TokenCase{"AddressFieldIsTokenOne", GGA, 1, "$GPGGA"},
-        TokenCase{"TimeIsTokenTwo", GGA, 2, "133524"},
-        TokenCase{"Satellites", GGA, 8, "11"},
-        TokenCase{"ExistingEmptyBeforeLast", GGA, 14, ""},
-        TokenCase{"LastTokenKeepsChecksum", GGA, 15, "*70"},
-        TokenCase{"BeyondTheLastComma", GGA, 16, std::nullopt},
-        TokenCase{"ZeroIsNoToken", GGA, 0, std::nullopt},
-        TokenCase{"NegativeIsNoToken", GGA, -3, std::nullopt},
+        TokenCase{"AddressFieldIsTokenOne", GGA, 1, "$GPGGA"}, TokenCase{"TimeIsTokenTwo", GGA, 2, "133524"},
+        TokenCase{"Satellites", GGA, 8, "11"}, TokenCase{"ExistingEmptyBeforeLast", GGA, 14, ""},
+        TokenCase{"LastTokenKeepsChecksum", GGA, 15, "*70"}, TokenCase{"BeyondTheLastComma", GGA, 16, std::nullopt},
+        TokenCase{"ZeroIsNoToken", GGA, 0, std::nullopt}, TokenCase{"NegativeIsNoToken", GGA, -3, std::nullopt},
         TokenCase{"TrailingCommaMakesEmptyToken", "a,b,", 3, ""},
         TokenCase{"LineWithoutCommaIsTokenOne", "$GPTXT", 1, "$GPTXT"},
         TokenCase{"LineWithoutCommaHasNoTokenTwo", "$GPTXT", 2, std::nullopt},
-        TokenCase{"EmptyLineHasEmptyTokenOne", "", 1, ""},
-        TokenCase{"OnlyCommas", ",,", 3, ""}),
+        TokenCase{"EmptyLineHasEmptyTokenOne", "", 1, ""}, TokenCase{"OnlyCommas", ",,", 3, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommaTokens, CountIsCommasPlusOne)
@@ -71,12 +63,26 @@ struct NumberCase {
 TEST(ReadNumber, LenientDecimalPrefix)
 {
     const std::vector<NumberCase> cases = {
-        {"2.0", 2.0},         {"+000.1", 0.1},      {"  12.5", 12.5},   {".5940", 0.594},
-        {"-35.4", -35.4},     {"5.", 5.0},          {"1e3", 1000.0},    {"12E", 12.0},
-        {"12e+", 12.0},       {"4336.5940*70", 4336.594}, {"7M", 7.0},
+        {"2.0", 2.0},
+        {"+000.1", 0.1},
+        {"  12.5", 12.5},
+        {".5940", 0.594},
+        {"-35.4", -35.4},
+        {"5.", 5.0},
+        {"1e3", 1000.0},
+        {"12E", 12.0},
+        {"12e+", 12.0},
+        {"4336.5940*70", 4336.594},
+        {"7M", 7.0},
         // Not a number: 0, never NaN or infinity.
-        {"", 0.0},            {"abc", 0.0},         {"-", 0.0},         {".", 0.0},
-        {"nan", 0.0},         {"inf", 0.0},         {"-infinity", 0.0}, {"1e999", 0.0},
+        {"", 0.0},
+        {"abc", 0.0},
+        {"-", 0.0},
+        {".", 0.0},
+        {"nan", 0.0},
+        {"inf", 0.0},
+        {"-infinity", 0.0},
+        {"1e999", 0.0},
         {"0x10", 0.0}, // hex is not a receiver's number: "0" then junk
     };
     for (const NumberCase& c : cases)
@@ -86,9 +92,17 @@ TEST(ReadNumber, LenientDecimalPrefix)
 TEST(ReadInt, LenientDecimalPrefix)
 {
     const std::vector<std::pair<const char*, int>> cases = {
-        {"11", 11},  {"08", 8},  {" 7x", 7}, {"-3", -3},     {"+4", 4},
-        {"2.9", 2},  {"", 0},    {"x1", 0},  {"*70", 0},
-        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
+        {"11", 11},
+        {"08", 8},
+        {" 7x", 7},
+        {"-3", -3},
+        {"+4", 4},
+        {"2.9", 2},
+        {"", 0},
+        {"x1", 0},
+        {"*70", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(readInt(text), expected) << '"' << text << '"';

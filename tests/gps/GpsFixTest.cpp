@@ -19,8 +19,7 @@ namespace {
 const std::string DEG = "\xC2\xB0"; // the degree sign in UTF-8
 
 // The worked example of a GGA sentence (its checksum is the reader's concern).
-const std::string EXAMPLE_GGA =
-    "$GPGGA,133524,4336.5940,N,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,*70";
+const std::string EXAMPLE_GGA = "$GPGGA,133524,4336.5940,N,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,*70";
 
 class Decoder : public ::testing::Test {
 protected:
@@ -65,14 +64,11 @@ struct KindCase {
     std::string sentence;
     std::optional<std::string> satellites, quality, latitude, longitude, dilution;
     bool geographic;
-    double a, b;        // latitude/longitude, or northing/easting in metres
+    double a, b; // latitude/longitude, or northing/easting in metres
     double timeOfDay;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class DecodeKind : public Decoder, public ::testing::WithParamInterface<KindCase> {};
 
@@ -109,48 +105,40 @@ INSTANTIATE_TEST_SUITE_P(
         // Survey-grade GGA with 8 decimals of a minute: the position uses the first 8
         // characters of the minutes, the seconds text the whole fraction.
         KindCase{"Gga", 1, false,
-                 "$GNGGA,152310.40,4134.49795459,N,09345.03431408,W,4,14,0.8,278.161,M,-31.442,M,1.0,0133*6E",
-                 "14", "RTK4", N + "41" + DEG + "34'29.8773\"", W + "093" + DEG + "45'2.0588 \"",
-                 "0.8", true, 41.0 + 34.49795 / 60.0, -(93.0 + 45.03431 / 60.0), 55390.4},
+                 "$GNGGA,152310.40,4134.49795459,N,09345.03431408,W,4,14,0.8,278.161,M,-31.442,M,1.0,0133*6E", "14",
+                 "RTK4", N + "41" + DEG + "34'29.8773\"", W + "093" + DEG + "45'2.0588 \"", "0.8", true,
+                 41.0 + 34.49795 / 60.0, -(93.0 + 45.03431 / 60.0), 55390.4},
         // POS mode 1 is quality 2, but the name follows the received "1".
-        KindCase{"Pos", 2, false,
-                 "$PASHR,POS,1,09,140512.00,4336.59401,N,07936.64032,W,142.53,,215.3,000.4,+000.1,1.8,0.9,1.5,1.2,BQ00*25",
-                 " 9", "AGPS", N + "43" + DEG + "36'35.6406\"", W + "079" + DEG + "36'38.4192\"",
-                 "1.8", true, 43.0 + 36.59401 / 60.0, -(79.0 + 36.64032 / 60.0), 50712.0},
-        KindCase{"Llk", 3, false,
-                 "$GPLLK,113616.00,041006,764413.024,M,3298212.728,M,3,08,1.2,1171.140,M*20",
-                 " 8", "RTK3", "3298212.73   m", "764413.02    m", "1.2", false, 3298212.728,
-                 764413.024, 41776.0},
-        KindCase{"Llq", 4, false,
-                 "$GPLLQ,034137.00,210712,612115.910,M,4829484.450,M,2,15,0.011,135.250,M*0C",
-                 "15", "DGPS", "4829484.45   m", "612115.91    m", "0.0", false, 4829484.45,
-                 612115.91, 13297.0},
-        KindCase{"Gll", 5, false, "$GPGLL,4336.5940,N,07936.6403,W,133524.00,A,D*7C",
-                 std::nullopt, std::nullopt, N + "43" + DEG + "36'35.6400\"",
-                 W + "079" + DEG + "36'38.4180\"", std::nullopt, true, 43.0 + 36.594 / 60.0,
-                 -(79.0 + 36.6403 / 60.0), 48924.0},
-        KindCase{"Ggk", 6, false,
-                 "$PTNL,GGK,172814.00,071296,3723.46587704,N,12202.26957864,W,3,06,1.7,EHT-6.777,M*4B",
-                 " 6", "RTK3", N + "37" + DEG + "23'27.9526\"", W + "122" + DEG + "02'16.1747\"",
-                 "1.7", true, 37.0 + 23.46587 / 60.0, -(122.0 + 2.26957 / 60.0), 62894.0},
-        KindCase{"PseudoGga", 7, false,
-                 "$GPGGA,102030.00,5012.340,N,1250.670,E,4,10,1.0,100.000,M,,,,*0D",
-                 std::nullopt, std::nullopt, "5012.34      m", "1250.67      m", std::nullopt,
-                 false, 5012.34, 1250.67, 37230.0},
+        KindCase{
+            "Pos", 2, false,
+            "$PASHR,POS,1,09,140512.00,4336.59401,N,07936.64032,W,142.53,,215.3,000.4,+000.1,1.8,0.9,1.5,1.2,BQ00*25",
+            " 9", "AGPS", N + "43" + DEG + "36'35.6406\"", W + "079" + DEG + "36'38.4192\"", "1.8", true,
+            43.0 + 36.59401 / 60.0, -(79.0 + 36.64032 / 60.0), 50712.0},
+        KindCase{"Llk", 3, false, "$GPLLK,113616.00,041006,764413.024,M,3298212.728,M,3,08,1.2,1171.140,M*20", " 8",
+                 "RTK3", "3298212.73   m", "764413.02    m", "1.2", false, 3298212.728, 764413.024, 41776.0},
+        KindCase{"Llq", 4, false, "$GPLLQ,034137.00,210712,612115.910,M,4829484.450,M,2,15,0.011,135.250,M*0C", "15",
+                 "DGPS", "4829484.45   m", "612115.91    m", "0.0", false, 4829484.45, 612115.91, 13297.0},
+        KindCase{"Gll", 5, false, "$GPGLL,4336.5940,N,07936.6403,W,133524.00,A,D*7C", std::nullopt, std::nullopt,
+                 N + "43" + DEG + "36'35.6400\"", W + "079" + DEG + "36'38.4180\"", std::nullopt, true,
+                 43.0 + 36.594 / 60.0, -(79.0 + 36.6403 / 60.0), 48924.0},
+        KindCase{"Ggk", 6, false, "$PTNL,GGK,172814.00,071296,3723.46587704,N,12202.26957864,W,3,06,1.7,EHT-6.777,M*4B",
+                 " 6", "RTK3", N + "37" + DEG + "23'27.9526\"", W + "122" + DEG + "02'16.1747\"", "1.7", true,
+                 37.0 + 23.46587 / 60.0, -(122.0 + 2.26957 / 60.0), 62894.0},
+        KindCase{"PseudoGga", 7, false, "$GPGGA,102030.00,5012.340,N,1250.670,E,4,10,1.0,100.000,M,,,,*0D",
+                 std::nullopt, std::nullopt, "5012.34      m", "1250.67      m", std::nullopt, false, 5012.34, 1250.67,
+                 37230.0},
         KindCase{"PseudoGgaSlam", 7, true,
-                 "$GPGGA,102030.00,5012.340,N,1250.670,E,4,87,12.345,100.000,M,-1.250,M,178.500,*5E",
-                 std::nullopt, std::nullopt, "5012.34      m", "1250.67      m", std::nullopt,
-                 false, 5012.34, 1250.67, 37230.0},
-        KindCase{"PseudoGll", 8, false, "$GPGLL,4336.5940,S,07936.6403,E,133524.00,A",
-                 std::nullopt, std::nullopt, "S43" + DEG + "36'35.6400\"",
-                 "E079" + DEG + "36'38.4180\"", std::nullopt, true, -(43.0 + 36.594 / 60.0),
-                 79.0 + 36.6403 / 60.0, 48924.0}),
+                 "$GPGGA,102030.00,5012.340,N,1250.670,E,4,87,12.345,100.000,M,-1.250,M,178.500,*5E", std::nullopt,
+                 std::nullopt, "5012.34      m", "1250.67      m", std::nullopt, false, 5012.34, 1250.67, 37230.0},
+        KindCase{"PseudoGll", 8, false, "$GPGLL,4336.5940,S,07936.6403,E,133524.00,A", std::nullopt, std::nullopt,
+                 "S43" + DEG + "36'35.6400\"", "E079" + DEG + "36'38.4180\"", std::nullopt, true,
+                 -(43.0 + 36.594 / 60.0), 79.0 + 36.6403 / 60.0, 48924.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Decoder, SlamValuesGoToTheirFields)
 {
-    PositionResult r = decode(
-        7, "$GPGGA,102030.00,5012.340,N,1250.670,E,4,87,12.345,100.000,M,-1.250,M,178.500,*5E", true);
+    PositionResult r =
+        decode(7, "$GPGGA,102030.00,5012.340,N,1250.670,E,4,87,12.345,100.000,M,-1.250,M,178.500,*5E", true);
     EXPECT_EQ(r.texts.slamConfidence, " 87");
     EXPECT_FALSE(r.texts.slamConfidenceWarning);
     EXPECT_EQ(r.texts.slamR, "  12.345");
@@ -194,8 +182,8 @@ TEST_F(Decoder, QualityZeroInvalidOnlyForGgaKinds)
 TEST(QualityName, FollowsTheFirstCharacter)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"0", "NO FIX"}, {"1", "AGPS"}, {"2", "DGPS"}, {"3", "RTK3"}, {"4", "RTK4"},
-        {"5", "RTK5"},   {"9", "RTK9"}, {"15", "AGPS"}, {"A", "UNKW"}, {"", "UNKW"}, {"-1", "UNKW"},
+        {"0", "NO FIX"}, {"1", "AGPS"},  {"2", "DGPS"}, {"3", "RTK3"}, {"4", "RTK4"},  {"5", "RTK5"},
+        {"9", "RTK9"},   {"15", "AGPS"}, {"A", "UNKW"}, {"", "UNKW"},  {"-1", "UNKW"},
     };
     for (const auto& [token, name] : cases)
         EXPECT_EQ(qualityName(token), name) << '"' << token << '"';
@@ -209,17 +197,12 @@ TEST_F(Decoder, InvalidFixes)
         std::optional<std::string> satellites, quality;
     };
     const std::vector<Case> cases = {
-        {"DotAtIndex3", "$GPGGA,133524,436.5940,N,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,*70", "11",
-         "RTK8"},
-        {"LongitudeDotAtIndex4", "$GPGGA,133524,4336.5940,N,7936.6403,W,8,11,2.0,142.5,M,,M,,*70",
-         "11", "RTK8"},
+        {"DotAtIndex3", "$GPGGA,133524,436.5940,N,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,*70", "11", "RTK8"},
+        {"LongitudeDotAtIndex4", "$GPGGA,133524,4336.5940,N,7936.6403,W,8,11,2.0,142.5,M,,M,,*70", "11", "RTK8"},
         {"NoDot", "$GPGGA,133524,43365940,N,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,*70", "11", "RTK8"},
-        {"OneSatellite", "$GPGGA,133524,4336.5940,N,07936.6403,W,8,1,2.0,142.5,M,-35.4,M,,*70", " 1",
-         "RTK8"},
-        {"BadHemisphere", "$GPGGA,133524,4336.5940,X,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,*70",
-         "11", "RTK8"},
-        {"EmptyHemisphere", "$GPGGA,133524,4336.5940,N,07936.6403,,8,11,2.0,142.5,M,-35.4,M,,*70",
-         "11", "RTK8"},
+        {"OneSatellite", "$GPGGA,133524,4336.5940,N,07936.6403,W,8,1,2.0,142.5,M,-35.4,M,,*70", " 1", "RTK8"},
+        {"BadHemisphere", "$GPGGA,133524,4336.5940,X,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,*70", "11", "RTK8"},
+        {"EmptyHemisphere", "$GPGGA,133524,4336.5940,N,07936.6403,,8,11,2.0,142.5,M,-35.4,M,,*70", "11", "RTK8"},
         {"NoFixReceiverOutput", "$GPGGA,235948.00,,,,,0,00,99.99,,,,,,*6B", " 0", "NO FIX"},
         // A cut line: the missing satellites read 0, the missing quality clears its field.
         {"CutLine", "$GPGGA,133524,4336.5940,N", " 0", ""},
@@ -259,12 +242,14 @@ TEST_F(Decoder, DilutionFormats)
         double value;
         const char* text;
     };
-    const std::vector<Case> cases = {
-        {"0.8", 0.8, "0.8"}, {"9.9", 9.9, "9.9"}, {"10.0", 10.0, " 10"}, {"12.6", 12.6, " 13"},
-        {"99.99", 99.99, "100"}};
+    const std::vector<Case> cases = {{"0.8", 0.8, "0.8"},
+                                     {"9.9", 9.9, "9.9"},
+                                     {"10.0", 10.0, " 10"},
+                                     {"12.6", 12.6, " 13"},
+                                     {"99.99", 99.99, "100"}};
     for (const auto& [token, value, text] : cases) {
-        const PositionResult r = decode(
-            1, std::string("$GPGGA,133524,4336.5940,N,07936.6403,W,2,11,") + token + ",142.5,M,,M,,*00");
+        const PositionResult r =
+            decode(1, std::string("$GPGGA,133524,4336.5940,N,07936.6403,W,2,11,") + token + ",142.5,M,,M,,*00");
         EXPECT_EQ(r.texts.dilution, text) << token;
         EXPECT_DOUBLE_EQ(decoder.fix().dilution, value);
     }
@@ -325,8 +310,7 @@ TEST_F(Decoder, RtsFeetAndUnits)
 TEST_F(Decoder, GridValueInUsFeetMapUnits)
 {
     cfg.mapUnits = 2;
-    const PositionResult r = decode(
-        3, "$GPLLK,113616.00,041006,764413.024,M,3298212.728,M,3,08,1.2,1171.140,M*20");
+    const PositionResult r = decode(3, "$GPLLK,113616.00,041006,764413.024,M,3298212.728,M,3,08,1.2,1171.140,M*20");
     EXPECT_DOUBLE_EQ(decoder.fix().northing, 3298212.728 * 3.2808333333333355);
     EXPECT_EQ(r.texts.latitude, "10820886.26  USft");
 }

@@ -65,8 +65,8 @@ TEST_F(GpsMonitorReaderTest, HandsOneLinePerSentenceAndKeepsTheLastSentence)
 TEST_F(GpsMonitorReaderTest, NoDataAfterASilenceOnTheManualClock)
 {
     ManualTicks clock(1000);
-    z31::testing::ScriptedSerialPort silent{{.clock = &clock, .advanceClockOnEmptyRead = true,
-                                             .readTimeoutMs = 50, .startsOpen = true}};
+    z31::testing::ScriptedSerialPort silent{
+        {.clock = &clock, .advanceClockOnEmptyRead = true, .readTimeoutMs = 50, .startsOpen = true}};
     GpsMonitorReader reader(silent, clock, collect());
     ASSERT_TRUE(reader.start());
     // Each empty read moves the clock 50 ms: "NO DATA" every 7000+ ms.

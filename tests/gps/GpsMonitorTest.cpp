@@ -28,14 +28,12 @@ TEST(GpsMonitorLines, AssemblesRawLinesFromDollarToLineFeed)
         std::string bytes;
         std::vector<std::string> lines;
     } cases[] = {
-        {"two sentences, CR dropped",
-         "$GPGGA,1*00\r\n$GPGSA,2*01\r\n", {"$GPGGA,1*00", "$GPGSA,2*01"}},
+        {"two sentences, CR dropped", "$GPGGA,1*00\r\n$GPGSA,2*01\r\n", {"$GPGGA,1*00", "$GPGSA,2*01"}},
         // The monitor shows what the reader would reject.
         {"wrong checksum still shown",
          "$GPGGA,133524,4336.5940,N,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,*70\r\n",
          {"$GPGGA,133524,4336.5940,N,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,*70"}},
-        {"no filter: spaces, quotes and high bytes kept",
-         "$A \"#\x90!\r\n", {"$A \"#\x90!"}},
+        {"no filter: spaces, quotes and high bytes kept", "$A \"#\x90!\r\n", {"$A \"#\x90!"}},
         {"bare line feed keeps the last character", "$GPGLL,1*2A\n", {"$GPGLL,1*2A"}},
         {"bytes before the dollar are not shown", "junk\r\n$X\r\n", {"$X"}},
         {"a new dollar restarts the line", "$AB$CD\r\n", {"$CD"}},
@@ -123,7 +121,7 @@ TEST(GpsMonitorButtonsTest, GoAndPauseMoveOnlyTheirOwnFocus)
     EXPECT_EQ(b.focused(), MonitorButton::Send);
     b.focusNext(); // Exit
     b.pause();
-    b.sent();      // a command always leaves the monitor reading, focus on Pause
+    b.sent(); // a command always leaves the monitor reading, focus on Pause
     EXPECT_TRUE(b.running());
     EXPECT_EQ(b.focused(), MonitorButton::Pause);
 }

@@ -30,7 +30,7 @@ const KindRow KIND_ROWS[] = {
     {6, true, false, "DOP", "DOP", "DOP"},
     {7, false, true, "N/A", "N/A", "N/A"},
     {8, false, false, "N/A", "N/A", "N/A"},
-    {9, true, false, "N/A", "N/A", "N/A"},  // a stored kind outside the list
+    {9, true, false, "N/A", "N/A", "N/A"}, // a stored kind outside the list
     {-1, true, false, "N/A", "N/A", "N/A"},
 };
 
@@ -56,10 +56,17 @@ TEST(GpsPortSetupRules, DilutionTextReadsLikeStrtodWithJunkAsZero)
         const char* text;
         double value;
     } cases[] = {
-        {"4.0", 4.0}, {" 2.5", 2.5}, {"3.5x", 3.5}, {"abc", 0.0}, {"", 0.0},
-        {"-1", -1.0}, {"nan", 0.0}, {"inf", 0.0},
+        {"4.0", 4.0},
+        {" 2.5", 2.5},
+        {"3.5x", 3.5},
+        {"abc", 0.0},
+        {"", 0.0},
+        {"-1", -1.0},
+        {"nan", 0.0},
+        {"inf", 0.0},
         // Only 31 characters are read back: the digit after them is lost.
-        {"0000000000000000000000000000001", 1.0}, {"00000000000000000000000000000009", 0.0},
+        {"0000000000000000000000000000001", 1.0},
+        {"00000000000000000000000000000009", 0.0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(dilutionFromFieldText(c.text), c.value) << '"' << c.text << '"';

@@ -87,7 +87,7 @@ TEST(GpsTrack, SpeedTextByUnits)
 {
     // mapUnits, speedUnits, speed in map units per second, text
     const std::vector<std::tuple<int, int, double, const char*>> cases = {
-        {0, 0, 1.2, " 1.20 m/s"},  {0, 1, 1.0, " 3.28 ft/s"}, {0, 3, 1.0, " 2.24 mph"},
+        {0, 0, 1.2, " 1.20 m/s"},  {0, 1, 1.0, " 3.28 ft/s"},  {0, 3, 1.0, " 2.24 mph"},
         {1, 0, 3.28, " 1.00 m/s"}, {1, 1, 3.28, " 3.28 ft/s"}, {2, 2, 1.0, " 1.10 km/h"},
         {1, 3, 1.0, " 0.68 mph"},  {0, 9, 1.5, " 1.50 m/s"}, // unknown unit index shows m/s
     };

@@ -55,7 +55,8 @@ TEST_P(NmeaCapture, CountsMatchTheIndependentTally)
     // A millisecond a byte, so that every position sentence is more than
     // 910 ms after the previous one only when the stream says so.
     Tick tick = 1000;
-    for (char b : bytes) reader.feed(static_cast<std::uint8_t>(b), tick++);
+    for (char b : bytes)
+        reader.feed(static_cast<std::uint8_t>(b), tick++);
 
     const NmeaReaderStats s = reader.stats();
     EXPECT_EQ(s.linesCompleted, c.linesCompleted);
@@ -69,23 +70,22 @@ TEST_P(NmeaCapture, CountsMatchTheIndependentTally)
     EXPECT_LE(handedOn, s.positionSentences);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Captures, NmeaCapture,
-    testing::Values(
-        CaptureCase{"gpsd_nmea-rtk.log", 1, 244, 244, 0, 0, 0, 122},
-        CaptureCase{"gpsd_ublox-zed-f9p-nmea.log", 1, 1015, 1015, 0, 0, 0, 29},
-        CaptureCase{"gpsd_ac12_binary.log", 1, 472, 279, 34, 124, 35, 31},
-        CaptureCase{"gpsd_ac12_binary.log", 2, 472, 279, 34, 124, 35, 31},
-        CaptureCase{"gpsd_gp-320fw-2019-04-07-coldboot.log", 1, 134, 92, 2, 5, 35, 10},
-        CaptureCase{"gpsd_quectel-l76k-dual.log", 1, 2638, 1950, 380, 171, 137, 130},
-        CaptureCase{"gpsd_sounder.log", 1, 244, 244, 0, 0, 0, 0},
-        CaptureCase{"gpsd_sounder.log", 5, 244, 244, 0, 0, 0, 122}),
-    [](const testing::TestParamInfo<CaptureCase>& info) {
-        std::string name = info.param.file;
-        name = name.substr(5, name.find('.') - 5); // drop "gpsd_" and ".log"
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name + "_kind" + std::to_string(info.param.nmeaData);
-    });
+INSTANTIATE_TEST_SUITE_P(Captures, NmeaCapture,
+                         testing::Values(CaptureCase{"gpsd_nmea-rtk.log", 1, 244, 244, 0, 0, 0, 122},
+                                         CaptureCase{"gpsd_ublox-zed-f9p-nmea.log", 1, 1015, 1015, 0, 0, 0, 29},
+                                         CaptureCase{"gpsd_ac12_binary.log", 1, 472, 279, 34, 124, 35, 31},
+                                         CaptureCase{"gpsd_ac12_binary.log", 2, 472, 279, 34, 124, 35, 31},
+                                         CaptureCase{"gpsd_gp-320fw-2019-04-07-coldboot.log", 1, 134, 92, 2, 5, 35, 10},
+                                         CaptureCase{"gpsd_quectel-l76k-dual.log", 1, 2638, 1950, 380, 171, 137, 130},
+                                         CaptureCase{"gpsd_sounder.log", 1, 244, 244, 0, 0, 0, 0},
+                                         CaptureCase{"gpsd_sounder.log", 5, 244, 244, 0, 0, 0, 122}),
+                         [](const testing::TestParamInfo<CaptureCase>& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(5, name.find('.') - 5); // drop "gpsd_" and ".log"
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name + "_kind" + std::to_string(info.param.nmeaData);
+                         });
 
 } // namespace

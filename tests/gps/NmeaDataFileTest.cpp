@@ -28,8 +28,8 @@ std::string fileBytes(const std::filesystem::path& path)
 
 TEST(NmeaDataFile, RecordsOfALoggingRun)
 {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("z31-nmea-datafile-" + std::to_string(std::random_device{}()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("z31-nmea-datafile-" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
 

@@ -43,8 +43,7 @@ TEST(NmeaFormat, EveryKindHasItsFieldMap)
         {5, false, "GLL", "GLL", true, 6, {{2, 3}, {3, 2}, {4, 5}, {5, 4}}},
         {6, false, "GGK", "GGK", true, 3, {{0, 10}, {1, 9}, {2, 6}, {3, 5}, {4, 8}, {5, 7}, {6, 11}}},
         {7, false, "RTS pseudo-GGA", "GGA", false, 2, {{8, 3}, {9, 5}}},
-        {7, true, "RTS pseudo-GGA", "GGA", true, 2,
-         {{8, 3}, {9, 5}, {12, 8}, {13, 9}, {14, 12}, {15, 14}}},
+        {7, true, "RTS pseudo-GGA", "GGA", true, 2, {{8, 3}, {9, 5}, {12, 8}, {13, 9}, {14, 12}, {15, 14}}},
         {8, false, "pseudo-GLL", "GLL", false, 6, {{2, 3}, {3, 2}, {4, 5}, {5, 4}}},
         // SLAM changes nothing outside kind 7.
         {8, true, "pseudo-GLL", "GLL", false, 6, {{2, 3}, {3, 2}, {4, 5}, {5, 4}}},
@@ -89,15 +88,14 @@ TEST(FixTimeOfDay, ReadsHhmmssFromTheTimeToken)
         {"$GPGLL,4336.5940,N,07936.6403,W,235959.99,A,D*7C", 6, 86399.99},
         {"$GPGLL,4336.5940,N,07936.6403,W,000000.00*00", 6, 0.0}, // time token is last
         {"$GPGLL,4336.5940,N,07936.6403,W,120502*00", 6, 43502.0},
-        {"$GPGGA,12,", 2, 43200.0},  // hours only
+        {"$GPGGA,12,", 2, 43200.0},    // hours only
         {"$GPGGA,,4336.5940", 2, 0.0}, // empty
-        {"$GPGGA", 2, 0.0},           // no such token
+        {"$GPGGA", 2, 0.0},            // no such token
     };
     for (const Case& c : cases)
         EXPECT_NEAR(fixTimeOfDay(c.sentence, c.timeToken), c.seconds, 1e-9) << c.sentence;
 
-    EXPECT_DOUBLE_EQ(fixTimeOfDay("$PASHR,POS,1,09,140512.00,4336.59401,N", nmeaFormatFor(2, false)),
-                     50712.0);
+    EXPECT_DOUBLE_EQ(fixTimeOfDay("$PASHR,POS,1,09,140512.00,4336.59401,N", nmeaFormatFor(2, false)), 50712.0);
 }
 
 } // namespace

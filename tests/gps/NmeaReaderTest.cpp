@@ -18,7 +18,6 @@ using namespace z31::test;
 
 namespace {
 
-
 // A line as the line observer saw it.
 struct SeenLine {
     std::string line;
@@ -176,31 +175,48 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LineCase{"GsaKind0", 0, false, GSA_SENTENCE, GSA_SENTENCE, Outcome::Accepted, HandedTo::DopHandler, true},
         LineCase{"GsaKind1NotRouted", 1, false, GSA_SENTENCE, GSA_SENTENCE, Outcome::Accepted, HandedTo::Nobody, false},
-        LineCase{"BadGgaKind0", 0, false, GGA_BAD_SENTENCE, GGA_BAD_SENTENCE, Outcome::BadChecksum, HandedTo::Nobody, false},
-        LineCase{"BadGgaKind1", 1, false, GGA_BAD_SENTENCE, GGA_BAD_SENTENCE, Outcome::BadChecksum, HandedTo::Nobody, false},
-        LineCase{"BadGgaKind7NoSlam", 7, false, GGA_BAD_SENTENCE, GGA_BAD_SENTENCE, Outcome::Accepted, HandedTo::PositionHandler, true},
-        LineCase{"BadGgaKind7Slam", 7, true, GGA_BAD_SENTENCE, GGA_BAD_SENTENCE, Outcome::BadChecksum, HandedTo::Nobody, false},
-        LineCase{"GoodGgaKind1", 1, false, GGA_SENTENCE, GGA_SENTENCE, Outcome::Accepted, HandedTo::PositionHandler, true},
-        LineCase{"LowerCaseHex", 1, false, GGA_LOWER_HEX, GGA_LOWER_HEX, Outcome::Accepted, HandedTo::PositionHandler, true},
+        LineCase{"BadGgaKind0", 0, false, GGA_BAD_SENTENCE, GGA_BAD_SENTENCE, Outcome::BadChecksum, HandedTo::Nobody,
+                 false},
+        LineCase{"BadGgaKind1", 1, false, GGA_BAD_SENTENCE, GGA_BAD_SENTENCE, Outcome::BadChecksum, HandedTo::Nobody,
+                 false},
+        LineCase{"BadGgaKind7NoSlam", 7, false, GGA_BAD_SENTENCE, GGA_BAD_SENTENCE, Outcome::Accepted,
+                 HandedTo::PositionHandler, true},
+        LineCase{"BadGgaKind7Slam", 7, true, GGA_BAD_SENTENCE, GGA_BAD_SENTENCE, Outcome::BadChecksum, HandedTo::Nobody,
+                 false},
+        LineCase{"GoodGgaKind1", 1, false, GGA_SENTENCE, GGA_SENTENCE, Outcome::Accepted, HandedTo::PositionHandler,
+                 true},
+        LineCase{"LowerCaseHex", 1, false, GGA_LOWER_HEX, GGA_LOWER_HEX, Outcome::Accepted, HandedTo::PositionHandler,
+                 true},
         // The receiver computed its checksum over the space, which never enters the line.
-        LineCase{"ChecksumOverSpaces", 1, false, "$GPTXT,01,01,01,ANTENNA OK*35", "$GPTXT,01,01,01,ANTENNAOK*35", Outcome::BadChecksum, HandedTo::Nobody, false},
-        LineCase{"SpacesDroppedBeforeChecksum", 0, false, GSA_WITH_SPACES, GSA_SENTENCE, Outcome::Accepted, HandedTo::DopHandler, true},
-        LineCase{"EightBitAndControlBytesDropped", 0, false, "$GPGSA,A,3\xB0,01\x7F,07,08\x01,11,13,17,27,28,30,,,,3.6,2.0,3.0*30", GSA_SENTENCE, Outcome::Accepted, HandedTo::DopHandler, true},
-        LineCase{"HexStopsAtNonHexDigit", 0, false, GSA_SENTENCE + "x7", GSA_SENTENCE + "x7", Outcome::Accepted, HandedTo::DopHandler, true},
+        LineCase{"ChecksumOverSpaces", 1, false, "$GPTXT,01,01,01,ANTENNA OK*35", "$GPTXT,01,01,01,ANTENNAOK*35",
+                 Outcome::BadChecksum, HandedTo::Nobody, false},
+        LineCase{"SpacesDroppedBeforeChecksum", 0, false, GSA_WITH_SPACES, GSA_SENTENCE, Outcome::Accepted,
+                 HandedTo::DopHandler, true},
+        LineCase{"EightBitAndControlBytesDropped", 0, false,
+                 "$GPGSA,A,3\xB0,01\x7F,07,08\x01,11,13,17,27,28,30,,,,3.6,2.0,3.0*30", GSA_SENTENCE, Outcome::Accepted,
+                 HandedTo::DopHandler, true},
+        LineCase{"HexStopsAtNonHexDigit", 0, false, GSA_SENTENCE + "x7", GSA_SENTENCE + "x7", Outcome::Accepted,
+                 HandedTo::DopHandler, true},
         LineCase{"NoHexDigitsReadAsZero", 1, false, "$AA*", "$AA*", Outcome::Accepted, HandedTo::Nobody, false},
-        LineCase{"ChecksumWiderThanAByte", 0, false, "$GPGSA,A,3,01,07,08,11,13,17,27,28,30,,,,3.6,2.0,3.0*130", "$GPGSA,A,3,01,07,08,11,13,17,27,28,30,,,,3.6,2.0,3.0*130", Outcome::BadChecksum, HandedTo::Nobody, false},
-        LineCase{"NoStar", 1, false, "$GPGGA,183530.00,2037.76012,N", "$GPGGA,183530.00,2037.76012,N", Outcome::NoStar, HandedTo::Nobody, false},
+        LineCase{"ChecksumWiderThanAByte", 0, false, "$GPGSA,A,3,01,07,08,11,13,17,27,28,30,,,,3.6,2.0,3.0*130",
+                 "$GPGSA,A,3,01,07,08,11,13,17,27,28,30,,,,3.6,2.0,3.0*130", Outcome::BadChecksum, HandedTo::Nobody,
+                 false},
+        LineCase{"NoStar", 1, false, "$GPGGA,183530.00,2037.76012,N", "$GPGGA,183530.00,2037.76012,N", Outcome::NoStar,
+                 HandedTo::Nobody, false},
         LineCase{"LoneDollar", 1, false, "$", "$", Outcome::NoStar, HandedTo::Nobody, false},
         LineCase{"NotDollar", 1, false, "GPGSA,A,3*30", "GPGSA,A,3*30", Outcome::NotDollar, HandedTo::Nobody, false},
-        LineCase{"NotDollarKind8", 8, false, "GPGLL,4916.45,N", "GPGLL,4916.45,N", Outcome::NotDollar, HandedTo::Nobody, false},
-        LineCase{"DollarRestartsTheLine", 0, false, "$GPGGA,1833$GPGSA,A,3,01,07,08,11,13,17,27,28,30,,,,3.6,2.0,3.0*30", GSA_SENTENCE, Outcome::Accepted, HandedTo::DopHandler, true}),
+        LineCase{"NotDollarKind8", 8, false, "GPGLL,4916.45,N", "GPGLL,4916.45,N", Outcome::NotDollar, HandedTo::Nobody,
+                 false},
+        LineCase{"DollarRestartsTheLine", 0, false,
+                 "$GPGGA,1833$GPGSA,A,3,01,07,08,11,13,17,27,28,30,,,,3.6,2.0,3.0*30", GSA_SENTENCE, Outcome::Accepted,
+                 HandedTo::DopHandler, true}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 // --- Line length ----------------------------------------------------------------
 
 struct LengthCase {
     const char* name;
-    int lineLength;        // characters fed before the line end, `$` included
+    int lineLength; // characters fed before the line end, `$` included
     const char* lineEnd;
     std::uint64_t linesCompleted;
     Outcome outcome;
@@ -213,15 +229,18 @@ std::string lineOfLength(int length)
     std::string body = "GPTXT,";
     std::string text;
     if (length <= 201) {
-        while (static_cast<int>(body.size()) + 4 < length) body += static_cast<char>('0' + body.size() % 10);
+        while (static_cast<int>(body.size()) + 4 < length)
+            body += static_cast<char>('0' + body.size() % 10);
         unsigned sum = 0;
-        for (char ch : body) sum ^= static_cast<unsigned char>(ch);
+        for (char ch : body)
+            sum ^= static_cast<unsigned char>(ch);
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", sum);
         text = "$" + body + "*" + hex;
     } else {
         text = "$";
-        while (static_cast<int>(text.size()) < length) text += static_cast<char>('0' + text.size() % 10);
+        while (static_cast<int>(text.size()) < length)
+            text += static_cast<char>('0' + text.size() % 10);
     }
     return text;
 }
@@ -255,15 +274,14 @@ TEST_P(NmeaLineLength, LongLinesRestartAtPositionZero)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, NmeaLineLength,
-    testing::Values(LengthCase{"Line200CrLf", 200, "\r\n", 1, Outcome::Accepted},
-                    LengthCase{"Line201Lf", 201, "\n", 1, Outcome::Accepted},
-                    // The CR is the 202nd character: it empties the line before it is
-                    // dropped, and the LF then finds nothing to complete.
-                    LengthCase{"Line201CrLfVanishes", 201, "\r\n", 0, Outcome::Accepted},
-                    LengthCase{"Line250", 250, "\n", 1, Outcome::NotDollar}),
-    [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lengths, NmeaLineLength,
+                         testing::Values(LengthCase{"Line200CrLf", 200, "\r\n", 1, Outcome::Accepted},
+                                         LengthCase{"Line201Lf", 201, "\n", 1, Outcome::Accepted},
+                                         // The CR is the 202nd character: it empties the line before it is
+                                         // dropped, and the LF then finds nothing to complete.
+                                         LengthCase{"Line201CrLfVanishes", 201, "\r\n", 0, Outcome::Accepted},
+                                         LengthCase{"Line250", 250, "\n", 1, Outcome::NotDollar}),
+                         [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NmeaReaderTest, BareLineEndsAreIgnored)
 {
@@ -283,15 +301,16 @@ TEST_F(NmeaReaderTest, PositionsCloserThan910MsAreRecordedButNotHandedOn)
     const Tick t0 = 10000;
     sendLine(*reader, GGA_SENTENCE, t0);
     sendLine(*reader, GGA_SENTENCE, t0 + 500);
-    sendLine(*reader, GGA_SENTENCE, t0 + 910); // exactly 910 ms: still too close
+    sendLine(*reader, GGA_SENTENCE, t0 + 910);  // exactly 910 ms: still too close
     sendLine(*reader, GGA_SENTENCE, t0 + 1821); // 911 ms after the last one handed on
 
     EXPECT_EQ(positions.size(), 2u);
     EXPECT_EQ(link.lastPositionTick.load(), t0 + 1821);
     ASSERT_EQ(recorder.groups.size(), 4u);
-    const std::vector<std::pair<Tick, std::string>> expected{
-        {t0, ACCEPTED_POSITION_MARKS}, {t0 + 500, ACCEPTED_MARKS}, {t0 + 910, ACCEPTED_MARKS},
-        {t0 + 1821, ACCEPTED_POSITION_MARKS}};
+    const std::vector<std::pair<Tick, std::string>> expected{{t0, ACCEPTED_POSITION_MARKS},
+                                                             {t0 + 500, ACCEPTED_MARKS},
+                                                             {t0 + 910, ACCEPTED_MARKS},
+                                                             {t0 + 1821, ACCEPTED_POSITION_MARKS}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(recorder.groups[i].stamp, expected[i].first) << i;
         EXPECT_EQ(recorder.groups[i].marks, expected[i].second) << i;
@@ -330,15 +349,14 @@ TEST_P(NmeaPositionInterval, SignedDistanceAcrossTheWrap)
     EXPECT_EQ(link.lastPositionTick.load(), c.handedOn ? c.sentenceTick : c.lastPositionTick);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Intervals, NmeaPositionInterval,
-    testing::Values(IntervalCase{"UnsignedWrapClose", 0xFFFFFE00u, 0x100u, false},
-                    IntervalCase{"UnsignedWrapFar", 0xFFFFFE00u, 0x200u, true},
-                    IntervalCase{"SignedWrapClose", 0x7FFFFF00u, 0x80000100u, false},
-                    IntervalCase{"SignedWrapFar", 0x7FFFFF00u, 0x80000400u, true},
-                    IntervalCase{"EarlierClose", 20000u, 19500u, false},
-                    IntervalCase{"EarlierFar", 20000u, 19000u, true}),
-    [](const testing::TestParamInfo<IntervalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Intervals, NmeaPositionInterval,
+                         testing::Values(IntervalCase{"UnsignedWrapClose", 0xFFFFFE00u, 0x100u, false},
+                                         IntervalCase{"UnsignedWrapFar", 0xFFFFFE00u, 0x200u, true},
+                                         IntervalCase{"SignedWrapClose", 0x7FFFFF00u, 0x80000100u, false},
+                                         IntervalCase{"SignedWrapFar", 0x7FFFFF00u, 0x80000400u, true},
+                                         IntervalCase{"EarlierClose", 20000u, 19500u, false},
+                                         IntervalCase{"EarlierFar", 20000u, 19000u, true}),
+                         [](const testing::TestParamInfo<IntervalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NmeaReaderTest, OutsideLoggingNothingIsRecordedOrCounted)
 {

@@ -174,7 +174,8 @@ TEST_F(NmeaReaderThreadTest, StopFromTheUiThreadWhileAHandOverIsPending)
             std::lock_guard lock(queueMutex);
             tasks.swap(uiQueue);
         }
-        for (auto& task : tasks) task();
+        for (auto& task : tasks)
+            task();
         return tasks.size();
     };
     auto queued = [&] {

@@ -15,8 +15,7 @@ inline const std::string GSA_SENTENCE = "$GPGSA,A,3,01,07,08,11,13,17,27,28,30,,
 inline const std::string GGA_BAD_SENTENCE =
     "$GPGGA,133524,4336.5940,N,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,*70"; // XOR is 0x74
 // From a real receiver (tests/data/nmea/gpsd_ac12_binary.log).
-inline const std::string GGA_SENTENCE =
-    "$GPGGA,183530.00,2037.76012,N,08704.07373,W,1,03,2.2,072.35,M,-13.9,M,,*6B";
+inline const std::string GGA_SENTENCE = "$GPGGA,183530.00,2037.76012,N,08704.07373,W,1,03,2.2,072.35,M,-13.9,M,,*6B";
 
 struct RecordedGroup {
     std::string text;
@@ -32,8 +31,8 @@ struct RecordedEvent {
 
 class RecordingRecorder final : public NmeaRecordSink {
 public:
-    bool writeSentenceRecords(std::string_view sentence, Tick stamp, char first, char continuation,
-                              char trailer, char flag) override
+    bool writeSentenceRecords(std::string_view sentence, Tick stamp, char first, char continuation, char trailer,
+                              char flag) override
     {
         std::lock_guard lock(mutex);
         groups.push_back({std::string(sentence), stamp, std::string{first, continuation, trailer, flag}, counter});

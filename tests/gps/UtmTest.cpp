@@ -34,10 +34,8 @@ struct KrugerReference {
         const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n, n6 = n5 * n;
         e = std::sqrt(f * (2.0 - f));
         rectifyingRadius = a / (1.0 + n) * (1.0 + n2 / 4.0 + n4 / 64.0 + n6 / 256.0);
-        alpha[1] = n / 2 - 2 * n2 / 3 + 5 * n3 / 16 + 41 * n4 / 180 - 127 * n5 / 288 +
-                   7891 * n6 / 37800;
-        alpha[2] = 13 * n2 / 48 - 3 * n3 / 5 + 557 * n4 / 1440 + 281 * n5 / 630 -
-                   1983433 * n6 / 1935360;
+        alpha[1] = n / 2 - 2 * n2 / 3 + 5 * n3 / 16 + 41 * n4 / 180 - 127 * n5 / 288 + 7891 * n6 / 37800;
+        alpha[2] = 13 * n2 / 48 - 3 * n3 / 5 + 557 * n4 / 1440 + 281 * n5 / 630 - 1983433 * n6 / 1935360;
         alpha[3] = 61 * n3 / 240 - 103 * n4 / 140 + 15061 * n5 / 26880 + 167603 * n6 / 181440;
         alpha[4] = 49561 * n4 / 161280 - 179 * n5 / 168 + 6601661 * n6 / 7257600;
         alpha[5] = 34729 * n5 / 80640 - 3418889 * n6 / 1995840;
@@ -70,11 +68,11 @@ struct ProjectionCase {
     const char* name;
     double latitude;
     double longitude;
-    int zoneIn;            // used only when forced
+    int zoneIn; // used only when forced
     bool force;
     int expectedZone;
-    double referenceDLon;  // degrees from the expected zone's central meridian, by hand
-    double tolerance;      // metres
+    double referenceDLon; // degrees from the expected zone's central meridian, by hand
+    double tolerance;     // metres
 };
 
 // The program's series stops at the 8th power of the longitude difference; compared with
@@ -99,16 +97,12 @@ const ProjectionCase projectionCases[] = {
     {"forced zone 17 across the edge", 43.6, -77.9, 17, true, 17, 3.1, IN_ZONE},
     {"forced zone 6 degrees out", -30.0, -75.0, 17, true, 17, 6.0, 0.5e-3},
     {"forced zone 10 degrees out", 15.0, -71.0, 17, true, 17, 10.0, 5e-3},
-    {"antimeridian: zone 60 forced, point east of 180", -17.8, -179.5, 60, true, 60, 3.5,
-     IN_ZONE},
+    {"antimeridian: zone 60 forced, point east of 180", -17.8, -179.5, 60, true, 60, 3.5, IN_ZONE},
     {"antimeridian: zone 1 forced, point west of 180", 65.0, 179.0, 1, true, 1, -4.0, 1e-4},
     {"antimeridian: zone 1 forced, point on 180", 51.0, 180.0, 1, true, 1, -3.0, IN_ZONE},
 };
 
-void PrintTo(const ProjectionCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ProjectionCase& c, std::ostream* os) { *os << c.name; }
 
 class ProjectionTable : public ::testing::TestWithParam<ProjectionCase> {};
 
@@ -146,8 +140,7 @@ TEST_P(ProjectionTable, AgreesWithKrugerSeries)
     EXPECT_NEAR(p.easting, r.easting, c.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(GeodeticToUtm, ProjectionTable, ::testing::ValuesIn(projectionCases),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(GeodeticToUtm, ProjectionTable, ::testing::ValuesIn(projectionCases), caseName);
 
 TEST(GeodeticToUtm, WorkedExamplesOfTheProgram)
 {
@@ -196,9 +189,9 @@ TEST(GeodeticToUtm, ZoneChoiceFromLongitude)
         double longitude;
         int zone;
     } cases[] = {
-        {-180.0, 1}, {-179.999, 1}, {-174.0, 2}, {-78.000001, 17}, {-78.0, 18}, {-0.0, 31},
-        {0.0, 31},   {5.999999, 31}, {6.0, 32},  {179.999, 60},    {180.0, 60}, {200.0, 60},
-        {-200.0, 1}, {1e300, 60},   {-1e300, 1},
+        {-180.0, 1}, {-179.999, 1}, {-174.0, 2},    {-78.000001, 17}, {-78.0, 18},
+        {-0.0, 31},  {0.0, 31},     {5.999999, 31}, {6.0, 32},        {179.999, 60},
+        {180.0, 60}, {200.0, 60},   {-200.0, 1},    {1e300, 60},      {-1e300, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.longitude);
@@ -320,16 +313,14 @@ TEST(MapUnits, ConversionsByUnit)
         const char* name;
         double metres;
         LengthUnit unit;
-        double converted;      // metres / exact factor
-        double gridConverted;  // metres * rounded grid factor
+        double converted;     // metres / exact factor
+        double gridConverted; // metres * rounded grid factor
     } cases[] = {
         {"metres", 4829484.45, LengthUnit::Metres, 4829484.45, 4829484.45},
         {"feet, UTM northing", 4829484.45, LengthUnit::Feet, 15844765.255905513, 15844765.762938},
-        {"US feet, UTM northing", 4829484.45, LengthUnit::UsSurveyFeet, 15844733.566375,
-         15844733.566375},
+        {"US feet, UTM northing", 4829484.45, LengthUnit::UsSurveyFeet, 15844733.566375, 15844733.566375},
         {"feet, 304.8 m", 304.8, LengthUnit::Feet, 1000.0, 1000.000032},
-        {"US feet, 1000 m", 1000.0, LengthUnit::UsSurveyFeet, 3280.8333333333335,
-         3280.8333333333335},
+        {"US feet, 1000 m", 1000.0, LengthUnit::UsSurveyFeet, 3280.8333333333335, 3280.8333333333335},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -70,7 +70,7 @@ TEST_F(GpsDialogs, PortSetupFollowsTheKindAndStoresEverySelection)
         EXPECT_EQ(child<QComboBox>(d, "gpsPort")->count(), 99);
 
         kind->setFocus();
-        press(kind, Qt::Key_Up, 3); // "GGA"
+        press(kind, Qt::Key_Up, 3);   // "GGA"
         press(kind, Qt::Key_Down, 3); // back to LLQ: now spelt without the space
         EXPECT_EQ(labelText(d, "dilutionLabel"), "Quality[m]");
         press(kind, Qt::Key_Down, 3); // "RTS pseudo-GGA"

@@ -1,8 +1,8 @@
 // The GPS monitor against `z31 sim`: one list line per sentence (bad
 // checksums included), "NO DATA" in a long silence, Pause, Go, a command sent
 // to the receiver, and "E&xit" that lets the port go.
-#include "ReceivedLog.h"
 #include "GpsUiTestSupport.h"
+#include "ReceivedLog.h"
 
 #include "gps/GpsPortOpening.h"
 #include "gps/ui/GpsMonitorWindow.h"
@@ -49,10 +49,7 @@ bool checksumMatches(const std::string& sentence)
     return std::stoul(sentence.substr(star + 1), nullptr, 16) == x;
 }
 
-QPushButton* button(GpsMonitorWindow& m, int id)
-{
-    return m.findChild<QPushButton*>(QStringLiteral("id%1").arg(id));
-}
+QPushButton* button(GpsMonitorWindow& m, int id) { return m.findChild<QPushButton*>(QStringLiteral("id%1").arg(id)); }
 
 class GpsMonitorWindowTest : public ::testing::Test {
 protected:
@@ -89,8 +86,8 @@ TEST_F(GpsMonitorWindowTest, ShowsTheStreamPausesSendsAndLetsThePortGo)
     const fs::path received = home / "received.log";
     SimRunner sim;
     // Half the sentences with a wrong checksum; a 10 s silence from 6 s on.
-    sim.start({"--gps-kind", "0", "--bad-checksum", "50", "--seed", "11", "--gps-silence", "6:10",
-               "--duration", "180", "--log-received", QString::fromStdString(received.string())});
+    sim.start({"--gps-kind", "0", "--bad-checksum", "50", "--seed", "11", "--gps-silence", "6:10", "--duration", "180",
+               "--log-received", QString::fromStdString(received.string())});
     ASSERT_TRUE(sim.waitReady()) << sim.output();
 
     GpsMonitorWindow* monitor = makeMonitor();
@@ -102,23 +99,28 @@ TEST_F(GpsMonitorWindowTest, ShowsTheStreamPausesSendsAndLetsThePortGo)
     const std::regex sentence(R"(\$[A-Z]{5},[^$\r\n]*\*[0-9A-F]{2})");
     ASSERT_TRUE(waitWithEvents([&] { return monitor->lineList()->count() >= 6; }, 20s));
     // One line per sentence, without its CR LF, a bad checksum shown as well.
-    ASSERT_TRUE(waitWithEvents([&] {
-        for (const std::string& l : listLines(*monitor))
-            if (std::regex_match(l, sentence) && !checksumMatches(l))
-                return true;
-        return false;
-    }, 20s));
+    ASSERT_TRUE(waitWithEvents(
+        [&] {
+            for (const std::string& l : listLines(*monitor))
+                if (std::regex_match(l, sentence) && !checksumMatches(l))
+                    return true;
+            return false;
+        },
+        20s));
     for (const std::string& l : listLines(*monitor))
         EXPECT_TRUE(std::regex_match(l, sentence)) << '"' << l << '"';
     saveScreenshot(&owner, "MonitorGPS");
 
     // More than 7 s without a line.
-    ASSERT_TRUE(waitWithEvents([&] { return monitor->lineList()->count() > 0 &&
-                                            monitor->lineList()->item(monitor->lineList()->count() - 1)->text() ==
-                                                "NO DATA"; }, 30s));
+    ASSERT_TRUE(waitWithEvents(
+        [&] {
+            return monitor->lineList()->count() > 0 &&
+                   monitor->lineList()->item(monitor->lineList()->count() - 1)->text() == "NO DATA";
+        },
+        30s));
     // The receiver talks again.
-    ASSERT_TRUE(waitWithEvents([&] { return monitor->lineList()->item(monitor->lineList()->count() - 1)->text() !=
-                                            "NO DATA"; }, 30s));
+    ASSERT_TRUE(waitWithEvents(
+        [&] { return monitor->lineList()->item(monitor->lineList()->count() - 1)->text() != "NO DATA"; }, 30s));
 
     // Tab while reading cycles "&Pause", "&Send", "E&xit".
     for (int id : {752, 753, 751, 752, 753, 751}) {
@@ -153,8 +155,8 @@ TEST_F(GpsMonitorWindowTest, ShowsTheStreamPausesSendsAndLetsThePortGo)
     EXPECT_TRUE(*dialogSeen);
     EXPECT_TRUE(monitor->buttonState().running());
     EXPECT_EQ(monitor->buttonState().focusIndex(), 1);
-    EXPECT_TRUE(waitWithEvents([&] { return gpsReceived(received).find("$PASHS,NME,SAT,A,ON\r\n") !=
-                                            std::string::npos; }, 15s))
+    EXPECT_TRUE(
+        waitWithEvents([&] { return gpsReceived(received).find("$PASHS,NME,SAT,A,ON\r\n") != std::string::npos; }, 15s))
         << gpsReceived(received);
     EXPECT_EQ(gpsReceived(received), "$PASHS,NME,SAT,A,ON\r\n");
 

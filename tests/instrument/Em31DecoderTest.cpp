@@ -58,20 +58,20 @@ TEST(Em31Decoder, StatusByte)
         double inphase;
     };
     const Case cases[] = {
-        {0xC0, 'M', 'H', 1000, 0, 100.0, 0.30},   // bit 7 ignored
+        {0xC0, 'M', 'H', 1000, 0, 100.0, 0.30}, // bit 7 ignored
         {0x40, 'M', 'H', 1000, 0, 100.0, 0.30},
         {0x80, 'N', 'H', 1000, 0, 100.0, 0.30},
         {0x60, 'M', 'V', 1000, 0, 100.0, 0.30},
         // Range codes 0..7, with the ineffective bits 3 and 4 set as well.
         {0x18 | 0, 'N', 'H', 1000, 0, 100.0, 0.30},
-        {0x18 | 1, 'N', 'H', 10, 1, 1.0, 0.30},    // odd codes are battery frames: b × f
+        {0x18 | 1, 'N', 'H', 10, 1, 1.0, 0.30}, // odd codes are battery frames: b × f
         {0x18 | 2, 'N', 'H', 10, 0, 1.0, 0.30},
         {0x18 | 3, 'N', 'H', 10, 1, 1.0, 0.30},
         {0x18 | 4, 'N', 'H', 100, 0, 10.0, 0.30},
         {0x18 | 5, 'N', 'H', 10, 1, 1.0, 0.30},
         {0x18 | 6, 'N', 'H', 1000, 0, 100.0, 0.30},
         {0x18 | 7, 'N', 'H', 10, 1, 1.0, 0.30},
-        {'3', 'N', 'V', 10, 1, 1.0, 0.30},         // 51 = 32 + 16 + 3
+        {'3', 'N', 'V', 10, 1, 1.0, 0.30}, // 51 = 32 + 16 + 3
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -139,7 +139,10 @@ TEST(Em31Decoder, ManualModeNeverMarks)
 TEST(Em31Decoder, EachValueIsExactlyFiveCharacters)
 {
     ProfileSlots slots;
-    const Em31Reading r = DecodeEm31Frame("T\x04" "1234567890", SurveyConfig{}, slots);
+    const Em31Reading r = DecodeEm31Frame(
+        "T\x04"
+        "1234567890",
+        SurveyConfig{}, slots);
     EXPECT_DOUBLE_EQ(r.conductivity, 12345 * -0.025);
     EXPECT_DOUBLE_EQ(r.inphase, 67890 * -0.0025);
 }
@@ -170,10 +173,9 @@ TEST(Em31Decoder, FieldValueReadsTheLeadingNumber)
         double value;
     };
     const Case cases[] = {
-        {"-4000", -4000}, {"-0120", -120}, {"12.5", 12.5}, {"12.5x", 12.5}, {" 12 ", 12},
-        {"+0042", 42},    {".5", 0.5},     {"-.25", -0.25}, {"1e2", 100},   {"1e", 1},
-        {"3-4", 3},       {"12\r34", 12},  {"abc", 0},      {"", 0},        {"-", 0},
-        {"- 5", 0},       {".", 0},        {"inf", 0},      {"nan", 0},     {"0x1A", 0},
+        {"-4000", -4000}, {"-0120", -120}, {"12.5", 12.5}, {"12.5x", 12.5}, {" 12 ", 12},   {"+0042", 42}, {".5", 0.5},
+        {"-.25", -0.25},  {"1e2", 100},    {"1e", 1},      {"3-4", 3},      {"12\r34", 12}, {"abc", 0},    {"", 0},
+        {"-", 0},         {"- 5", 0},      {".", 0},       {"inf", 0},      {"nan", 0},     {"0x1A", 0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Em31FieldValue(c.text), c.value) << '"' << c.text << '"';

@@ -64,8 +64,8 @@ TEST_F(InstrumentCommandTest, AcknowledgementRule)
     const Case cases[] = {
         {{"OK"}, 1, 1, "HX"},
         {{"OV"}, 1, 0, "HX"},
-        {{"O\r\n?K"}, 1, 1, "HX"},  // bytes between O and K keep the O
-        {{"KOK"}, 1, 1, "HX"},      // a K without O is skipped
+        {{"O\r\n?K"}, 1, 1, "HX"}, // bytes between O and K keep the O
+        {{"KOK"}, 1, 1, "HX"},     // a K without O is skipped
         {{"VOK"}, 1, 1, "HX"},
         {{"KOV"}, 1, 0, "HX"},
         {{"", "", "OK"}, 1, 1, "HXHXHX"},
@@ -89,8 +89,8 @@ TEST_F(InstrumentCommandTest, CharactersAreSpacedAndEachAttemptListensOneSecond)
 {
     const Tick begin = clock.now();
     EXPECT_EQ(send(), 0);
-    EXPECT_EQ(port.events(), (std::vector<std::string>{"purge", "wH", "s40", "wX", "wH", "s40", "wX",
-                                                       "wH", "s40", "wX"}));
+    EXPECT_EQ(port.events(),
+              (std::vector<std::string>{"purge", "wH", "s40", "wX", "wH", "s40", "wX", "wH", "s40", "wX"}));
     EXPECT_EQ(ticksSince(clock.now(), begin), 3u * (40u + 1000u));
 }
 

@@ -35,7 +35,7 @@ TEST(InstrumentPortOpening, InstrumentLineIsFixed)
 {
     FakePort port;
     port.existing = {"COM4:"};
-    SurveyConfig config; // instrumentPort 3
+    SurveyConfig config;     // instrumentPort 3
     config.gpsBaudIndex = 5; // GPS settings never leak into the instrument line
     config.gpsParityIndex = 2;
     ASSERT_EQ(OpenInstrumentPort(port, config, false, nullptr), 1);

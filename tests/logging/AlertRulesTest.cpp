@@ -77,8 +77,8 @@ TEST(AlertRules, ReadingTicksOnlyWhileLoggingOutsideManual)
     };
     // Run states: -2 Closed, 0 Monitoring, -1 Stand By, 1 Logging; modes 0 Auto, 1 Wheel, 2 Manual.
     const TickCase cases[] = {
-        {1, 1, 0, true},   {1, 1, 1, true},   {1, 1, 2, false}, {0, 1, 0, false}, {0, 1, 1, false},
-        {1, 0, 0, false},  {1, -1, 0, false}, {1, -1, 1, false}, {1, -2, 0, false},
+        {1, 1, 0, true},  {1, 1, 1, true},   {1, 1, 2, false},  {0, 1, 0, false},  {0, 1, 1, false},
+        {1, 0, 0, false}, {1, -1, 0, false}, {1, -1, 1, false}, {1, -2, 0, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(audioTicksActive(c.audioTicks, static_cast<RunState>(c.runState), static_cast<RunMode>(c.runMode)),

@@ -29,8 +29,7 @@ public:
     void clearCurveFrameDrawn() override { calls.push_back("clear frame drawn"); }
     void showLostConnectionNotice(const std::array<std::string_view, 3>& lines) override
     {
-        calls.push_back("notice " + std::string(lines[0]) + "|" + std::string(lines[1]) + "|" +
-                        std::string(lines[2]));
+        calls.push_back("notice " + std::string(lines[0]) + "|" + std::string(lines[1]) + "|" + std::string(lines[2]));
         ++notices;
     }
     void redrawSecondProfileWindow() override { calls.push_back("redraw second profile"); }

@@ -42,7 +42,8 @@ protected:
         for (int i = 1; i <= nextBars; ++i) {
             ASSERT_TRUE(file.writeReadingRecord("T$-4000-0120", 100 + i));
             ASSERT_TRUE(file.writeSentenceRecords("$GPGGA,1,2,3", 100 + i, '@', '#', '!', 'p'));
-            ASSERT_TRUE(file.writeBarRecords(BarTags::NextBar, {999.5 - i, 2000.0 + 3 * i, 1000.5 - i, 2000.2 + 3 * i}));
+            ASSERT_TRUE(file.writeBarRecords(BarTags::NextBar,
+                                             {999.5 - i, 2000.0 + 3 * i, 1000.5 - i, 2000.2 + 3 * i}));
         }
         ASSERT_TRUE(file.flush());
     }
@@ -102,10 +103,10 @@ TEST_F(PositionCount, TrackBeyondTheMapAreaIsRefused)
         countFilePositions(file.path(), 501000.0, 2000.0, tiny, messages.sink(), still, nullptr);
     EXPECT_FALSE(r.fits);
     EXPECT_EQ(r.scan.count, 4);
-    EXPECT_EQ(messages.shown,
-              (std::vector<Message>{{"WARNING", "Map Size too small to accommodate the data file.\r\n"
-                                                "Please increase map size in Map Size option\r\n"
-                                                "then select the file again"}}));
+    EXPECT_EQ(messages.shown, (std::vector<Message>{{"WARNING",
+                                                     "Map Size too small to accommodate the data file.\r\n"
+                                                     "Please increase map size in Map Size option\r\n"
+                                                     "then select the file again"}}));
 }
 
 TEST_F(PositionCount, DamagedBarValuesAndAPartialRecordAreSkipped)
@@ -138,8 +139,7 @@ TEST_F(PositionCount, BusyMarkerStepsAfterEvery750Milliseconds)
         EXPECT_GT(ticksSince(steps[i], steps[i - 1]), BUSY_MARKER_PERIOD_MS);
 
     std::vector<Tick> none;
-    countFilePositions(file.path(), 1000.0, 2000.0, bigMap(), messages.sink(), still,
-                       [&] { none.push_back(0); });
+    countFilePositions(file.path(), 1000.0, 2000.0, bigMap(), messages.sink(), still, [&] { none.push_back(0); });
     EXPECT_TRUE(none.empty());
 }
 

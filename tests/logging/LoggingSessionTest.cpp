@@ -23,8 +23,8 @@ using ::testing::StartsWith;
 std::string gga(int second, int north)
 {
     char body[128];
-    std::snprintf(body, sizeof body, "GPGGA,1335%02d,4336.%04d,N,07936.6403,W,1,11,1.0,142.5,M,-35.4,M,,",
-                  second, 5940 + north);
+    std::snprintf(body, sizeof body, "GPGGA,1335%02d,4336.%04d,N,07936.6403,W,1,11,1.0,142.5,M,-35.4,M,,", second,
+                  5940 + north);
     unsigned sum = 0;
     for (const char* c = body; *c; ++c)
         sum ^= static_cast<unsigned char>(*c);
@@ -40,7 +40,7 @@ protected:
         config.instrumentPort = 3;
         config.gpsPort = 5;
         config.gpsInput = 1;
-        config.nmeaData = 1; // GGA
+        config.nmeaData = 1;        // GGA
         config.readingPeriod = 0.1; // one frame per reading
         config.dataFolder = folder_.string() + "/";
         recomputeDerived(config);
@@ -55,8 +55,9 @@ protected:
 
     void make()
     {
-        SessionServices services(config, settings, view, ports, alerts, picker, queue.poster(), clock,
-                                 [this](Tick ms) { clock.advance(ms); }, fixedLocalTime);
+        SessionServices services(
+            config, settings, view, ports, alerts, picker, queue.poster(), clock,
+            [this](Tick ms) { clock.advance(ms); }, fixedLocalTime);
         services.supervisionView = &view;
         session = std::make_unique<LoggingSession>(services);
         view.watch(&session->status(), &session->dataFile());

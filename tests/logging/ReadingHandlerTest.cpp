@@ -14,9 +14,9 @@ using ::testing::ElementsAre;
 
 // Frames: status '$' is the vertical dipole at gain 100 (conductivity =
 // -0.025 x first value); adding 64 marks the frame ('d'); '3' is a battery frame.
-constexpr const char* PLAIN = "T$-4000-0120";     // 100 mS/m, 0.30 ppt
+constexpr const char* PLAIN = "T$-4000-0120"; // 100 mS/m, 0.30 ppt
 constexpr const char* MARKED = "Td-4000-0120";
-constexpr const char* BATTERY = "T3-4800-4760";   // 12.0 V, 11.9 V
+constexpr const char* BATTERY = "T3-4800-4760"; // 12.0 V, 11.9 V
 constexpr const char* HORIZONTAL = "T\x04-4000-0120";
 
 class ReadingHandlerTest : public ::testing::Test {
@@ -123,8 +123,10 @@ TEST_F(ReadingHandlerTest, MarkerFieldFollowsModeAndState)
         window.runState = c.state;
         window.recordReading = 0;
         const ReadingOutcome r = handle(c.frame, 4100);
-        EXPECT_EQ(r.display.markerText, c.marker) << static_cast<int>(c.mode) << " " << static_cast<int>(c.state) << " " << c.frame;
-        EXPECT_EQ(r.display.recorded, c.recorded) << static_cast<int>(c.mode) << " " << static_cast<int>(c.state) << " " << c.frame;
+        EXPECT_EQ(r.display.markerText, c.marker)
+            << static_cast<int>(c.mode) << " " << static_cast<int>(c.state) << " " << c.frame;
+        EXPECT_EQ(r.display.recorded, c.recorded)
+            << static_cast<int>(c.mode) << " " << static_cast<int>(c.state) << " " << c.frame;
     }
 }
 
@@ -142,7 +144,8 @@ TEST_F(ReadingHandlerTest, StatusByteIgnoresBitSeven)
 TEST_F(ReadingHandlerTest, NumbersPanelTexts)
 {
     const ReadingOutcome plain = handle(PLAIN, 4100);
-    EXPECT_THAT(plain.display.numbers.lines, ElementsAre("Dipole: Vertical", "Gain:   100", "C:   100.00", "I:      0.30"));
+    EXPECT_THAT(plain.display.numbers.lines,
+                ElementsAre("Dipole: Vertical", "Gain:   100", "C:   100.00", "I:      0.30"));
     EXPECT_FALSE(plain.display.numbers.dipoleMismatch);
     EXPECT_TRUE(plain.display.numbers.loggingBackground);
     EXPECT_TRUE(plain.display.drawBars);
@@ -170,8 +173,8 @@ TEST_F(ReadingHandlerTest, BatteryFrameIsRecordedAndLeavesTheBarsAlone)
 
 TEST_F(ReadingHandlerTest, ElapsedTimeAddsTheTimeBeforeThisGo)
 {
-    window.elapsedBeforeGo = 3'600'000;      // an hour logged before
-    window.goTick = 0xFFFFFF00u;             // the tick counter wraps during this stretch
+    window.elapsedBeforeGo = 3'600'000; // an hour logged before
+    window.goTick = 0xFFFFFF00u;        // the tick counter wraps during this stretch
     clock.set(0xFFFFFF00u + 61'500);
     const ReadingOutcome r = handle(PLAIN, 4100);
     EXPECT_EQ(window.elapsedMs, 3'661'500u);
@@ -187,11 +190,11 @@ TEST_F(ReadingHandlerTest, ColourClassesGoIntoTheOpenBank)
     EXPECT_EQ(banks.bankCount, 0) << "collection closed until the first position while logging";
 
     banks.bankOpen = 1;
-    handle(PLAIN, 4100);              // 100 mS/m -> class 10
-    handle("T$00040-0120", 4200);     // -1 mS/m, below the minimum -> 0
-    handle("T -2400-0120", 4300);     // gain 1000: 600 mS/m, above the maximum -> 49
+    handle(PLAIN, 4100);          // 100 mS/m -> class 10
+    handle("T$00040-0120", 4200); // -1 mS/m, below the minimum -> 0
+    handle("T -2400-0120", 4300); // gain 1000: 600 mS/m, above the maximum -> 49
     window.runState = RunState::StandBy;
-    handle(PLAIN, 4400);              // not recorded: no class either
+    handle(PLAIN, 4400); // not recorded: no class either
     ASSERT_EQ(banks.bankCount, 3);
     EXPECT_EQ(banks.bank[0][0], 10);
     EXPECT_EQ(banks.bank[0][1], 0);
@@ -199,7 +202,7 @@ TEST_F(ReadingHandlerTest, ColourClassesGoIntoTheOpenBank)
 
     window.runState = RunState::Logging;
     config.colourMapView = 2; // inphase -25..25 (width follows the view passed in)
-    handle(PLAIN, 4500);              // 0.30 ppt -> class 25
+    handle(PLAIN, 4500);      // 0.30 ppt -> class 25
     EXPECT_EQ(banks.bank[0][3], 25);
 }
 

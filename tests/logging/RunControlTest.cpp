@@ -216,7 +216,12 @@ TEST_F(RunStates, FileResultsDecideTheState)
         {"append refused", 1, false, true, 0, RunState::Monitoring, {"create", "check"}},
         {"append without GPS", 1, true, true, 0, RunState::StandBy, {"create", "check", "appendedPart"}},
         {"append replayed", 1, true, true, 1, RunState::StandBy, {"create", "check", "appendedPart", "replay"}},
-        {"append too big for the map", 1, true, false, 1, RunState::Monitoring,
+        {"append too big for the map",
+         1,
+         true,
+         false,
+         1,
+         RunState::Monitoring,
          {"create", "check", "appendedPart", "replay"}},
     };
     const auto existing = folder() / "old.T31";
@@ -405,11 +410,11 @@ TEST_F(RunStates, CommandsOutsideTheirStatesChangeNothing)
 {
     make();
     startWithFrame();
-    run->go();    // Monitoring: no file yet
+    run->go(); // Monitoring: no file yet
     run->pause();
     EXPECT_EQ(data.status.runState, RunState::Monitoring);
     toStandBy();
-    run->file();  // Stand By with a good file
+    run->file(); // Stand By with a good file
     run->pause();
     EXPECT_EQ(data.status.runState, RunState::StandBy);
     EXPECT_EQ(files.calls.size(), 1u);

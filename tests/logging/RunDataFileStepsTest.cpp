@@ -13,10 +13,7 @@ using ::testing::StartsWith;
 
 class RunDataFileSteps : public RunFixture {
 protected:
-    RunDataFileSteps() : settings(folder() / "settings.INI")
-    {
-        config.dataFolder = folder().string() + "/";
-    }
+    RunDataFileSteps() : settings(folder() / "settings.INI") { config.dataFolder = folder().string() + "/"; }
 
     void makeWithSteps()
     {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -63,7 +63,7 @@ public:
 // --- View -----------------------------------------------------------------
 
 struct ViewCall {
-    std::string what;  // "message", "buttons", "status", "timer", ...
+    std::string what; // "message", "buttons", "status", "timer", ...
     std::string arg;
     RunState runState = RunState::Closed; // the run state at the moment of the call
     Tick runStartTick = 0;
@@ -174,7 +174,8 @@ public:
 private:
     void record(const std::string& what, const std::string& arg)
     {
-        calls.push_back({what, arg, window_ ? window_->runState.load() : RunState::Closed, file_ ? file_->runStartTick() : 0});
+        calls.push_back({what, arg, window_ ? window_->runState.load() : RunState::Closed,
+                         file_ ? file_->runStartTick() : 0});
     }
     static const char* setName(ButtonSet s)
     {
@@ -378,7 +379,7 @@ protected:
     {
         config.instrumentPort = 3;
         config.gpsPort = 5;
-        config.gpsInput = 0; // most runs need no GPS; the GPS cases switch it on
+        config.gpsInput = 0;        // most runs need no GPS; the GPS cases switch it on
         config.readingPeriod = 0.1; // one frame per reading in Auto
         recomputeDerived(config);
         initRunValues(config);

@@ -22,8 +22,8 @@ TEST(DisplayOptionsEntries, MapSizeIsTheIntegerPartAtLeastOne)
         const char* text;
         int expected;
     } cases[] = {
-        {"12.7", 12}, {"40", 40}, {" 7", 7}, {"1", 1}, {"0.9", 1}, {"0", 1}, {"-5", 1},
-        {"", 1},      {"abc", 1}, {"nan", 1}, {"25m", 25}, {"1e30", INT_MAX},
+        {"12.7", 12}, {"40", 40}, {" 7", 7},  {"1", 1},   {"0.9", 1},  {"0", 1},
+        {"-5", 1},    {"", 1},    {"abc", 1}, {"nan", 1}, {"25m", 25}, {"1e30", INT_MAX},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mapSizeFromText(c.text), c.expected) << '"' << c.text << '"';
@@ -48,9 +48,8 @@ TEST(DisplayOptionsEntries, LinesAngleFoldsIntoMinus90To90)
         double typed;
         double stored;
     } cases[] = {
-        {135, -45}, {-135, 45}, {200, 0}, {90, 90}, {-90, 90}, {180, 0},   {-180, 0},  {0, 0},
-        {45, 45},   {-20, -20}, {90.5, -89.5},     {-89.5, -89.5},        {-200, 0}, {inf, 0},
-        {std::nan(""), 0},
+        {135, -45}, {-135, 45}, {200, 0},      {90, 90},       {-90, 90}, {180, 0}, {-180, 0},         {0, 0},
+        {45, 45},   {-20, -20}, {90.5, -89.5}, {-89.5, -89.5}, {-200, 0}, {inf, 0}, {std::nan(""), 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(foldLinesAngle(c.typed), c.stored) << c.typed;
@@ -63,10 +62,8 @@ TEST(DisplayOptionsSwath, WidthAndHalfWidthsFollowTheIndexAndAntennaOffset)
         double offsetX, width, left, right;
     } cases[] = {
         {2, -0.3, 1.0, 0.2, 0.8}, // the defaults: the bar sits 0.3 right of the antenna
-        {0, 0.0, 0.25, 0.125, 0.125},
-        {7, 0.0, 10.0, 5.0, 5.0},
-        {3, 0.5, 2.0, 1.5, 0.5},
-        {99, 0.0, 1.0, 0.5, 0.5}, // outside the list: the default width
+        {0, 0.0, 0.25, 0.125, 0.125}, {7, 0.0, 10.0, 5.0, 5.0},
+        {3, 0.5, 2.0, 1.5, 0.5},      {99, 0.0, 1.0, 0.5, 0.5}, // outside the list: the default width
         {-1, 0.0, 1.0, 0.5, 0.5},
     };
     for (const auto& c : cases) {
@@ -154,10 +151,7 @@ struct Session {
     int view = cfg.colourMapView;
     int swath = cfg.mapSwathIndex;
 
-    int ok()
-    {
-        return applyMapDisplayOptions(cfg, {units, view, size, swath, interval, angle}, kept);
-    }
+    int ok() { return applyMapDisplayOptions(cfg, {units, view, size, swath, interval, angle}, kept); }
 };
 
 TEST(DisplayOptionsMask, EachChangeSetsItsOwnBit)

@@ -55,7 +55,8 @@ TEST(MapPreview, GuideLineSpacingByAngle)
     const struct {
         double angle, spacing;
     } cases[] = {
-        {1, 1000}, {-2.5, 400}, {3, 333}, {5, 200}, {6, 200}, {-7, 171}, {15, 80}, {15.5, 40}, {45, 40}, {90, 40}, {0, 0},
+        {1, 1000}, {-2.5, 400}, {3, 333}, {5, 200}, {6, 200}, {-7, 171},
+        {15, 80},  {15.5, 40},  {45, 40}, {90, 40}, {0, 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(previewLineSpacing(c.angle), c.spacing) << c.angle;

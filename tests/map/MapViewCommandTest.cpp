@@ -161,8 +161,9 @@ TEST_F(MapSizeChangeTest, ASizeThatNeedsATileBelowSlot3IsRefused)
     EXPECT_TRUE(r.refused);
     EXPECT_EQ(alertClip(AlertEvent::MapSizeTrackDoesNotFit, cfg), SOUND_RING);
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0], (MapMessage{"WARNING", "Map Size too small\r\nPlease select Map Size option\r\n"
-                                                    "and increase the map size"}));
+    EXPECT_EQ(r.messages[0], (MapMessage{"WARNING",
+                                         "Map Size too small\r\nPlease select Map Size option\r\n"
+                                         "and increase the map size"}));
     EXPECT_FALSE(r.saveSettings);
     EXPECT_FALSE(r.clearMapEdgeState);
     EXPECT_FALSE(r.redrawLayers);
@@ -251,8 +252,9 @@ TEST_F(MapSizeChangeTest, AGridIntervalBelowHalfAUnitIsRaised)
         EXPECT_FALSE(r.refused);
         EXPECT_EQ(cfg.gridInterval, 0.5);
         ASSERT_EQ(r.messages.size(), 1u);
-        EXPECT_EQ(r.messages[0], (MapMessage{"INFORMATION", "Grid Interval must be >= 0.5 of map unit. "
-                                                            "Program assumed minimum value."}));
+        EXPECT_EQ(r.messages[0], (MapMessage{"INFORMATION",
+                                             "Grid Interval must be >= 0.5 of map unit. "
+                                             "Program assumed minimum value."}));
         EXPECT_EQ(r.redrawMode, RedrawMode::GridChanged);
     }
     cfg.gridInterval = 0.5;

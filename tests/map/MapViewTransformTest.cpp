@@ -141,7 +141,8 @@ TEST(TileIndices, CompareSlotsAndLimits)
     r.widen(3, 1996);
     EXPECT_TRUE(r.withinLimits());
     EXPECT_EQ(r, (TileRange{3, 1001, 999, 1996}));
-    for (const TileIndex beyond : {TileIndex{2, 1000}, TileIndex{1997, 1000}, TileIndex{1000, 2}, TileIndex{1000, 1997}}) {
+    for (const TileIndex beyond :
+         {TileIndex{2, 1000}, TileIndex{1997, 1000}, TileIndex{1000, 2}, TileIndex{1000, 1997}}) {
         TileRange t{1000, 1001, 999, 1000};
         t.widen(beyond.column, beyond.row);
         EXPECT_FALSE(t.withinLimits()) << beyond.column << "," << beyond.row;

@@ -59,7 +59,11 @@ TEST_F(MarkTest, LineCopiesGoToTheTilesItPassesThrough)
         {"diagonal through the east neighbour", 195, 190, 215, 205, {{1001, 1000}, {1002, 1001}, {1002, 1000}}},
         // Going south-west it leaves through the west edge first.
         {"south-west through the west neighbour", 5, 5, -5, -5, {{1001, 1000}, {1000, 999}, {1000, 1000}}},
-        {"longer than a tile: every tile crossed", -250, 50, 450, 50,
+        {"longer than a tile: every tile crossed",
+         -250,
+         50,
+         450,
+         50,
          {{999, 1000}, {1003, 1000}, {1000, 1000}, {1001, 1000}, {1002, 1000}}},
     };
     for (const Case& c : cases) {
@@ -209,7 +213,10 @@ TEST_F(MarkTest, DotsNearTileEdgesAreRepeatedInTheNeighbour)
         {"west edge", 3, 100, 2, {{{1001, 1000}, -1, 96, 5, 102}, {{1000, 1000}, 199, 96, 205, 102}}},
         {"east edge", 198, 100, 2, {{{1001, 1000}, 194, 96, 200, 102}, {{1002, 1000}, -6, 96, 0, 102}}},
         {"north edge", 100, 198, 1, {{{1001, 1000}, 97, -1, 101, 3}, {{1001, 1001}, 97, 199, 101, 203}}},
-        {"corner: no diagonal copy", 1, 0, 1,
+        {"corner: no diagonal copy",
+         1,
+         0,
+         1,
          {{{1001, 1000}, -2, 197, 2, 201}, {{1000, 1000}, 198, 197, 202, 201}, {{1001, 999}, -2, -3, 2, 1}}},
     };
     for (const Case& c : cases) {

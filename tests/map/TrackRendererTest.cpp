@@ -46,18 +46,15 @@ TEST_F(TrackRendererTest, BarRecordsAreWrittenExactly)
 {
     fix(0.0, 0.0);
     go();
-    fix(1.0, 0.0);  // "{0"
-    fix(2.0, 0.0);  // the first two bars
-    fix(2.0, 0.0);  // did not move: nothing
-    fix(2.0, 1.5);  // turned north: the bar lies east-west
+    fix(1.0, 0.0); // "{0"
+    fix(2.0, 0.0); // the first two bars
+    fix(2.0, 0.0); // did not move: nothing
+    fix(2.0, 1.5); // turned north: the bar lies east-west
     const std::vector<std::string> expected = {
-        record("{0         0.000"),
-        record("{a    500001.000"), record("{b   4000000.500"),
-        record("{c    500001.000"), record("{d   3999999.500"),
-        record("{e    500002.000"), record("{f   4000000.500"),
-        record("{g    500002.000"), record("{h   3999999.500"),
-        record("{e    500001.500"), record("{f   4000001.500"),
-        record("{g    500002.500"), record("{h   4000001.500"),
+        record("{0         0.000"), record("{a    500001.000"), record("{b   4000000.500"), record("{c    500001.000"),
+        record("{d   3999999.500"), record("{e    500002.000"), record("{f   4000000.500"), record("{g    500002.000"),
+        record("{h   3999999.500"), record("{e    500001.500"), record("{f   4000001.500"), record("{g    500002.500"),
+        record("{h   4000001.500"),
     };
     EXPECT_EQ(barRecords(), expected);
 }

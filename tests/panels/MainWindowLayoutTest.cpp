@@ -45,8 +45,8 @@ TEST(MainWindowGeometry, LargeScreenFlag)
 TEST(MainButtonLayout, PortraitRowsWithWideLoggingButton)
 {
     const MainButtonRects r = mainButtonLayout(true, 800, 1242);
-    const int w = (800 - 49) / 4;   // 187
-    const int t = 683;              // trunc(1242 * 0.55)
+    const int w = (800 - 49) / 4;      // 187
+    const int t = 683;                 // trunc(1242 * 0.55)
     const int h = (1242 - t - 36) / 3; // 174
     EXPECT_EQ(r[1], (LayoutRect{20, t, w, h}));
     EXPECT_EQ(r[4], (LayoutRect{20 + 3 * (w + 3), t, w, h}));
@@ -62,9 +62,9 @@ TEST(MainButtonLayout, PortraitRowsWithWideLoggingButton)
 TEST(MainButtonLayout, LandscapeTwoColumnsAndNarrowSingleColumn)
 {
     const MainButtonRects wide = mainButtonLayout(false, 1280, 762);
-    const int w = 1280 / 6;              // 213
-    const int l = 1280 - 2 * w - 33;     // 821
-    const int h = (762 - 172) / 5;       // 118
+    const int w = 1280 / 6;          // 213
+    const int l = 1280 - 2 * w - 33; // 821
+    const int h = (762 - 172) / 5;   // 118
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(wide[static_cast<std::size_t>(k)], (LayoutRect{l, 30 + k * (h + 3), w, h}));
         EXPECT_EQ(wide[static_cast<std::size_t>(5 + k)], (LayoutRect{l + w + 3, 30 + k * (h + 3), w, h}));
@@ -93,8 +93,8 @@ TEST(StartScreenLayout, PartsStayInsideTheFrameAndClearOfTheButtons)
         bool portrait;
         int w, h;
     };
-    for (const Case c : {Case{false, 1280, 762}, Case{true, 800, 1242}, Case{false, 800, 562},
-                         Case{true, 640, 948}, Case{false, 1024, 562}}) {
+    for (const Case c : {Case{false, 1280, 762}, Case{true, 800, 1242}, Case{false, 800, 562}, Case{true, 640, 948},
+                         Case{false, 1024, 562}}) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         const MainButtonRects buttons = mainButtonLayout(c.portrait, c.w, c.h);
         const StartScreenLayout s = startScreenLayout(c.portrait, c.w, c.h, buttons, text);

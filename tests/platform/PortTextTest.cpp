@@ -1,6 +1,6 @@
+#include "platform/Paths.h"
 #include "platform/PortErrorText.h"
 #include "platform/PortNames.h"
-#include "platform/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +40,8 @@ const TextCase TEXT_CASES[] = {
      "COM10 - A timeout occurred while waiting for a response from the Tiltmeter (disconnected or "
      "powered off, port open but the device not streaming, incorrect settings: baud rate, parity, etc., "
      "faulty cabling)."},
-    {31, 2, 1,
-     "Port COM3 cannot be open - Error #31. For a full list, see Windows System Error Codes."},
-    {1167, 11, 0,
-     "Port COM12 cannot be open - Error #1167. For a full list, see Windows System Error Codes."},
+    {31, 2, 1, "Port COM3 cannot be open - Error #31. For a full list, see Windows System Error Codes."},
+    {1167, 11, 0, "Port COM12 cannot be open - Error #1167. For a full list, see Windows System Error Codes."},
 };
 
 const char* const SERIAL_DEVICE_TEXT =
@@ -81,8 +79,8 @@ TEST(PortErrorText, ExtremeIndexesStayNumbers)
 TEST(PortErrorText, ReportShowsTheTextUnderTheTitleOnlyWithAReporter)
 {
     std::vector<std::string> shown;
-    ReportPortError([&](const std::string& title, const std::string& text) { shown.push_back(title + "|" + text); },
-                    2, 11, PORT_DEVICE_GNSS);
+    ReportPortError([&](const std::string& title, const std::string& text) { shown.push_back(title + "|" + text); }, 2,
+                    11, PORT_DEVICE_GNSS);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Serial Port|Port COM12 does not exists");
     EXPECT_NO_THROW(ReportPortError(ShowMessage{}, 2, 11, PORT_DEVICE_GNSS));
@@ -136,7 +134,9 @@ protected:
 TEST_F(PortsFolder, LinkResolvesToItsDeviceElseTtyS)
 {
     const fs::path device = home_ / "ttyFAKE0";
-    { std::ofstream(device.string()) << ""; }
+    {
+        std::ofstream(device.string()) << "";
+    }
     fs::create_symlink(device, ports_ / "COM4");
     fs::create_symlink("COM4", ports_ / "COM12"); // a link to a link ends at the device too
 

@@ -79,15 +79,17 @@ protected:
     int run(QDialog& dialog, std::function<void(QDialog*)> drive)
     {
         auto fired = std::make_shared<bool>(false);
-        whenModal([&dialog, drive](QWidget* modal) {
-            EXPECT_EQ(modal, &dialog);
-            drive(&dialog);
-            // A dialog the keys did not close is closed here, so the test ends.
-            if (dialog.isVisible()) {
-                ADD_FAILURE() << "the keys left the dialog open";
-                dialog.done(-1);
-            }
-        }, 10000, fired);
+        whenModal(
+            [&dialog, drive](QWidget* modal) {
+                EXPECT_EQ(modal, &dialog);
+                drive(&dialog);
+                // A dialog the keys did not close is closed here, so the test ends.
+                if (dialog.isVisible()) {
+                    ADD_FAILURE() << "the keys left the dialog open";
+                    dialog.done(-1);
+                }
+            },
+            10000, fired);
         const int result = dialog.exec();
         EXPECT_TRUE(*fired) << "the dialog never opened";
         return result;
@@ -119,14 +121,8 @@ inline void press(QDialog* dialog, Qt::Key key, Qt::KeyboardModifiers mods = Qt:
     QTest::keyClick(focused(dialog), key, mods);
 }
 
-inline void type(QDialog* dialog, const char* text)
-{
-    QTest::keyClicks(focused(dialog), QString::fromLatin1(text));
-}
+inline void type(QDialog* dialog, const char* text) { QTest::keyClicks(focused(dialog), QString::fromLatin1(text)); }
 
-inline QString focusName(QDialog* dialog)
-{
-    return focused(dialog)->objectName();
-}
+inline QString focusName(QDialog* dialog) { return focused(dialog)->objectName(); }
 
 } // namespace z31::test

@@ -84,7 +84,12 @@ TEST_F(SetupGeometryDialog, SwitchingUnitsKeepsTheNumbersAndOkScalesBySelectedUn
 
 TEST_F(SetupGeometryDialog, TypedOffsetsInTheShownUnits)
 {
-    struct Case { const char* x; const char* y; double metresX; double metresY; };
+    struct Case {
+        const char* x;
+        const char* y;
+        double metresX;
+        double metresY;
+    };
     const Case cases[] = {{"45", "-10", 0.45, -0.10}, {"abc", "", 0.0, 0.0}, {"1e2", "2.5cm", 1.0, 0.025}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);

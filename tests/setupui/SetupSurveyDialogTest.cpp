@@ -68,24 +68,24 @@ TEST_F(SetupSurveyDialog, EveryControlByKeyboardThenEnterStoresAndSaves)
     SurveySetupDialog dialog(owner.get(), cfg, *settings);
     const int result = run(dialog, [](QDialog* d) {
         // Each edit's text is selected as the focus arrives, so typing replaces it.
-        type(d, "-12.5");              // 1117 start station
+        type(d, "-12.5"); // 1117 start station
         press(d, Qt::Key_Tab);
-        type(d, "0");                  // 1118 increment: 0 means 1.0
+        type(d, "0"); // 1118 increment: 0 means 1.0
         press(d, Qt::Key_Tab);
-        type(d, "2.5");                // 1111 readings/second
+        type(d, "2.5"); // 1111 readings/second
         press(d, Qt::Key_Tab);
-        press(d, Qt::Key_Down);        // 1172 "Inphase"
+        press(d, Qt::Key_Down); // 1172 "Inphase"
         press(d, Qt::Key_Tab);
-        press(d, Qt::Key_Down);        // 1173 "Horizontal"
+        press(d, Qt::Key_Down); // 1173 "Horizontal"
         press(d, Qt::Key_Tab);
         EXPECT_EQ(focusName(d), "id1113");
         type(d, "LINE-abcdefghijklmnop"); // 1113 keeps 15 characters; a typed "c" does not cancel
         press(d, Qt::Key_Tab);
-        type(d, "5");                  // 1114 line increment
+        type(d, "5"); // 1114 line increment
         press(d, Qt::Key_Tab);
-        press(d, Qt::Key_Down);        // 1115 "One Way"
+        press(d, Qt::Key_Down); // 1115 "One Way"
         press(d, Qt::Key_Tab);
-        press(d, Qt::Key_Up);          // 1116 "South"
+        press(d, Qt::Key_Up); // 1116 "South"
         press(d, Qt::Key_Return);
     });
     EXPECT_EQ(result, 0); // OK ends with 0, like Cancel
@@ -113,7 +113,11 @@ TEST_F(SetupSurveyDialog, EveryControlByKeyboardThenEnterStoresAndSaves)
 
 TEST_F(SetupSurveyDialog, ReadingsPerSecondRules)
 {
-    struct Case { const char* typed; double period; int frames; };
+    struct Case {
+        const char* typed;
+        double period;
+        int frames;
+    };
     const Case cases[] = {{"0", 1.0, 11}, {"2.5", 0.4, 4}, {"fast", 1.0, 11}, {"10", 0.1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

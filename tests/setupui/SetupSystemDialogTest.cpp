@@ -86,19 +86,19 @@ TEST_F(SetupSystemDialog, EveryControlByKeyboardThenEnterStoresAndSaves)
         SystemSetupDialog dialog(owner.get(), cfg, *settings, narrow);
         const int result = run(dialog, [](QDialog* d) {
             EXPECT_EQ(focusName(d), "id1126");
-            press(d, Qt::Key_Up);   // "Disabled"
+            press(d, Qt::Key_Up); // "Disabled"
             press(d, Qt::Key_Tab);
             press(d, Qt::Key_Down); // "Short"
             press(d, Qt::Key_Tab);
             press(d, Qt::Key_Down); // "COM5:"
             press(d, Qt::Key_Tab);
-            press(d, Qt::Key_End);  // "COM99:"
+            press(d, Qt::Key_End); // "COM99:"
             press(d, Qt::Key_Tab);
             press(d, Qt::Key_Down); // "<Enter>"
             press(d, Qt::Key_Tab);
             press(d, Qt::Key_Down); // "feet/s"
             press(d, Qt::Key_Tab);
-            press(d, Qt::Key_End);  // "UTM US Feet"
+            press(d, Qt::Key_End); // "UTM US Feet"
             press(d, Qt::Key_Tab);
             EXPECT_EQ(focusName(d), "id603");
             press(d, Qt::Key_Space); // audio ticks off

@@ -23,10 +23,7 @@ inline std::string rec(std::string_view text) { return std::string(text) + '\n';
 
 class DataFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = z31::testing::freshTestFolder("z31-datafile");
-    }
+    void SetUp() override { dir = z31::testing::freshTestFolder("z31-datafile"); }
 
     void TearDown() override
     {

@@ -19,8 +19,8 @@ namespace z31::testing {
 // A port that exists only under the names it is given, or fails with a set code.
 class FakePort final : public SerialPort {
 public:
-    std::set<std::string> existing;   // described names, e.g. "COM9:"
-    int failWith = PORT_OK;           // forced failure code when not PORT_OK
+    std::set<std::string> existing; // described names, e.g. "COM9:"
+    int failWith = PORT_OK;         // forced failure code when not PORT_OK
 
     int openedIndex = -1;
     SerialLineSettings opened;

@@ -68,7 +68,8 @@ inline void whenModal(std::function<void(QWidget*)> action, int timeoutMs = 1000
 inline std::string saveScreenshot(QWidget* widget, const std::string& name)
 {
     QDir().mkpath(QStringLiteral(Z31_SCREENSHOTS));
-    const QString path = QStringLiteral(Z31_SCREENSHOTS) + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
+    const QString path =
+        QStringLiteral(Z31_SCREENSHOTS) + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
     widget->grab().save(path);
     return path.toStdString();
 }

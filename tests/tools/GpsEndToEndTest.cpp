@@ -134,7 +134,7 @@ TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
     // Twelve seconds of GGA/GSA at 1 Hz; nothing from 5 s to 9 s.
     ASSERT_TRUE(startSim({"--duration", "12", "--gps-silence", "5:4", "--seed", "3"})) << sim_.output();
 
-    SurveyConfig cfg;  // GPS on COM6, NMEA kind 1 "GGA", which the GGA/GSA stream satisfies
+    SurveyConfig cfg; // GPS on COM6, NMEA kind 1 "GGA", which the GGA/GSA stream satisfies
     cfg.disconnectAlarm = 1;
     std::vector<std::string> portErrors;
     const ShowMessage reporter = [&portErrors](const std::string& title, const std::string& text) {
@@ -184,8 +184,8 @@ TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
     hooks.clearGpsPanel = [&] { panelClears.fetch_add(1); };
     hooks.recorder = &recorder;
     const NmeaReaderThread::PortOpener open = NmeaReaderThread::gpsPortOpener(cfg, reporter);
-    NmeaReaderThread reader(link, runMode, NmeaReaderSettings::fromConfig(cfg), std::move(hooks), port,
-                            systemTicks(), [&](SerialPort& p) {
+    NmeaReaderThread reader(link, runMode, NmeaReaderSettings::fromConfig(cfg), std::move(hooks), port, systemTicks(),
+                            [&](SerialPort& p) {
                                 reopens.fetch_add(1);
                                 open(p);
                                 reopenedOpen.store(p.isOpen());

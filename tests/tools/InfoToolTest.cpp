@@ -19,7 +19,7 @@ using namespace z31;
 namespace {
 
 struct ToolRun {
-    int exitCode = -1; // -1: ended by a signal
+    int exitCode = -1;  // -1: ended by a signal
     std::string output; // standard output and standard error together
 };
 
@@ -65,10 +65,7 @@ protected:
         file.close();
         return path;
     }
-    void writeBytes(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
     fs::path folder_;
 };

@@ -150,10 +150,7 @@ void expectWholeRecords(const fs::path& path)
 
 class LogEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        home_ = z31::testing::freshTestFolder("z31-log-e2e");
-    }
+    void SetUp() override { home_ = z31::testing::freshTestFolder("z31-log-e2e"); }
     void TearDown() override
     {
         sim_.stop();
@@ -395,8 +392,7 @@ TEST_F(LogEndToEnd, KilledRunsLeaveWholeRecordsAndSignalsPauseCleanly)
         ASSERT_TRUE(log.waitForOutput("Logging (Auto)  readings", 30s)) << log.outputs();
         log.signal(s);
         EXPECT_EQ(log.waitFinished(20s), 0) << log.outputs();
-        EXPECT_NE(log.err().find(s == SIGINT ? "SIGINT: pausing" : "SIGTERM: pausing"), std::string::npos)
-            << log.err();
+        EXPECT_NE(log.err().find(s == SIGINT ? "SIGINT: pausing" : "SIGTERM: pausing"), std::string::npos) << log.err();
         expectWholeRecords(path);
         const std::vector<std::string> records = RecordReader::readAll(path);
         std::vector<std::string> events;
@@ -468,8 +464,8 @@ TEST_F(LogEndToEnd, FollowsSettingsWithoutGpsOrWithoutInstrument)
 
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(home_))
-            if (QString::fromStdString(entry.path().extension().string())
-                    .compare(c.extension, Qt::CaseInsensitive) == 0)
+            if (QString::fromStdString(entry.path().extension().string()).compare(c.extension, Qt::CaseInsensitive) ==
+                0)
                 files.push_back(entry.path());
         ASSERT_EQ(files.size(), 1u);
         expectWholeRecords(files[0]);

@@ -39,9 +39,9 @@ protected:
 };
 
 // The columns a position not handed on leaves empty.
-const char* const DECODED_COLUMNS[] = {"valid",    "latitude",   "longitude", "northing", "easting",
-                                       "units",    "zone",       "satellites", "quality", "dilution",
-                                       "mask",     "latitude_field", "longitude_field"};
+const char* const DECODED_COLUMNS[] = {"valid", "latitude",       "longitude",      "northing", "easting",
+                                       "units", "zone",           "satellites",     "quality",  "dilution",
+                                       "mask",  "latitude_field", "longitude_field"};
 
 bool decodedColumnsEmpty(const std::map<std::string, std::string>& row)
 {
@@ -233,9 +233,10 @@ TEST_F(NmeaTool, RejectedPositionSentencesGetARowWithTheReason)
     digit = digit == '0' ? '1' : '0';
     const std::string noStar = "$GPGGA,120002.00,4522.0000,N,07542.0000,W,4,12,0.7,74.0,M,-34.1,M,1.0,0133\r\n";
     // The receiver's "$" lost on the line: the rest arrives as a line of its own.
-    const std::string lostDollar = withChecksum("GPGGA,120003.00,4522.0000,N,07542.0000,W,4,12,0.7,74.0,M,-34.1,M,1.0,0133").substr(1);
-    const std::string stream = badChecksum + noStar + lostDollar +
-                               "$GPGSA,A,3,01,07,08,11,13,17,27,28,30,,,,3.6,2.0,3.0*31\r\n" + good;
+    const std::string lostDollar =
+        withChecksum("GPGGA,120003.00,4522.0000,N,07542.0000,W,4,12,0.7,74.0,M,-34.1,M,1.0,0133").substr(1);
+    const std::string stream =
+        badChecksum + noStar + lostDollar + "$GPGSA,A,3,01,07,08,11,13,17,27,28,30,,,,3.6,2.0,3.0*31\r\n" + good;
 
     struct Expected {
         const char* time;
@@ -274,7 +275,8 @@ TEST_F(NmeaTool, LiveRuleAgainstAll)
     // Five fixes back to back: 370 bytes, under 0.4 s of line time at 9600 baud.
     std::string stream;
     for (int i = 0; i < 5; ++i)
-        stream += withChecksum("GPGGA,12000" + std::to_string(i) + ".00,4522.0000,N,07542.0000,W,4,12,0.7,74.0,M,"
+        stream += withChecksum("GPGGA,12000" + std::to_string(i) +
+                               ".00,4522.0000,N,07542.0000,W,4,12,0.7,74.0,M,"
                                "-34.1,M,1.0,0133");
     const NmeaRun live = runNmea({"--kind", "1", "-"}, home_, QByteArray::fromStdString(stream));
     EXPECT_EQ(live.count("accepted position sentences"), 5u);
@@ -331,8 +333,7 @@ TEST_F(NmeaTool, NoiseAndEndlessLinesNeverBringItDown)
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.count("bytes"), noise.size());
         EXPECT_EQ(run.count("lines completed"), run.count("accepted") + run.count("rejected, not $") +
-                                                    run.count("rejected, no *") +
-                                                    run.count("rejected, bad checksum"));
+                                                    run.count("rejected, no *") + run.count("rejected, bad checksum"));
         EXPECT_GT(run.count("lines completed"), 0u);
         // Five minutes of noise at 9600 baud: a verifying kind accepts none of
         // it, so the 3 s silences are noticed (and counted, not fatal).

@@ -25,8 +25,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -120,8 +120,7 @@ bool checksumOk(const std::string& sentence)
 // Reads the GPS port on its own thread into the program's NMEA reader, keeping the raw bytes.
 class GpsListener {
 public:
-    explicit GpsListener(SerialPort& port)
-        : reader_(link_, runMode_, NmeaReaderSettings::fromConfig(SurveyConfig{}))
+    explicit GpsListener(SerialPort& port) : reader_(link_, runMode_, NmeaReaderSettings::fromConfig(SurveyConfig{}))
     {
         reader_.start(systemTicks().now());
         thread_ = std::thread([this, &port] {

@@ -8,16 +8,16 @@
 // under 2 cm), grid values go out with 3 decimals (mm, or 0.3 mm in feet),
 // and z31 nmea prints degrees with 9 decimals and map units with 3.
 #include "SimNmea.h"
-#include "SimProcess.h"
 #include "SimOptions.h"
+#include "SimProcess.h"
 #include "SimWalker.h"
 #include "Z31Nmea.h"
 
+#include "config/SurveyConfig.h"
 #include "gps/GpsPortOpening.h"
 #include "gps/MapUnits.h"
 #include "gps/Utm.h"
 #include "platform/qt/QtSerialPort.h"
-#include "config/SurveyConfig.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -90,7 +90,8 @@ QStringList nmeaArgs(const KindCase& c)
     if (c.slam)
         args << "--slam";
     // The simulator's feet are international feet.
-    args << "--rts-units" << "0";
+    args << "--rts-units"
+         << "0";
     return args;
 }
 
@@ -176,8 +177,7 @@ TEST_F(SimKinds, EveryPositionDecodesToTheWalker)
 
         const NmeaRun run = runNmea(nmeaArgs(c) << QString::fromStdString(file.string()), home_);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
-        EXPECT_EQ(run.count("rejected, not $") + run.count("rejected, no *") + run.count("rejected, bad checksum"),
-                  0u);
+        EXPECT_EQ(run.count("rejected, not $") + run.count("rejected, no *") + run.count("rejected, bad checksum"), 0u);
         EXPECT_EQ(run.count("accepted position sentences"), fixes.size());
         ASSERT_EQ(run.positions.size(), fixes.size()) << run.output;
         EXPECT_EQ(run.count("valid fixes"), fixes.size());
@@ -314,8 +314,8 @@ TEST_F(SimKinds, CapturesOfTheRunningSimulatorFollowTheWalk)
             EXPECT_GE(north, -0.02);
             EXPECT_LE(north, speed * 2.0);
             const std::string& time = p.at("time");
-            const double utc = std::stod(time.substr(0, 2)) * 3600 + std::stod(time.substr(3, 2)) * 60 +
-                               std::stod(time.substr(6));
+            const double utc =
+                std::stod(time.substr(0, 2)) * 3600 + std::stod(time.substr(3, 2)) * 60 + std::stod(time.substr(6));
             if (i == 0) {
                 startUtc = utc - north / speed;
             } else {

@@ -44,12 +44,9 @@ TEST(SimFrames, ReadingFramesDecodeToTheValueWithTheRightStatus)
         int range;
     };
     const Case cases[] = {
-        {7.3, 0.42, true, false, 10},     // 10 range: must not look like a battery frame
-        {26.35, -1.7, true, false, 100},
-        {100.0, 0.3, true, false, 1000},  // the 100 range's full scale is 4000 counts: 100 needs 1000
-        {99.9, 0.3, true, true, 100},
-        {150.0, 9.2, false, true, 1000},
-        {0.0, 0.0, false, false, 10},
+        {7.3, 0.42, true, false, 10}, // 10 range: must not look like a battery frame
+        {26.35, -1.7, true, false, 100}, {100.0, 0.3, true, false, 1000}, // the 100 range's full scale is 4000 counts: 100 needs 1000
+        {99.9, 0.3, true, true, 100},    {150.0, 9.2, false, true, 1000}, {0.0, 0.0, false, false, 10},
         {-3.0, 24.0, true, false, 10},
     };
     for (const Case& c : cases) {
@@ -332,8 +329,8 @@ TEST(SimOptionsTest, ParsesGoodAndRefusesBadInput)
         EXPECT_EQ(error.empty(), ok);
     }
 
-    std::vector<std::string> storage{"sim", "--dipole", "H", "--gps-rate", "5", "--em31-silence", "2:3",
-                                     "--duration=7", "--seed", "9", "--instrument-port", "8"};
+    std::vector<std::string> storage{"sim",          "--dipole", "H", "--gps-rate",        "5", "--em31-silence", "2:3",
+                                     "--duration=7", "--seed",   "9", "--instrument-port", "8"};
     std::vector<char*> argv;
     for (std::string& s : storage)
         argv.push_back(s.data());

@@ -43,8 +43,7 @@ private:
     QCoreApplication* app_ = nullptr;
 };
 // Inline: registered once however many test files include this header.
-inline const auto* const qtApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+inline const auto* const qtApplicationEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 // One run of the built z31 sim with ZANDOR31_HOME pointing at the test's folder.
 class SimProcess {

@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace fs = std::filesystem;

@@ -19,10 +19,10 @@
 namespace z31::test {
 
 struct NmeaRun {
-    int exitCode = -1;                 // -1: crashed or did not finish
+    int exitCode = -1; // -1: crashed or did not finish
     std::string output;
     std::string errors;
-    std::vector<std::string> header;   // names of the CSV columns
+    std::vector<std::string> header; // names of the CSV columns
     // Every row: a position sentence accepted or rejected, by column name.
     std::vector<std::map<std::string, std::string>> rows;
     // The rows of the positions handed on, with their decoded columns.
@@ -92,8 +92,8 @@ inline void parseNmeaOutput(NmeaRun& run)
 
 // `z31 nmea ARGS`, with `input` on standard input, in a settings-free home so
 // the defaults apply. Gives up after `timeoutMs`.
-inline NmeaRun runNmea(const QStringList& args, const std::filesystem::path& home,
-                       const QByteArray& input = {}, int timeoutMs = 60000)
+inline NmeaRun runNmea(const QStringList& args, const std::filesystem::path& home, const QByteArray& input = {},
+                       int timeoutMs = 60000)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

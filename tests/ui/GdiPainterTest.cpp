@@ -86,7 +86,7 @@ TEST(GdiPainter, LinesWithEndsFarOutsideDrawTheSamePixelsAsUnclipped)
         int x1, y1, x2, y2, pen;
     };
     const Case cases[] = {
-        {-900, 37, 1400, 61, 1}, {-900, 37, 1400, 61, 2}, {20, -700, 57, 1900, 1},
+        {-900, 37, 1400, 61, 1},       {-900, 37, 1400, 61, 2}, {20, -700, 57, 1900, 1},
         {1300, 1290, -1000, -1001, 2}, {-5, 50, 300, 52, 1},
     };
     for (const Case& c : cases) {
@@ -157,20 +157,20 @@ TEST(GdiPainter, BlockCopiesClipAndAndCombine)
 {
     const QRgb grid = 0xFFC0C0C0u;
     QImage under = makeGdiImage(6, 6, grid);
-    QImage layer = makeGdiImage(4, 4);              // white lets what is under show
-    layer.setPixel(1, 1, RED);                      // a colour over white and over grey
+    QImage layer = makeGdiImage(4, 4); // white lets what is under show
+    layer.setPixel(1, 1, RED);         // a colour over white and over grey
     layer.setPixel(2, 2, 0xFF102030u);
 
     QImage window = makeGdiImage(6, 6, BLUE);
-    copyImage(window, -1, -1, under);               // clipped at the top-left
+    copyImage(window, -1, -1, under); // clipped at the top-left
     EXPECT_EQ(window.pixel(0, 0), grid);
-    EXPECT_EQ(window.pixel(5, 5), BLUE);            // beyond the copy: untouched
-    andImage(window, 3, 3, layer);                  // clipped at the bottom-right
-    EXPECT_EQ(window.pixel(3, 3), grid);            // white AND grey
-    EXPECT_EQ(window.pixel(4, 4), RED & grid);      // colour AND grey
+    EXPECT_EQ(window.pixel(5, 5), BLUE);       // beyond the copy: untouched
+    andImage(window, 3, 3, layer);             // clipped at the bottom-right
+    EXPECT_EQ(window.pixel(3, 3), grid);       // white AND grey
+    EXPECT_EQ(window.pixel(4, 4), RED & grid); // colour AND grey
     EXPECT_EQ(window.pixel(5, 5), 0xFF102030u & BLUE);
-    EXPECT_EQ(window.pixel(2, 2), grid);            // left of the layer
-    copyImage(window, 10, 10, layer);               // wholly outside: nothing
+    EXPECT_EQ(window.pixel(2, 2), grid); // left of the layer
+    copyImage(window, 10, 10, layer);    // wholly outside: nothing
     andImage(window, -4, 0, layer);
     EXPECT_EQ(window.pixel(0, 0), grid);
 }

@@ -179,8 +179,8 @@ TEST_F(TileStoreTest, WindowTextsAndTheBusyMarker)
     const WindowBox strip = busyMarkerStrip(400, 400);
     const QRect stripArea(QPoint(strip.left, strip.top), QPoint(strip.right, strip.bottom));
     const auto inBox = [](const QRect& circle, const WindowBox& box) {
-        return circle.isValid() && circle.left() >= box.left && circle.right() < box.right &&
-               circle.top() > box.top && circle.bottom() < box.bottom;
+        return circle.isValid() && circle.left() >= box.left && circle.right() < box.right && circle.top() > box.top &&
+               circle.bottom() < box.bottom;
     };
     for (int i = 0; i < 5; ++i) {
         store->stepBusyMarker();

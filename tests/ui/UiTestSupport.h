@@ -40,10 +40,7 @@ inline void ensureGuiApplication()
 }
 
 // A folder of its own for each test, removed afterwards.
-inline std::filesystem::path testFolder()
-{
-    return z31::testing::freshTestFolder("z31-ui");
-}
+inline std::filesystem::path testFolder() { return z31::testing::freshTestFolder("z31-ui"); }
 
 // An EM31-MK2 frame of the vertical dipole on the 100 mS/m range whose
 // conductivity is `mSm` (0..100, to 0.025 mS/m).

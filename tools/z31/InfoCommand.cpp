@@ -60,8 +60,7 @@ std::string surveyModeText(std::optional<int> mode)
 void printHeader(const SurveyHeader& h, std::size_t number)
 {
     if (h.appended)
-        std::printf("Appended header %zu (record %ld)%s\n", number, h.record + 1,
-                    h.complete ? "" : " - INCOMPLETE");
+        std::printf("Appended header %zu (record %ld)%s\n", number, h.record + 1, h.complete ? "" : " - INCOMPLETE");
     else
         std::printf("Header (record %ld)%s\n", h.record + 1, h.complete ? "" : " - INCOMPLETE");
     std::printf("  format version  %s, name in file \"%s\"\n", h.version.c_str(), h.baseName.c_str());
@@ -84,8 +83,7 @@ void printHeader(const SurveyHeader& h, std::size_t number)
                     listValue(lists::RTS_UNITS_TEXTS, h.rtsUnits).c_str(), whole(h.pseudoGgaSlam).c_str());
     else
         std::printf("  GPS             disabled (%s)\n", h.input.c_str());
-    std::printf("  antenna offsets X=%s m Y=%s m\n", real(h.gpsOffsetX, 3).c_str(),
-                real(h.gpsOffsetY, 3).c_str());
+    std::printf("  antenna offsets X=%s m Y=%s m\n", real(h.gpsOffsetX, 3).c_str(), real(h.gpsOffsetY, 3).c_str());
     if (h.fileZone > 0)
         std::printf("  UTM zone        %d\n", *h.fileZone);
     else if (h.fileZone)
@@ -132,8 +130,8 @@ std::string kindLabel(unsigned char kind)
 std::string duration(Tick ms)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%u:%02u:%02u.%03u", ms / 3600000u, ms / 60000u % 60u,
-                  ms / 1000u % 60u, ms % 1000u);
+    std::snprintf(text, sizeof text, "%u:%02u:%02u.%03u", ms / 3600000u, ms / 60000u % 60u, ms / 1000u % 60u,
+                  ms % 1000u);
     return text;
 }
 
@@ -150,18 +148,16 @@ void printInfo(const std::string& file, const SurveyFileInfo& info)
         printHeader(info.headers[i], i);
     std::printf("\nLines: %zu\n", info.lines.size());
     for (const SurveyLine& line : info.lines)
-        std::printf("  \"%s\"  start station %s  direction %c  increment %s  %s  (record %ld)\n",
-                    line.name.c_str(), real(line.startStation, 2).c_str(), line.direction,
-                    real(line.stationIncrement, 3).c_str(),
+        std::printf("  \"%s\"  start station %s  direction %c  increment %s  %s  (record %ld)\n", line.name.c_str(),
+                    real(line.startStation, 2).c_str(), line.direction, real(line.stationIncrement, 3).c_str(),
                     line.date.empty() ? "(no date)" : line.date.c_str(), line.record + 1);
 
     std::printf("\nRecords by kind:\n");
-    std::printf("  %-6s %8zu  file header identification (\"z\" before appended data)\n", "\"Z\"",
-                info.headers.size());
+    std::printf("  %-6s %8zu  file header identification (\"z\" before appended data)\n", "\"Z\"", info.headers.size());
     for (unsigned kind = 0; kind < info.kindCounts.size(); ++kind)
         if (info.kindCounts[kind] > 0)
-            std::printf("  %-6s %8ld  %s\n", kindLabel(static_cast<unsigned char>(kind)).c_str(),
-                        info.kindCounts[kind], kindName(static_cast<unsigned char>(kind)));
+            std::printf("  %-6s %8ld  %s\n", kindLabel(static_cast<unsigned char>(kind)).c_str(), info.kindCounts[kind],
+                        kindName(static_cast<unsigned char>(kind)));
 
     std::printf("\nReadings:            %ld\n", info.readings);
     std::printf("Positions:           %ld swath bars in %ld bar sequences, %ld position sentence groups (\"p\")\n",
@@ -185,11 +181,9 @@ void printInfo(const std::string& file, const SurveyFileInfo& info)
 
     if (info.hasExtent) {
         const MapExtent& e = info.extent;
-        std::printf("Extent:              E %s .. %s, N %s .. %s (%s x %s map units)\n",
-                    real(e.minEasting, 3).c_str(), real(e.maxEasting, 3).c_str(),
-                    real(e.minNorthing, 3).c_str(), real(e.maxNorthing, 3).c_str(),
-                    real(e.maxEasting - e.minEasting, 3).c_str(),
-                    real(e.maxNorthing - e.minNorthing, 3).c_str());
+        std::printf("Extent:              E %s .. %s, N %s .. %s (%s x %s map units)\n", real(e.minEasting, 3).c_str(),
+                    real(e.maxEasting, 3).c_str(), real(e.minNorthing, 3).c_str(), real(e.maxNorthing, 3).c_str(),
+                    real(e.maxEasting - e.minEasting, 3).c_str(), real(e.maxNorthing - e.minNorthing, 3).c_str());
     } else {
         std::printf("Extent:              no swath bars\n");
     }

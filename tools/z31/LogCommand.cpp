@@ -159,9 +159,9 @@ public:
         if (gpsInput_) {
             const GpsFix& fix = run_.fix();
             line += "  positions " + std::to_string(run_.track().gpsPositionCount);
-            line += run_.validPositionReceived() ? "  fix quality " + std::to_string(fix.quality) +
-                                                       (fix.valid ? "" : " (invalid)")
-                                                 : std::string("  no fix yet");
+            line += run_.validPositionReceived()
+                        ? "  fix quality " + std::to_string(fix.quality) + (fix.valid ? "" : " (invalid)")
+                        : std::string("  no fix yet");
         }
         const fs::path& path = run_.dataFile().path();
         std::error_code error;
@@ -193,8 +193,7 @@ private:
         QCoreApplication::processEvents();
 
         now = Clock::now();
-        if (run_.supervisionTimerPeriod() > 0 && now >= nextTimer_ &&
-            view_.timerGeneration() == timerGeneration_) {
+        if (run_.supervisionTimerPeriod() > 0 && now >= nextTimer_ && view_.timerGeneration() == timerGeneration_) {
             run_.onSupervisionTimer();
             nextTimer_ += std::chrono::milliseconds(run_.supervisionTimerPeriod());
             if (nextTimer_ <= now) // fell behind: no burst of late ticks
@@ -276,8 +275,10 @@ int logCommand(int argc, char** argv)
             path += "." + dialogExtension(cfg);
         std::error_code statError;
         if (fs::exists(fs::symlink_status(path, statError))) {
-            std::fprintf(stderr, "z31 log: the run could not start: %s exists; it is left untouched (--append "
-                                 "continues it after the append checks)\n", path.string().c_str());
+            std::fprintf(stderr,
+                         "z31 log: the run could not start: %s exists; it is left untouched (--append "
+                         "continues it after the append checks)\n",
+                         path.string().c_str());
             return EXIT_NOT_STARTED;
         }
     }
@@ -331,8 +332,8 @@ int logCommand(int argc, char** argv)
     if (cfg.gpsInput && !run.track().firstFixDone) {
         std::printf("z31 log: waiting for the first GPS fix (up to %g s)\n", options.fixWait);
         std::fflush(stdout);
-        const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                 std::chrono::duration<double>(options.fixWait));
+        const auto deadline =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.fixWait));
         if (!loop.runUntil([&] { return run.track().firstFixDone; }, deadline)) {
             if (stopSignal.load() != 0)
                 return notStarted(interrupted());
@@ -369,15 +370,17 @@ int logCommand(int argc, char** argv)
 
     std::optional<Clock::time_point> end;
     if (options.duration)
-        end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*options.duration));
+        end = Clock::now() +
+              std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*options.duration));
     loop.runUntil([&] { return !run.status().logging() || run.status().dataFileFailed; }, end);
 
     const fs::path path = run.dataFile().path();
     if (run.status().dataFileFailed) {
         loop.printStatus();
         run.exitLogging(1);
-        std::fprintf(stderr, "z31 log: recording stopped: the data file refused a write; what was written before "
-                             "is intact\n");
+        std::fprintf(stderr,
+                     "z31 log: recording stopped: the data file refused a write; what was written before "
+                     "is intact\n");
         return EXIT_WRITE_FAILED;
     }
     if (stopSignal.load() != 0)

@@ -12,8 +12,8 @@ struct LogOptions {
     std::optional<double> duration;   // seconds of logging; none: until SIGINT or SIGTERM
     std::optional<int> instrumentCom; // COM numbers; none: the settings
     std::optional<int> gpsCom;
-    std::optional<int> kind;          // NMEA data kind 0..8; none: the settings
-    double fixWait = 60.0;            // seconds to wait for the first GPS fix before the file is made
+    std::optional<int> kind;               // NMEA data kind 0..8; none: the settings
+    double fixWait = 60.0;                 // seconds to wait for the first GPS fix before the file is made
     std::optional<std::string> latencyLog; // write time of every reading record
     bool sound = true;
     bool help = false;

@@ -310,9 +310,9 @@ int replayCapture(const SurveyConfig& cfg, const NmeaOptions& options, RunMode r
 
     const int baud = options.baud.value_or(DEFAULT_BAUD);
     Replay replay(cfg, runMode, baud, printer);
-    printer.printHeader(runMode == RunMode::Manual ? "every position handed on (--all)"
-                                               : "910 ms rule on the bytes' times at " + std::to_string(baud) +
-                                                     " baud");
+    printer.printHeader(runMode == RunMode::Manual
+                            ? "every position handed on (--all)"
+                            : "910 ms rule on the bytes' times at " + std::to_string(baud) + " baud");
     char buffer[65536];
     bool failed = false;
     for (;;) {
@@ -370,8 +370,10 @@ int nmeaCommand(int argc, char** argv)
     if (options.baud) {
         const std::optional<int> index = gpsBaudIndexOf(cfg, *options.baud);
         if (!index) {
-            std::fprintf(stderr, "z31 nmea: --baud %d: the GPS port offers 4800, 9600, 19200, 38400, 57600 "
-                                 "and 115200 baud\n", *options.baud);
+            std::fprintf(stderr,
+                         "z31 nmea: --baud %d: the GPS port offers 4800, 9600, 19200, 38400, 57600 "
+                         "and 115200 baud\n",
+                         *options.baud);
             return 2;
         }
         cfg.gpsBaudIndex = *index;

@@ -78,16 +78,15 @@ int runLiveNmea(const SurveyConfig& cfg, RunMode runMode, std::optional<double> 
     CountingPort port(serial);
 
     const SerialLineSettings line = gpsLineSettings(cfg);
-    const std::string how = "live from COM" + std::to_string(cfg.gpsPort + 1) + " at " +
-                            std::to_string(line.baudRate) + " baud, " +
-                            (runMode == RunMode::Manual ? "every position handed on (--all)"
-                                                    : "910 ms rule on the bytes' arrival times");
+    const std::string how =
+        "live from COM" + std::to_string(cfg.gpsPort + 1) + " at " + std::to_string(line.baudRate) + " baud, " +
+        (runMode == RunMode::Manual ? "every position handed on (--all)" : "910 ms rule on the bytes' arrival times");
     printer.printHeader(how);
 
     GpsLink link;
     const std::atomic<RunMode> mode{runMode};
-    NmeaReaderThread reader(link, mode, NmeaReaderSettings::fromConfig(cfg), printer.hooks(), port,
-                            systemTicks(), NmeaReaderThread::gpsPortOpener(cfg, reporter));
+    NmeaReaderThread reader(link, mode, NmeaReaderSettings::fromConfig(cfg), printer.hooks(), port, systemTicks(),
+                            NmeaReaderThread::gpsPortOpener(cfg, reporter));
     reader.start();
 
     using Clock = std::chrono::steady_clock;

@@ -96,11 +96,11 @@ void NmeaPrinter::printHeader(const std::string& how) const
 {
     const NmeaFormat& f = decoder_.format();
     std::printf("# z31 nmea: kind %d %s, checksums %s, map units %s, %s\n", f.kind, f.name.c_str(),
-                f.verifyChecksum ? "verified" : "not verified", unitSuffix(unitOfMapUnits(cfg_.mapUnits)),
-                how.c_str());
-    std::printf("time,status,reason,valid,latitude,longitude,northing,easting,units,zone,satellites,quality,"
-                "dilution,mask,latitude_field,longitude_field%s\n",
-                slamColumns_ ? ",slam_confidence,slam_r,slam_p,slam_y" : "");
+                f.verifyChecksum ? "verified" : "not verified", unitSuffix(unitOfMapUnits(cfg_.mapUnits)), how.c_str());
+    std::printf(
+        "time,status,reason,valid,latitude,longitude,northing,easting,units,zone,satellites,quality,"
+        "dilution,mask,latitude_field,longitude_field%s\n",
+        slamColumns_ ? ",slam_confidence,slam_r,slam_p,slam_y" : "");
     std::fflush(stdout);
 }
 

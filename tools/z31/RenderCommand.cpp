@@ -167,14 +167,16 @@ int renderCommand(int argc, char** argv)
                      writer.errorString().toLocal8Bit().constData());
         return 1;
     }
-    const char* view = picture.colourMapView == 1 ? "conductivity" : picture.colourMapView == 2 ? "inphase" : "positions";
-    std::printf("%s: %d x %d, %s, map size %d, %d bars, %d bands filled, %d bars marked, replay %.3f s, "
-                "%zu tiles held (%.1f MiB), tile range columns %d..%d rows %d..%d\n",
-                options.png.c_str(), picture.image.width(), picture.image.height(), view, picture.mapSize,
-                picture.replay.bars, picture.replay.filledBands, picture.replay.markedBars, picture.replaySeconds,
-                picture.tiles,
-                picture.tileBytes / (1024.0 * 1024.0), picture.tileRange.tileMinColumn,
-                picture.tileRange.tileMaxColumn, picture.tileRange.tileMinRow, picture.tileRange.tileMaxRow);
+    const char* view = picture.colourMapView == 1   ? "conductivity"
+                       : picture.colourMapView == 2 ? "inphase"
+                                                    : "positions";
+    std::printf(
+        "%s: %d x %d, %s, map size %d, %d bars, %d bands filled, %d bars marked, replay %.3f s, "
+        "%zu tiles held (%.1f MiB), tile range columns %d..%d rows %d..%d\n",
+        options.png.c_str(), picture.image.width(), picture.image.height(), view, picture.mapSize, picture.replay.bars,
+        picture.replay.filledBands, picture.replay.markedBars, picture.replaySeconds, picture.tiles,
+        picture.tileBytes / (1024.0 * 1024.0), picture.tileRange.tileMinColumn, picture.tileRange.tileMaxColumn,
+        picture.tileRange.tileMinRow, picture.tileRange.tileMaxRow);
     return 0;
 }
 

@@ -29,8 +29,7 @@ int usage(FILE* out)
 
 std::string colourText(Colour c)
 {
-    return std::to_string(c & 0xFFu) + "," + std::to_string((c >> 8) & 0xFFu) + "," +
-           std::to_string((c >> 16) & 0xFFu);
+    return std::to_string(c & 0xFFu) + "," + std::to_string((c >> 8) & 0xFFu) + "," + std::to_string((c >> 16) & 0xFFu);
 }
 
 void printLine(const SettingsLine& line, SurveyConfig& cfg)
@@ -63,9 +62,10 @@ int reset(const SettingsFile& file)
         std::fprintf(stderr, "z31 settings: could not remove %s\n", file.path().string().c_str());
         return 1;
     }
-    std::printf("Settings reset to default: removed %s\n"
-                "The next start begins from the defaults.\n",
-                file.path().string().c_str());
+    std::printf(
+        "Settings reset to default: removed %s\n"
+        "The next start begins from the defaults.\n",
+        file.path().string().c_str());
     return 0;
 }
 

@@ -4,9 +4,9 @@
 
 #include "SimNmea.h"
 #include "SimOptions.h"
-#include "StopSignals.h"
 #include "SimPty.h"
 #include "SimSession.h"
+#include "StopSignals.h"
 
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
@@ -68,8 +68,10 @@ int simCommand(int argc, char** argv)
     const int instrumentCom = options.instrumentCom.value_or(settings.instrumentPort + 1);
     const int gpsCom = options.gpsCom.value_or(settings.gpsPort + 1);
     if (instrumentCom == gpsCom) {
-        std::fprintf(stderr, "z31 sim: the instrument and the GPS are both on COM%d; choose another with "
-                             "--instrument-port or --gps-port\n", gpsCom);
+        std::fprintf(stderr,
+                     "z31 sim: the instrument and the GPS are both on COM%d; choose another with "
+                     "--instrument-port or --gps-port\n",
+                     gpsCom);
         return 2;
     }
 
@@ -115,8 +117,8 @@ int simCommand(int argc, char** argv)
     // Kinds 0 and 1 both decode GGA; any other pairing leaves the program deaf.
     const bool bothGga = settings.nmeaData <= 1 && settings.nmeaData >= 0 && options.gpsKind <= 1;
     if (settings.nmeaData != options.gpsKind && !bothGga)
-        std::printf("z31 sim: note: the settings select NMEA data kind %d; --gps-kind %d is sent\n",
-                    settings.nmeaData, options.gpsKind);
+        std::printf("z31 sim: note: the settings select NMEA data kind %d; --gps-kind %d is sent\n", settings.nmeaData,
+                    options.gpsKind);
     // The SLAM pseudo-GGA puts other values in the satellites and HDOP places.
     if (options.gpsKind == 7 && settings.nmeaData == 7 && (settings.pseudoGgaSlam != 0) != options.slam)
         std::printf("z31 sim: note: the settings %s the SLAM fields of the pseudo-GGA; this run sends %s\n",
@@ -141,14 +143,13 @@ int simCommand(int argc, char** argv)
     instrumentLink.made = gpsLink.made = false;
     sim::unlinkPort(instrumentLink.link, instrumentLink.target);
     sim::unlinkPort(gpsLink.link, gpsLink.target);
-    std::printf("z31 sim: stopped after %.1f s: %llu frames, %llu GPS epochs (%llu sentences, %llu with a bad "
-                "checksum), %llu garbage bursts, %llu commands answered, %llu unread bytes dropped; links removed\n",
-                totals.seconds, static_cast<unsigned long long>(totals.frames),
-                static_cast<unsigned long long>(totals.epochs), static_cast<unsigned long long>(totals.sentences),
-                static_cast<unsigned long long>(totals.badChecksums),
-                static_cast<unsigned long long>(totals.garbageBursts),
-                static_cast<unsigned long long>(totals.commands),
-                static_cast<unsigned long long>(totals.droppedBytes));
+    std::printf(
+        "z31 sim: stopped after %.1f s: %llu frames, %llu GPS epochs (%llu sentences, %llu with a bad "
+        "checksum), %llu garbage bursts, %llu commands answered, %llu unread bytes dropped; links removed\n",
+        totals.seconds, static_cast<unsigned long long>(totals.frames), static_cast<unsigned long long>(totals.epochs),
+        static_cast<unsigned long long>(totals.sentences), static_cast<unsigned long long>(totals.badChecksums),
+        static_cast<unsigned long long>(totals.garbageBursts), static_cast<unsigned long long>(totals.commands),
+        static_cast<unsigned long long>(totals.droppedBytes));
     std::fflush(stdout);
     return 0;
 }

@@ -33,12 +33,9 @@ double rangeScale(unsigned rangeCode)
 {
     switch (rangeCode & 7u) {
     case 0:
-    case 6:
-        return -0.25;
-    case 4:
-        return -0.025;
-    default:
-        return -0.0025;
+    case 6: return -0.25;
+    case 4: return -0.025;
+    default: return -0.0025;
     }
 }
 

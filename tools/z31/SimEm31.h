@@ -17,9 +17,9 @@ constexpr unsigned STATUS_BATTERY = 0x01;  // the two values are battery levels
 // Range codes. Bit 0 doubles as the battery-frame flag, so a reading on the
 // 10 mS/m range is sent with code 2, not 1: code 1 would turn it into a
 // battery frame. Full scale is 4000 counts on every range.
-constexpr unsigned RANGE_CODE_1000 = 0; // scale -0.25 mS/m per count
-constexpr unsigned RANGE_CODE_100 = 4;  // scale -0.025
-constexpr unsigned RANGE_CODE_10 = 2;   // scale -0.0025
+constexpr unsigned RANGE_CODE_1000 = 0;   // scale -0.25 mS/m per count
+constexpr unsigned RANGE_CODE_100 = 4;    // scale -0.025
+constexpr unsigned RANGE_CODE_10 = 2;     // scale -0.0025
 constexpr double INPHASE_SCALE = -0.0025; // ppt per count, on every range
 
 // The range code whose full scale (4000 counts) holds |conductivity| mS/m.

@@ -7,10 +7,7 @@ namespace z31::sim {
 
 namespace {
 
-double gaussian(double dx, double dy, double sigma)
-{
-    return std::exp(-(dx * dx + dy * dy) / (2.0 * sigma * sigma));
-}
+double gaussian(double dx, double dy, double sigma) { return std::exp(-(dx * dx + dy * dy) / (2.0 * sigma * sigma)); }
 
 // Distance in metres from (x, y) to the segment (x0, y0)-(x1, y1).
 double distanceToSegment(double x, double y, double x0, double y0, double x1, double y1)
@@ -29,8 +26,8 @@ double distanceToSegment(double x, double y, double x0, double y0, double x1, do
 
 FieldValue fieldAt(double east, double north)
 {
-    const double background = 22.0 + 5.0 * std::sin(east / 13.0) + 4.0 * std::cos(north / 9.0)
-                              + 0.2 * std::clamp(north, -10.0, 50.0);
+    const double background =
+        22.0 + 5.0 * std::sin(east / 13.0) + 4.0 * std::cos(north / 9.0) + 0.2 * std::clamp(north, -10.0, 50.0);
     const double conductiveBody = 52.0 * gaussian(east - 12.0, north - 28.0, 4.0);
     const double resistiveLens = -22.0 * gaussian(east - 30.0, north - 12.0, 5.0);
     const double pipeDistance = distanceToSegment(east, north, 0.0, 5.0, 40.0, 35.0);

@@ -164,7 +164,7 @@ SimFix receiverFix(const SimWalker& walker, const Geodetic& origin, double simSe
     // confidence where the receiver loses its fix.
     f.roll = 1.5 * std::sin(t / 5.0);
     f.pitch = 0.8 * std::sin(t / 7.0);
-    f.slamConfidence = f.quality == 4 ? 92 + static_cast<int>(std::lround(4.0 * std::sin(t / 13.0)))
+    f.slamConfidence = f.quality == 4   ? 92 + static_cast<int>(std::lround(4.0 * std::sin(t / 13.0)))
                        : f.quality == 5 ? 40
                                         : 0;
     return f;
@@ -224,10 +224,7 @@ std::string nmeaLongitude(double degrees, char& hemisphere, int decimals)
     return angleText(degrees, 3, decimals);
 }
 
-GridPoint gridPosition(const SimFix& fix)
-{
-    return {GRID_ORIGIN_NORTHING + fix.north, GRID_ORIGIN_EASTING + fix.east};
-}
+GridPoint gridPosition(const SimFix& fix) { return {GRID_ORIGIN_NORTHING + fix.north, GRID_ORIGIN_EASTING + fix.east}; }
 
 std::string ggaBody(const SimFix& fix)
 {

@@ -20,17 +20,17 @@ struct Silence {
 struct SimOptions {
     std::optional<int> instrumentCom; // COM number, e.g. 4; default from the settings
     std::optional<int> gpsCom;
-    bool vertical = true;             // dipole
-    double gpsRate = 1.0;             // epochs per second, 0 < rate <= 20
-    int gpsKind = 0;                  // NMEA data kind ("GGA/GSA")
-    bool slam = false;                // kind 7: pseudo-GGA with the SLAM fields
-    bool rtsFeet = false;             // kind 7: grid values in international feet
+    bool vertical = true;               // dipole
+    double gpsRate = 1.0;               // epochs per second, 0 < rate <= 20
+    int gpsKind = 0;                    // NMEA data kind ("GGA/GSA")
+    bool slam = false;                  // kind 7: pseudo-GGA with the SLAM fields
+    bool rtsFeet = false;               // kind 7: grid values in international feet
     Geodetic origin{45.3876, -75.6960}; // a field on the edge of a city: plausible, northern and western
     std::vector<Silence> em31Silences;
     std::vector<Silence> gpsSilences;
-    double badChecksumPercent = 0.0;  // share of sentences sent with a wrong checksum
-    double garbagePercent = 0.0;      // share of frames/sentences preceded by random bytes
-    std::optional<double> duration;   // seconds; none: until stopped
+    double badChecksumPercent = 0.0; // share of sentences sent with a wrong checksum
+    double garbagePercent = 0.0;     // share of frames/sentences preceded by random bytes
+    std::optional<double> duration;  // seconds; none: until stopped
     std::optional<std::uint64_t> seed;
     // "<steady clock ms> <frame>" for each frame as its carriage return goes
     // out, in the clock of the program's ticks; empty: no log.

@@ -15,10 +15,7 @@ namespace z31::sim {
 
 namespace {
 
-std::string sysError(const char* what)
-{
-    return std::string(what) + ": " + std::strerror(errno);
-}
+std::string sysError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 bool setNonBlocking(int fd)
 {
@@ -172,8 +169,8 @@ bool linkPort(const fs::path& link, const std::string& target, std::string& erro
         const bool dangling = !fs::exists(link, ec);
         const bool pty = old.string().rfind("/dev/pts/", 0) == 0;
         if (!dangling && !pty) {
-            error = link.string() + " links to " + old.string()
-                    + ", a device that is not a simulator port; it is left alone";
+            error = link.string() + " links to " + old.string() +
+                    ", a device that is not a simulator port; it is left alone";
             return false;
         }
     }

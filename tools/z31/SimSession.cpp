@@ -86,15 +86,9 @@ SimSession::Clock::time_point SimSession::epochDeadline(std::uint64_t index) con
     return start_ + nanoseconds(static_cast<long long>(std::llround(epochSeconds(index) * 1e9)));
 }
 
-double SimSession::epochSeconds(std::uint64_t index) const
-{
-    return epochOffset_ + double(index) / options_.gpsRate;
-}
+double SimSession::epochSeconds(std::uint64_t index) const { return epochOffset_ + double(index) / options_.gpsRate; }
 
-double SimSession::secondsAt(Clock::time_point t) const
-{
-    return duration_cast<nanoseconds>(t - start_).count() / 1e9;
-}
+double SimSession::secondsAt(Clock::time_point t) const { return duration_cast<nanoseconds>(t - start_).count() / 1e9; }
 
 bool SimSession::chance(double percent)
 {

@@ -18,13 +18,13 @@
 namespace z31::sim {
 
 struct SimTotals {
-    std::uint64_t frames = 0;         // instrument frames sent (battery frames included)
-    std::uint64_t epochs = 0;         // GPS epochs sent
+    std::uint64_t frames = 0; // instrument frames sent (battery frames included)
+    std::uint64_t epochs = 0; // GPS epochs sent
     std::uint64_t sentences = 0;
-    std::uint64_t badChecksums = 0;   // sentences sent with a wrong checksum
+    std::uint64_t badChecksums = 0; // sentences sent with a wrong checksum
     std::uint64_t garbageBursts = 0;
-    std::uint64_t commands = 0;       // two-character commands answered
-    std::uint64_t droppedBytes = 0;   // output nobody read, dropped
+    std::uint64_t commands = 0;     // two-character commands answered
+    std::uint64_t droppedBytes = 0; // output nobody read, dropped
     double seconds = 0.0;
 };
 
@@ -66,7 +66,7 @@ private:
     CommandListener listener_;
     std::mt19937_64 rng_;
     Clock::time_point start_;
-    double utcStart_ = 0.0;   // seconds past midnight UTC at the start
+    double utcStart_ = 0.0;    // seconds past midnight UTC at the start
     double epochOffset_ = 0.0; // seconds from the start to the first GPS epoch
     SimTotals totals_;
     std::FILE* frameLog_ = nullptr;

@@ -7,11 +7,11 @@ namespace z31::sim {
 // A point of the walk in local metres from the survey origin (east, north),
 // with where it lies on the survey pattern.
 struct WalkPoint {
-    double east = 0.0;     // metres east of the origin
-    double north = 0.0;    // metres north of the origin
-    double heading = 0.0;  // degrees clockwise from north, direction of travel
-    long line = 0;         // survey line number, 0 first
-    bool turning = false;  // between two lines
+    double east = 0.0;      // metres east of the origin
+    double north = 0.0;     // metres north of the origin
+    double heading = 0.0;   // degrees clockwise from north, direction of travel
+    long line = 0;          // survey line number, 0 first
+    bool turning = false;   // between two lines
     double alongLine = 0.0; // metres walked on the current line (or turn)
 };
 

@@ -10,11 +10,11 @@ sigset_t installStopSignalHandlers(void (*handler)(int))
     sigset_t installed;
     sigemptyset(&installed);
     for (int s : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction old{};
+        struct sigaction old {};
         sigaction(s, nullptr, &old);
         if (s == SIGHUP && old.sa_handler == SIG_IGN)
             continue;
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = handler;
         sigemptyset(&action.sa_mask);
         sigaction(s, &action, nullptr);

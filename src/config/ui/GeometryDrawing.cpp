@@ -22,10 +22,7 @@ const QColor CONSOLE_FILL(150, 160, 175);
 const QColor ANTENNA_FILL(0, 0, 255);
 const QColor OFFSET_LINE(110, 110, 110);
 
-QPointF at(GeometryPoint p)
-{
-    return {p.x + 0.5, p.y + 0.5};
-}
+QPointF at(GeometryPoint p) { return {p.x + 0.5, p.y + 0.5}; }
 
 // A one-pixel outline sits on pixel centres so it stays crisp with antialiasing.
 QRectF outlineRect(int x, int y, int w, int h)
@@ -116,10 +113,7 @@ void drawArrow(QPainter& p, const InstrumentGeometryLayout& g)
     p.drawPolygon(head);
 }
 
-QFont labelFont(const QRect& box)
-{
-    return programFont(std::clamp(box.height() / 14, 11, 15), 400);
-}
+QFont labelFont(const QRect& box) { return programFont(std::clamp(box.height() / 14, 11, 15), 400); }
 
 } // namespace
 

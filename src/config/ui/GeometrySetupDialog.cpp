@@ -137,8 +137,8 @@ bool GeometrySetupDialog::eventFilter(QObject* watched, QEvent* event)
     if (it != units_.end() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const int step = (key == Qt::Key_Down || key == Qt::Key_Right) ? 1
-                         : (key == Qt::Key_Up || key == Qt::Key_Left) ? -1
-                                                                      : 0;
+                         : (key == Qt::Key_Up || key == Qt::Key_Left)  ? -1
+                                                                       : 0;
         if (step != 0) {
             const int n = static_cast<int>(units_.size());
             QRadioButton* to = units_[(static_cast<int>(it - units_.begin()) + step + n) % n];

@@ -67,9 +67,8 @@ SurveySetupDialog::SurveySetupDialog(QWidget* parent, SurveyConfig& cfg, Setting
     columns->addLayout(left);
     columns->addLayout(right);
 
-    QWidget* order[] = {startStation_, stationIncrement_, readingsPerSecond_, component_, dipoleMode_,
-                        surveyLine_,   lineIncrement_,    lineSequence_,      lineDirection_, okButton(),
-                        cancelButton()};
+    QWidget* order[] = {startStation_,  stationIncrement_, readingsPerSecond_, component_, dipoleMode_,   surveyLine_,
+                        lineIncrement_, lineSequence_,     lineDirection_,     okButton(), cancelButton()};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     startStation_->setFocus();

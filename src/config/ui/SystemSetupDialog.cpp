@@ -73,8 +73,8 @@ SystemSetupDialog::SystemSetupDialog(QWidget* parent, SurveyConfig& cfg, Setting
         grid->setColumnMinimumWidth(1, 24);
         grid->addLayout(right, 0, 2);
     }
-    for (QComboBox* list : {instrumentEnabled_, em31Type_, instrumentPort_, gpsPort_, pauseKey_, speedUnits_,
-                            coordinateDisplay_})
+    for (QComboBox* list :
+         {instrumentEnabled_, em31Type_, instrumentPort_, gpsPort_, pauseKey_, speedUnits_, coordinateDisplay_})
         list->setMinimumWidth(140);
 
     QHBoxLayout* buttons = okCancelRow({okButton(), cancelButton()}, 12, !narrow);
@@ -88,7 +88,7 @@ SystemSetupDialog::SystemSetupDialog(QWidget* parent, SurveyConfig& cfg, Setting
     column->addSpacing(10);
     column->addLayout(buttons);
 
-    QWidget* order[] = {instrumentEnabled_, em31Type_, instrumentPort_, gpsPort_, pauseKey_, speedUnits_,
+    QWidget* order[] = {instrumentEnabled_, em31Type_,   instrumentPort_,  gpsPort_,   pauseKey_,     speedUnits_,
                         coordinateDisplay_, audioTicks_, disconnectAlarm_, okButton(), cancelButton()};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -17,7 +17,6 @@
 
 namespace z31 {
 
-
 GpsMaskDialog::GpsMaskDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings)
     : QDialog(parent), cfg_(cfg), settings_(settings)
 {

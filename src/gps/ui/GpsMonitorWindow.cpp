@@ -103,8 +103,8 @@ bool GpsMonitorWindow::openMonitor()
         if (OpenGpsPort(*port_, cfg_, report) != 1)
             return false;
         reader_ = std::make_unique<GpsMonitorReader>(*port_, clock_, [this](std::string line) {
-            QMetaObject::invokeMethod(this, [this, line = std::move(line)] { appendLine(line); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, line = std::move(line)] { appendLine(line); }, Qt::QueuedConnection);
         });
         reader_->start();
     }
@@ -149,7 +149,8 @@ void GpsMonitorWindow::layOut()
     list_->setGeometry(10, 10, std::max(0, w - 30), std::max(0, h - 140));
     // The box starts at 190, right of its label; where the label's font is
     // wider than the one it was laid out for, the box gives way to it.
-    const int labelRight = 10 + QFontMetrics(programFont(20, 200)).horizontalAdvance(QString::fromLatin1(COMMAND_LABEL));
+    const int labelRight =
+        10 + QFontMetrics(programFont(20, 200)).horizontalAdvance(QString::fromLatin1(COMMAND_LABEL));
     const int boxX = std::max(190, labelRight + 8);
     commandBox_->setGeometry(boxX, h - 122, std::max(0, w - 20 - boxX), 28);
     const int xs[GpsMonitorButtons::BUTTON_COUNT] = {w / 2 - 274, w / 2 - 274, w / 2 - 90, w / 2 + 94};

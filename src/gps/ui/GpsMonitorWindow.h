@@ -34,8 +34,8 @@ class GpsMonitorWindow : public QWidget {
 public:
     // largeButtonFont: the 28/600 button font (portrait, or a main window
     // wider than 1024 pixels), else 24/600. `clock` must outlive the window.
-    GpsMonitorWindow(QWidget* parent, SurveyConfig& cfg, std::unique_ptr<SerialPort> port,
-                     bool largeButtonFont = true, const TickSource& clock = systemTicks());
+    GpsMonitorWindow(QWidget* parent, SurveyConfig& cfg, std::unique_ptr<SerialPort> port, bool largeButtonFont = true,
+                     const TickSource& clock = systemTicks());
     ~GpsMonitorWindow() override;
 
     // The main menu's GPS Monitoring command, port side: with GPS input

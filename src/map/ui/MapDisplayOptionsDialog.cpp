@@ -179,7 +179,8 @@ void MapDisplayOptionsDialog::arrange(bool narrow)
     gridGrid->addWidget(makeLabel(gridBox, QStringLiteral("deg")), 3, 2);
     gridInterval_->setFixedWidth(80);
     linesAngle_->setFixedWidth(80);
-    intervalLabel_->setMinimumWidth(intervalLabel_->fontMetrics().horizontalAdvance(QStringLiteral("Lines Interval:")) + 4);
+    intervalLabel_->setMinimumWidth(intervalLabel_->fontMetrics().horizontalAdvance(QStringLiteral("Lines Interval:")) +
+                                    4);
     intervalUnit_->setMinimumWidth(intervalUnit_->fontMetrics().horizontalAdvance(QStringLiteral("feet")) + 4);
 
     // Cursor and position marks: two rows of three sizes each.
@@ -254,10 +255,21 @@ void MapDisplayOptionsDialog::arrange(bool narrow)
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     // Tab order follows the reading order of the arrangement.
-    QWidget* order[] = {mapUnits_, mapSize_, mapSwath_, basicGrid_, parallelLines_, gridInterval_, linesAngle_,
-                        cursorSizes_[0], positionSizes_[0], cursorColour_, positionColour_,
+    QWidget* order[] = {mapUnits_,
+                        mapSize_,
+                        mapSwath_,
+                        basicGrid_,
+                        parallelLines_,
+                        gridInterval_,
+                        linesAngle_,
+                        cursorSizes_[0],
+                        positionSizes_[0],
+                        cursorColour_,
+                        positionColour_,
                         narrow ? static_cast<QWidget*>(preview_) : colourMapView_,
-                        narrow ? static_cast<QWidget*>(colourMapView_) : preview_, ok_, cancel_};
+                        narrow ? static_cast<QWidget*>(colourMapView_) : preview_,
+                        ok_,
+                        cancel_};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -268,7 +280,7 @@ void MapDisplayOptionsDialog::fillControls(bool runOpen)
     mapUnits_->setEnabled(!runOpen);
     mapSize_->setText(programText(mapSizeText(cfg_.mapSize)));
     mapSwath_->setCurrentIndex(cfg_.mapSwathIndex >= 0 && cfg_.mapSwathIndex < mapSwath_->count() ? cfg_.mapSwathIndex
-                                                                                                   : -1);
+                                                                                                  : -1);
     mapSwath_->setEnabled(!runOpen);
 
     // The radios, lists and edits are filled before their live handling can
@@ -281,8 +293,9 @@ void MapDisplayOptionsDialog::fillControls(bool runOpen)
         cursorSizes_[cfg_.cursorSize]->setChecked(true);
     if (cfg_.positionSize >= 0 && cfg_.positionSize < 6)
         positionSizes_[cfg_.positionSize]->setChecked(true);
-    colourMapView_->setCurrentIndex(
-        cfg_.colourMapView >= 0 && cfg_.colourMapView < colourMapView_->count() ? cfg_.colourMapView : -1);
+    colourMapView_->setCurrentIndex(cfg_.colourMapView >= 0 && cfg_.colourMapView < colourMapView_->count()
+                                        ? cfg_.colourMapView
+                                        : -1);
     updateUnitWords();
     updateGridControls();
 }

@@ -15,10 +15,13 @@
 
 namespace z31 {
 
-
 ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings,
                                            ColourPicker& picker, CustomColours& keptCustomColours)
-    : QDialog(parent), cfg_(cfg), settings_(settings), picker_(picker), custom_(keptCustomColours),
+    : QDialog(parent),
+      cfg_(cfg),
+      settings_(settings),
+      picker_(picker),
+      custom_(keptCustomColours),
       kept_(takeProfileDisplaySnapshot(cfg))
 {
     setObjectName(QStringLiteral("DISPLAYSETUP31"));

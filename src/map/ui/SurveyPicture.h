@@ -42,10 +42,10 @@ struct SurveyPicture {
     int mapSize = 0;
     int colourMapView = 0;
     ReplayResult replay;
-    TileRange tileRange;               // every tile the track asked for
-    std::size_t tiles = 0;             // tiles held at the end
-    std::size_t tileBytes = 0;         // their pixel memory
-    double replaySeconds = 0.0;        // the replay with its painting, wall clock
+    TileRange tileRange;        // every tile the track asked for
+    std::size_t tiles = 0;      // tiles held at the end
+    std::size_t tileBytes = 0;  // their pixel memory
+    double replaySeconds = 0.0; // the replay with its painting, wall clock
 };
 
 // The picture's size for a map window of side `windowWidth`.

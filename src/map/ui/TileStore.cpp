@@ -16,10 +16,7 @@ constexpr int MAP_TEXT_WEIGHT = 600;
 
 } // namespace
 
-TileStore::TileStore(MapView& map, const SurveyConfig& config) : map_(map), config_(config)
-{
-    windowResized();
-}
+TileStore::TileStore(MapView& map, const SurveyConfig& config) : map_(map), config_(config) { windowResized(); }
 
 void TileStore::windowResized()
 {
@@ -108,8 +105,7 @@ void TileStore::showWaitingForFix()
     const QFont font = gdiFont(MAP_TEXT_HEIGHT, MAP_TEXT_WEIGHT);
     const QString text = QString::fromLatin1(WAITING_FOR_FIX_TEXT);
     const MapTextAnchor at = mapTextAnchor(map_.tileWidth(), map_.tileHeight());
-    GdiPainter(window_).text(at.x - GdiPainter::textWidth(text, font) / 2, at.y, text, font,
-                             qtColour(MAP_TEXT_GREY));
+    GdiPainter(window_).text(at.x - GdiPainter::textWidth(text, font) / 2, at.y, text, font, qtColour(MAP_TEXT_GREY));
 }
 
 void TileStore::showPleaseWait(bool mapVisible)
@@ -120,8 +116,7 @@ void TileStore::showPleaseWait(bool mapVisible)
     const QFont font = gdiFont(MAP_TEXT_HEIGHT, MAP_TEXT_WEIGHT);
     const QString text = QString::fromLatin1(PLEASE_WAIT_TEXT);
     const MapTextAnchor at = mapTextAnchor(map_.tileWidth(), map_.tileHeight());
-    GdiPainter(window_).text(at.x - GdiPainter::textWidth(text, font) / 2, at.y, text, font,
-                             qtColour(MAP_TEXT_GREY));
+    GdiPainter(window_).text(at.x - GdiPainter::textWidth(text, font) / 2, at.y, text, font, qtColour(MAP_TEXT_GREY));
 }
 
 void TileStore::stepBusyMarker()
@@ -147,8 +142,8 @@ void TileStore::drawLine(GdiPainter& painter, const TileLine& line) const
 {
     switch (line.pen) {
     case MarkPen::ColourClass:
-        painter.setPen(qtColour(COLOUR_RAMP[static_cast<std::size_t>(std::clamp(line.colourClass, 0, LAST_COLOUR_CLASS))]),
-                       2);
+        painter.setPen(
+            qtColour(COLOUR_RAMP[static_cast<std::size_t>(std::clamp(line.colourClass, 0, LAST_COLOUR_CLASS))]), 2);
         break;
     case MarkPen::Position1: painter.setPen(qtColour(config_.positionColour), 1); break;
     case MarkPen::Position2: painter.setPen(qtColour(config_.positionColour), 2); break;

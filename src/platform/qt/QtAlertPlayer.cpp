@@ -93,8 +93,8 @@ void QtAlertPlayer::createEffectsWhenOutputExists()
         return;
     for (const std::string& name : clipNames_) {
         auto* effect = new QSoundEffect(this);
-        effect->setSource(QUrl(QStringLiteral("qrc") + SOUND_FOLDER + QLatin1Char('/') +
-                               QString::fromStdString(name) + QStringLiteral(".wav")));
+        effect->setSource(QUrl(QStringLiteral("qrc") + SOUND_FOLDER + QLatin1Char('/') + QString::fromStdString(name) +
+                               QStringLiteral(".wav")));
         loaded_.emplace_back(name, effect);
     }
 #endif

@@ -78,10 +78,7 @@ QSerialPort::Parity parity(Parity p)
 
 } // namespace
 
-QtSerialPort::QtSerialPort()
-{
-    startIoThread();
-}
+QtSerialPort::QtSerialPort() { startIoThread(); }
 
 QtSerialPort::~QtSerialPort()
 {
@@ -124,7 +121,8 @@ void QtSerialPort::runInIoThread(const std::function<void()>& job)
         job();
         return;
     }
-    QMetaObject::invokeMethod(context_, [&job] { job(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        context_, [&job] { job(); }, Qt::BlockingQueuedConnection);
 }
 
 int QtSerialPort::open(int comIndex, const SerialLineSettings& settings)
@@ -221,8 +219,7 @@ ReadResult QtSerialPort::readByte(std::uint8_t& byte)
     std::unique_lock lock(mutex_);
     if (!open_)
         return ReadResult::Closed;
-    arrived_.wait_for(lock, std::chrono::milliseconds(readTimeoutMs_),
-                      [this] { return !open_ || !input_.empty(); });
+    arrived_.wait_for(lock, std::chrono::milliseconds(readTimeoutMs_), [this] { return !open_ || !input_.empty(); });
     if (!open_)
         return ReadResult::Closed;
     if (input_.empty())
@@ -245,8 +242,8 @@ bool QtSerialPort::write(const void* data, std::size_t size)
         const auto n = static_cast<qint64>(size);
         if (port_->write(static_cast<const char*>(data), n) != n)
             return;
-        const int timeoutMs = static_cast<int>(std::min<std::size_t>(size, 100000)) * WRITE_TIMEOUT_PER_BYTE_MS
-                              + WRITE_TIMEOUT_CONSTANT_MS;
+        const int timeoutMs = static_cast<int>(std::min<std::size_t>(size, 100000)) * WRITE_TIMEOUT_PER_BYTE_MS +
+                              WRITE_TIMEOUT_CONSTANT_MS;
         ok = port_->waitForBytesWritten(timeoutMs) || port_->bytesToWrite() == 0;
     });
     return ok;

@@ -62,13 +62,13 @@ private:
     void drainInput();
     void closeInIoThread();
 
-    std::mutex threadMutex_;      // guards the start of the I/O thread
+    std::mutex threadMutex_; // guards the start of the I/O thread
     std::unique_ptr<QThread> ioThread_;
     QObject* context_ = nullptr;  // lives in ioThread_, deleted when it finishes
     QSerialPort* port_ = nullptr; // I/O thread only
     std::string device_;          // I/O thread only: the device claimed while open
 
-    mutable std::mutex mutex_;    // guards everything below
+    mutable std::mutex mutex_; // guards everything below
     std::condition_variable arrived_;
     std::deque<std::uint8_t> input_;
     std::size_t inputLimit_ = 0;

@@ -259,10 +259,7 @@ void GdiPainter::text(int x, int y, const QString& text, const QFont& font, QRgb
     painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()), text);
 }
 
-int GdiPainter::textWidth(const QString& text, const QFont& font)
-{
-    return QFontMetrics(font).horizontalAdvance(text);
-}
+int GdiPainter::textWidth(const QString& text, const QFont& font) { return QFontMetrics(font).horizontalAdvance(text); }
 
 void copyImage(QImage& dst, int x, int y, const QImage& src)
 {

@@ -27,10 +27,7 @@
 namespace z31 {
 
 // A colour in the Windows layout (red in the low byte) as a Qt pixel.
-constexpr QRgb qtColour(Colour c)
-{
-    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
+constexpr QRgb qtColour(Colour c) { return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
 
 inline constexpr QRgb GDI_WHITE = 0xFFFFFFFFu;
 inline constexpr QRgb GDI_BLACK = 0xFF000000u;

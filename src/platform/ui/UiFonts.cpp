@@ -11,8 +11,7 @@ QFont programFont(int pixelHeight, int weight, bool italic)
     static const bool substituted = [] {
         // Liberation Sans shares the metrics of the Windows sans-serif faces;
         // DejaVu Sans is on almost every Linux machine as a last resort.
-        QFont::insertSubstitutions(UI_FONT_FAMILY, {QStringLiteral("Liberation Sans"),
-                                                    QStringLiteral("Arial"),
+        QFont::insertSubstitutions(UI_FONT_FAMILY, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                                                     QStringLiteral("DejaVu Sans")});
         return true;
     }();
