@@ -175,7 +175,9 @@ LoggingWindowLayout portrait(const LoggingLayoutInput& in)
 
 LoggingWindowLayout loggingWindowLayout(const LoggingLayoutInput& in)
 {
-    return in.portrait ? portrait(in) : landscape(in);
+    LoggingWindowLayout l = in.portrait ? portrait(in) : landscape(in);
+    l.buttonFontHeight = in.width > 1100 || in.height > 1100 ? 28 : 18;
+    return l;
 }
 
 } // namespace z31

@@ -63,6 +63,8 @@ struct LoggingWindowLayout {
     // Colour steps handed to the colour scales: the bars' height in the GPS
     // layout, the curve's without it.
     int colourSteps = 0;
+    // Every button's font: 28 pixels when either side exceeds 1100, else 18.
+    int buttonFontHeight = 18;
 };
 
 LoggingWindowLayout loggingWindowLayout(const LoggingLayoutInput& in);

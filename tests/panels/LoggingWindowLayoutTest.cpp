@@ -40,6 +40,7 @@ TEST(LoggingWindowLayout, LargeLandscapeWithGps)
     EXPECT_TRUE(l.mapButtons[MAP_ENTER_REVIEW].shown);
     EXPECT_FALSE(l.mapButtons[MAP_EXIT_REVIEW].shown);
     EXPECT_FALSE(l.mapButtons[MAP_ZOOM_IN].shown);
+    EXPECT_EQ(l.buttonFontHeight, 28);
 }
 
 TEST(LoggingWindowLayout, ButtonBlockTakesAThirdOfTheCurveUpTo800AndHalfAbove)
@@ -50,6 +51,7 @@ TEST(LoggingWindowLayout, ButtonBlockTakesAThirdOfTheCurveUpTo800AndHalfAbove)
         const int extra = l.pause.width - 110 + 2; // PAUSE covers the block, 110 + E - 2 wide
         EXPECT_EQ(extra, l.curve.rect.width / (w <= 800 ? 3 : 2)) << "curve width " << l.curve.rect.width;
         EXPECT_EQ(l.pause.x, w - 20 - 110 - extra);
+        EXPECT_EQ(l.buttonFontHeight, 18);
     }
 }
 
