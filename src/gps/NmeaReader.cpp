@@ -197,36 +197,24 @@ void NmeaReader::route(std::string_view line, bool verified)
     if (position)
         positionSentences_.bump();
 
-    if (manual()) {
-        // Manual stations: every fix goes to the UI.
-        if (position) {
-            link_.lastPositionTick.store(link_.sentenceTick.load());
-            report(line, role, verified, true);
-            handPositionOn(line);
-        } else {
-            report(line, role, verified, false);
-            if (dop) {
-                dopHandedOn_.bump();
-                if (hooks_.dopHandler)
-                    hooks_.dopHandler(std::string(line));
-            }
-        }
-        return;
-    }
-
+    // Manual stations hand every fix and dilution on; otherwise positions
+    // closer than MIN_POSITION_INTERVAL_MS are kept back and only a checked
+    // dilution goes on.
+    bool handOn = false;
+    bool dopOn = false;
     if (position) {
         const Tick tick = link_.sentenceTick.load();
-        const bool handOn =
-            tickDistance(tick, link_.lastPositionTick.load()) > static_cast<std::uint32_t>(MIN_POSITION_INTERVAL_MS);
+        handOn = manual() || tickDistance(tick, link_.lastPositionTick.load()) >
+                                 static_cast<std::uint32_t>(MIN_POSITION_INTERVAL_MS);
         if (handOn)
             link_.lastPositionTick.store(tick);
-        report(line, role, verified, handOn);
-        if (handOn)
-            handPositionOn(line);
-        return;
+    } else {
+        dopOn = dop && (manual() || verified);
     }
-    report(line, role, verified, false);
-    if (verified && dop) {
+    report(line, role, verified, handOn);
+    if (handOn)
+        handPositionOn(line);
+    if (dopOn) {
         dopHandedOn_.bump();
         if (hooks_.dopHandler)
             hooks_.dopHandler(std::string(line));

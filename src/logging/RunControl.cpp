@@ -254,7 +254,7 @@ StartStatus RunControl::finishStart()
         setTimer(TIMER_PERIOD_MS);
 
     const RunScreen screen = screenFor(RunState::Monitoring);
-    view_.showMainButtons(screen.mainButtonsShown);
+    view_.showMainButtons(screen.mainButtonsShown());
     view_.showButtonSet(screen.buttons, screen.defaultButton);
     // With GPS the first fix of the run enables these (the track does it):
     // nothing that needs a position can be chosen before one arrived.
@@ -271,7 +271,7 @@ StartStatus RunControl::finishStart()
     em31_.setLastFrameTick(now);
     view_.redraw(RedrawTarget::MainWindow);
     status_.runState = RunState::Monitoring;
-    view_.showLoggingWindow(screen.loggingWindowShown);
+    view_.showLoggingWindow(screen.loggingWindowShown());
     deps_.sleep(FIRST_DRAW_WAIT_MS);
     liveDisplay_ = true;
     view_.redraw(RedrawTarget::Profiles);
@@ -563,7 +563,7 @@ bool RunControl::exitCommand()
         }
         const RunScreen screen = screenFor(RunState::Closed);
         view_.showButtonSet(screen.buttons, screen.defaultButton);
-        view_.showMainButtons(screen.mainButtonsShown);
+        view_.showMainButtons(screen.mainButtonsShown());
         config_.currentStation = config_.startStation;
         view_.redraw(RedrawTarget::MainWindow);
         liveDisplay_ = true;
@@ -626,7 +626,7 @@ int RunControl::exitLogging(int quiet)
     status_.recordReading = 0;
     status_.runState = RunState::Closed;
     updateAudioTicks();
-    view_.showLoggingWindow(screenFor(RunState::Closed).loggingWindowShown);
+    view_.showLoggingWindow(screenFor(RunState::Closed).loggingWindowShown());
     view_.redraw(RedrawTarget::MainWindow);
     return 1;
 }

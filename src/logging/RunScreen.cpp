@@ -8,8 +8,6 @@ RunScreen runScreenFor(const RunScreenFacts& facts)
     if (facts.state == RunState::Closed)
         return s; // the main window with its ten buttons
     s.activeWindow = ActiveWindow::Logging;
-    s.loggingWindowShown = true;
-    s.mainButtonsShown = false;
     s.firstFixControlsEnabled = !facts.gpsInput || facts.firstFixDone;
     switch (facts.state) {
     case RunState::Monitoring: s.buttons = ButtonSet::Monitoring; break;

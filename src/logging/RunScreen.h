@@ -45,14 +45,16 @@ struct RunScreenFacts {
 
 struct RunScreen {
     ActiveWindow activeWindow = ActiveWindow::Main;
-    bool loggingWindowShown = false;
-    bool mainButtonsShown = true;
     ButtonSet buttons = ButtonSet::Monitoring;
     int defaultButton = 0; // 0..3; 0 is also the PAUSE button
     RunLayout layout = RunLayout::Full;
     // "&File", "Map &Size", "&Menu" and the colour-map selectors: with GPS
     // input nothing that needs a position can be chosen before the first fix.
     bool firstFixControlsEnabled = false;
+
+    // The logging window covers the main window and its ten buttons while it takes the keyboard.
+    bool loggingWindowShown() const { return activeWindow == ActiveWindow::Logging; }
+    bool mainButtonsShown() const { return activeWindow == ActiveWindow::Main; }
 
     bool operator==(const RunScreen&) const = default;
 };

@@ -63,19 +63,7 @@ protected:
         view.watch(&session->status(), &session->dataFile());
     }
 
-    void startWithFrame()
-    {
-        ASSERT_EQ(session->start(), StartStatus::Waiting);
-        ASSERT_TRUE(waitFor([&] { return ports.instrument.count("purge") > 0; }));
-        ports.instrument.push(wireFrame("T$-4000-0120"));
-        StartStatus s = StartStatus::Waiting;
-        ASSERT_TRUE(waitFor([&] {
-            s = session->continueStart();
-            return s != StartStatus::Waiting;
-        }));
-        ASSERT_EQ(s, StartStatus::Started);
-        queue.runPending();
-    }
+    void startWithFrame() { startWithFirstFrame(*session, ports, queue); }
 
     // One second later the receiver sends a fix; waits until the session has shown it.
     void sendFix(int north)
@@ -89,15 +77,7 @@ protected:
         }));
     }
 
-    void sendFrame()
-    {
-        const std::size_t before = view.readings.size();
-        ports.instrument.push(wireFrame("T$-4000-0120"));
-        ASSERT_TRUE(waitFor([&] {
-            queue.runPending();
-            return view.readings.size() > before;
-        }));
-    }
+    void sendFrame() { pushFrameAndWait(view, ports, queue, "T$-4000-0120"); }
 
     std::vector<std::string> recordsOf(char kind) const
     {

@@ -74,8 +74,8 @@ TEST(RunScreen, EachStateShowsItsWindowButtonsAndLayout)
         SCOPED_TRACE(c.name);
         const RunScreen s = runScreenFor(c.facts);
         EXPECT_EQ(s.activeWindow, c.active);
-        EXPECT_EQ(s.loggingWindowShown, c.loggingWindow);
-        EXPECT_EQ(s.mainButtonsShown, !c.loggingWindow);
+        EXPECT_EQ(s.loggingWindowShown(), c.loggingWindow);
+        EXPECT_EQ(s.mainButtonsShown(), !c.loggingWindow);
         EXPECT_EQ(s.buttons, c.buttons);
         EXPECT_EQ(s.defaultButton, 0);
         EXPECT_EQ(s.layout, c.layout);

@@ -366,6 +366,37 @@ inline std::filesystem::path makeTempFolder()
 
 inline LocalTime fixedLocalTime() { return LocalTime{2024, 5, 17, 9, 5, 7, 250}; }
 
+// Pushes one frame and waits until the run has shown its reading (one
+// reading per frame at a reading period of 0.1 s).
+inline void pushFrameAndWait(RecordingView& view, FakePortFactory& ports, UiTaskQueue& queue, std::string_view frame12)
+{
+    const std::size_t before = view.readings.size();
+    ports.instrument.push(wireFrame(frame12));
+    ASSERT_TRUE(waitFor([&] {
+        queue.runPending();
+        return view.readings.size() > before;
+    }));
+}
+
+// Start sequence of a run control or a session, with the instrument sending
+// its first frame once its reader has purged the port.
+template <class Run>
+void startWithFirstFrame(Run& run, FakePortFactory& ports, UiTaskQueue& queue)
+{
+    const int purges = ports.instrument.count("purge");
+    ASSERT_EQ(run.start(), StartStatus::Waiting);
+    // The reader purges the port when it starts; the frame must come after that.
+    ASSERT_TRUE(waitFor([&] { return ports.instrument.count("purge") > purges; }));
+    ports.instrument.push(wireFrame("T$-4000-0120"));
+    StartStatus s = StartStatus::Waiting;
+    ASSERT_TRUE(waitFor([&] {
+        s = run.continueStart();
+        return s != StartStatus::Waiting;
+    }));
+    ASSERT_EQ(s, StartStatus::Started);
+    queue.runPending();
+}
+
 // A run with every fake in place. The clock starts far from 0 so that a frame's
 // tick is never 0; the short waits of the run move the clock, not the test.
 class RunFixture : public ::testing::Test {
@@ -411,32 +442,10 @@ protected:
 
     // Pushes one frame and waits until the run control has shown its reading
     // (the fixture's reading period gives one reading per frame).
-    void feedFrame(std::string_view frame12)
-    {
-        const std::size_t before = view.readings.size();
-        ports.instrument.push(wireFrame(frame12));
-        ASSERT_TRUE(waitFor([&] {
-            queue.runPending();
-            return view.readings.size() > before;
-        }));
-    }
+    void feedFrame(std::string_view frame12) { pushFrameAndWait(view, ports, queue, frame12); }
 
     // Start sequence with the instrument sending its first frame.
-    void startWithFrame()
-    {
-        const int purges = ports.instrument.count("purge");
-        ASSERT_EQ(run->start(), StartStatus::Waiting);
-        // The reader purges the port when it starts; the frame must come after that.
-        ASSERT_TRUE(waitFor([&] { return ports.instrument.count("purge") > purges; }));
-        ports.instrument.push(wireFrame("T$-4000-0120"));
-        StartStatus s = StartStatus::Waiting;
-        ASSERT_TRUE(waitFor([&] {
-            s = run->continueStart();
-            return s != StartStatus::Waiting;
-        }));
-        ASSERT_EQ(s, StartStatus::Started);
-        queue.runPending();
-    }
+    void startWithFrame() { startWithFirstFrame(*run, ports, queue); }
 
     void toStandBy()
     {
