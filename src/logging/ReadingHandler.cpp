@@ -90,7 +90,9 @@ ReadingOutcome handleReading(const Em31Frame& frame, ReadingContext& ctx)
             out.status = ReadingStatus::WriteFailed;
         } else {
             out.status = ReadingStatus::Recorded;
-            if (ctx.banks.bankOpen)
+            // A battery frame is recorded like a reading, but its two values are
+            // battery levels: a colour class from them would paint a false block.
+            if (ctx.banks.bankOpen && d.reading.batteryFrame == 0)
                 ctx.banks.addClass(readingColourClass(d.reading.conductivity, d.reading.inphase, cfg, ctx.classWidth));
             if (w.stationAdvance == 1)
                 cfg.currentStation += cfg.stationIncrement;

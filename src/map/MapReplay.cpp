@@ -110,6 +110,9 @@ private:
             return;
         ProfileSlots slots;
         const Em31Reading r = DecodeEm31Frame(parseReadingRecord(record).frame, config_, slots);
+        // Battery levels recorded between readings are no reading to colour.
+        if (r.batteryFrame != 0)
+            return;
         classes_[static_cast<std::size_t>(count_++)] = readingColourClass(r.conductivity, r.inphase, config_, width_);
     }
 

@@ -193,9 +193,11 @@ TEST_F(ReadingHandlerTest, ColourClassesGoIntoTheOpenBank)
     handle(PLAIN, 4100);          // 100 mS/m -> class 10
     handle("T$00040-0120", 4200); // -1 mS/m, below the minimum -> 0
     handle("T -2400-0120", 4300); // gain 1000: 600 mS/m, above the maximum -> 49
+    handle(BATTERY, 4350);        // recorded, but battery levels are no colour class
     window.runState = RunState::StandBy;
     handle(PLAIN, 4400); // not recorded: no class either
     ASSERT_EQ(banks.bankCount, 3);
+    EXPECT_EQ(records(path_).size(), 5u) << "the battery frame is still recorded";
     EXPECT_EQ(banks.bank[0][0], 10);
     EXPECT_EQ(banks.bank[0][1], 0);
     EXPECT_EQ(banks.bank[0][2], 49);

@@ -126,6 +126,23 @@ TEST_F(MapReplayTest, FourReadingsBetweenBarsAllShowWhenReplayed)
     }
 }
 
+TEST_F(MapReplayTest, BatteryFramesBetweenBarsAreNoReadings)
+{
+    fix(0.0, 0.0);
+    go();
+    fix(1.0, 0.0);
+    reading(11);
+    // Battery levels 12.0 V and 11.9 V; as a reading they would be class 0.
+    ASSERT_TRUE(file.writeReadingRecord("T3-4800-4760", ++tick));
+    reading(12);
+    fix(2.0, 0.0);
+    replay();
+    const std::vector<MapLine> lines = test::distinctLines(canvas.lines);
+    ASSERT_FALSE(lines.empty());
+    for (int c : test::classesOf(lines))
+        EXPECT_TRUE(c == 11 || c == 12) << "class " << c;
+}
+
 TEST_F(MapReplayTest, APositionsViewFileReplaysInColour)
 {
     config.colourMapView = 0;
