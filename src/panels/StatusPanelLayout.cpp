@@ -67,6 +67,9 @@ struct BlockPlace {
     int pitch = 0;
     int left = 0;  // nominal extent of the block
     int right = 0; // exclusive
+    // The frame stays off the neighbouring child windows (map, bars).
+    int frameMin = INT_MIN;
+    int frameMax = INT_MAX;
 };
 
 void addLabel(PanelBlocks& b, Extent& e, const Measure& m, std::string text, int x, int y, PanelFont font)
@@ -78,8 +81,9 @@ void addLabel(PanelBlocks& b, Extent& e, const Measure& m, std::string text, int
 void addFrame(PanelBlocks& b, const BlockPlace& p, Extent e)
 {
     e.add(p.left + FRAME_PAD, p.right - FRAME_PAD);
-    b.frames.push_back(span(e.left - FRAME_PAD, e.right + FRAME_PAD, p.rows[0] - 4,
-                            p.rows[4] + p.pitch + 4 - (p.rows[0] - 4)));
+    const int left = std::max(e.left - FRAME_PAD, p.frameMin);
+    const int right = std::min(e.right + FRAME_PAD, p.frameMax);
+    b.frames.push_back(span(left, right, p.rows[0] - 4, p.rows[4] + p.pitch + 4 - (p.rows[0] - 4)));
 }
 
 // File, line, station, total stations and total time. The file field starts
@@ -205,7 +209,10 @@ PanelBlocks shownBlocks(const StatusPanelInputs& in, const Measure& m, const Log
     const int px = curve.x, pw = curve.width;
     b.narrow = pw <= 300;
     BlockPlace gps, survey;
-
+    if (!in.portrait) {
+        gps.frameMin = a.map.rect.x + a.map.rect.width + 1;
+        gps.frameMax = a.quadPhaseBars.rect.x - 1;
+    }
     if (b.narrow) {
         int left = px, right = px + pw, valueEnd = px + pw - 1;
         if (in.portrait) {

@@ -336,8 +336,12 @@ TEST(StatusPanelLayout, FieldsStayInsideApartAndOffTheChildWindows)
                 EXPECT_GT(s.hintArea.width, 0);
                 EXPECT_GE(s.hintArea.height, 3 * in.textHeight[2] - 10) << "room for the two hint lines";
                 EXPECT_FALSE(overlap(s.hintArea, a.pause));
-                for (const LayoutRect& f : s.frames)
+                for (const LayoutRect& f : s.frames) {
                     EXPECT_TRUE(inside(f, client));
+                    for (const auto& [c, child] : children)
+                        if (!(tallCurveOverNarrowPanel && child == "curve"))
+                            EXPECT_FALSE(overlap(f, c)) << "frame under " << child;
+                }
                 ASSERT_EQ(s.frames.size(), 2u);
                 EXPECT_FALSE(overlap(s.frames[0], s.frames[1]));
                 for (const PanelLabel& l : s.instrumentBlock)
