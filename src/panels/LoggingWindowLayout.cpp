@@ -176,6 +176,11 @@ LoggingWindowLayout portrait(const LoggingLayoutInput& in)
 LoggingWindowLayout loggingWindowLayout(const LoggingLayoutInput& in)
 {
     LoggingWindowLayout l = in.portrait ? portrait(in) : landscape(in);
+    const LayoutRect& first = l.buttons[EXIT];
+    if (l.pause.y > first.y)
+        l.pauseHint = rect(l.pause.x, first.y, l.pause.width, l.pause.y - first.y - GAP);
+    else
+        l.pauseHint = rect(first.x, first.y, l.pause.x - first.x - GAP, l.pause.height);
     l.buttonFontHeight = in.width > 1100 || in.height > 1100 ? 28 : 18;
     return l;
 }

@@ -58,6 +58,9 @@ struct LoggingWindowLayout {
     // "&QLine", 2 "E&xit", 3 "&Menu".
     std::array<LayoutRect, 4> buttons{};
     LayoutRect pause;
+    // Where the pause hint goes while PAUSE is shown: the part of the button
+    // area that PAUSE leaves free (above it, or left of it in the one-row form).
+    LayoutRect pauseHint;
     std::array<PlacedWindow, MAP_BUTTON_COUNT> mapButtons{};
     std::array<LayoutRect, 2> channelSelectors{};
     // Colour steps handed to the colour scales: the bars' height in the GPS

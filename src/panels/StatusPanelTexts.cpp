@@ -1,0 +1,113 @@
+#include "panels/StatusPanelTexts.h"
+
+#include "logging/RunStatus.h"
+
+#include <cstdio>
+
+namespace z31 {
+
+namespace {
+
+template <typename... Args>
+std::string format(const char* fmt, Args... args)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, args...);
+    return buf;
+}
+
+const std::string TWELVE_SPACES(12, ' ');
+
+} // namespace
+
+const char* dilutionLabel(int nmeaData, bool pseudoGgaSlam)
+{
+    switch (nmeaData) {
+    case 1: return "HDOP:";
+    case 3:
+    case 4: return "GDOP:";
+    case 7: return pseudoGgaSlam ? "SLAM Conf.:" : "PDOP:";
+    default: return "PDOP:";
+    }
+}
+
+const char* latitudeLabel(int nmeaData, int coordinateDisplay)
+{
+    return showsGeodetic(nmeaData, coordinateDisplay) ? "Lat:" : "N:";
+}
+
+const char* longitudeLabel(int nmeaData, int coordinateDisplay)
+{
+    return showsGeodetic(nmeaData, coordinateDisplay) ? "Lon:" : "E:";
+}
+
+std::string fileFieldText(RunState runState, std::string_view fileName)
+{
+    if (runState == RunState::Monitoring)
+        return "File:        ";
+    return "File: " + std::string(fileName);
+}
+
+std::string mapSizeText(long mapSize, int mapUnits)
+{
+    const char* unit = mapUnits == 1 ? "ft" : mapUnits == 2 ? "US-ft" : "m";
+    return format("Map Size:%5ld %s", mapSize, unit);
+}
+
+std::string mapLayerTitle(int colourMapView, bool review)
+{
+    if (colourMapView == 1)
+        return review ? "Review Conductivity" : "Conductivity";
+    if (colourMapView == 2)
+        return review ? "Review Inphase" : "Inphase";
+    return TWELVE_SPACES;
+}
+
+std::string stationText(double station) { return format("%-11.2f", station); }
+std::string totalStationsText(int count) { return format("%-7d", count); }
+std::string positionsPlaceholder(int count) { return format("%-6d", count); }
+std::string speedScaleText(double speed) { return format("%0.1f", speed); }
+
+std::array<std::string, 2> pauseHintLines(int pauseKey)
+{
+    const char* second = "press any key to pause";
+    switch (pauseKey) {
+    case 1: second = "press <ENTER> to pause"; break;
+    case 2: second = "<Space Bar> to pause"; break;
+    case 3: second = "press key <P> pause"; break;
+    default: break;
+    }
+    return {"Tap/Click PAUSE button or", second};
+}
+
+std::array<InstrumentLine, 3> instrumentBlockLines(bool instrumentEnabled, int dipoleMode, int component)
+{
+    if (!instrumentEnabled)
+        return {InstrumentLine{"Instrument", PanelFont::Value, 0}, InstrumentLine{"Disabled", PanelFont::Value, 0},
+                InstrumentLine{"GXY Mode", PanelFont::Panel, 0}};
+    return {InstrumentLine{"Selected for file :", PanelFont::Panel, 0},
+            InstrumentLine{dipoleMode == 1 ? "Dipole: Horiz." : "Dipole: Vertical", PanelFont::Panel, 7},
+            InstrumentLine{component == 1 ? "Component: Inph." : "Component: Both", PanelFont::Panel, 7}};
+}
+
+std::array<std::string, PANEL_FIELD_COUNT> panelPlaceholders(const PanelPlaceholderValues& v)
+{
+    std::array<std::string, PANEL_FIELD_COUNT> t;
+    auto at = [&t](PanelField f) -> std::string& { return t[static_cast<int>(f)]; };
+    at(PanelField::RunState) = runStatusText(v.runState, v.runMode);
+    at(PanelField::MapLayerTitle) = mapLayerTitle(v.colourMapView, v.review);
+    at(PanelField::MapSize) = mapSizeText(v.mapSize, v.mapUnits);
+    at(PanelField::File) = fileFieldText(v.runState, v.fileName);
+    at(PanelField::Line) = v.surveyLine;
+    at(PanelField::Station) = stationText(v.station);
+    at(PanelField::TotalStations) = totalStationsText(v.totalStations);
+    at(PanelField::TotalTime) = elapsedTimeText(v.elapsedMs);
+    at(PanelField::Positions) = positionsPlaceholder(v.positionCount);
+    at(PanelField::Quality) = QUALITY_PLACEHOLDER;
+    // The SLAM confidence has no placeholder: the field waits empty for the first value.
+    if (!slamInput(v.nmeaData, v.pseudoGgaSlam))
+        at(PanelField::Dilution) = DILUTION_PLACEHOLDER;
+    return t;
+}
+
+} // namespace z31
