@@ -2,6 +2,7 @@
 // rows, bars against their baselines, the curve moving 2 pixels a reading,
 // the speed bar's split and the numbers panel's background and indicator.
 // Each test writes a screenshot of its widget.
+#include "datafile/DataFile.h"
 #include "gps/GpsTrack.h"
 #include "instrument/Em31Decoder.h"
 #include "profiles/ui/BarWidget.h"
@@ -11,11 +12,13 @@
 #include "profiles/ui/SpeedBarWidget.h"
 
 #include "GuiTestSupport.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace z31::test {
@@ -102,7 +105,57 @@ TEST_F(ProfileWidgets, CurveGridAndTwoPixelsPerReading)
     EXPECT_EQ(shown(curve, 13, 23), BLUE);
     EXPECT_EQ(shown(curve, 100, 150), 0xFFFF0000u); // a single point of the inphase curve
     EXPECT_EQ(shown(curve, 150, 144), WHITE);       // the live curve is gone
-    saveScreenshot(&curve, "profile-curve-replay");
+}
+
+TEST_F(ProfileWidgets, CurveReplayedFromTheSurveyFile)
+{
+    const std::filesystem::path dir = z31::testing::freshTestFolder("z31-profilesui");
+    ManualTicks ticks{1000};
+    DataFile file(ticks, [] { return LocalTime{2024, 5, 17, 9, 5, 7, 0}; });
+    ASSERT_TRUE(file.create(dir / "240517_000.T31"));
+    ASSERT_TRUE(file.writeLineHeader("1", 0.0, 2, 1.0));
+    auto wave = [](int i) { return frame(250 + 150 * std::sin(i / 8.0), 12 * std::cos(i / 11.0)); };
+    for (int i = 0; i < 70; ++i) {
+        if (i == 30) {
+            ASSERT_TRUE(file.writeStationRecord(30.0));
+        }
+        if (i == 45) {
+            ASSERT_TRUE(file.writeReadingRecord("T3-4800-4760", 1000)); // battery levels
+        }
+        ASSERT_TRUE(file.writeReadingRecord(wave(i), 1000));
+    }
+    ASSERT_TRUE(file.close());
+
+    CurveWidget curve;
+    curve.resize(202, 182);
+    const ProfileScales s = profileScalesFor(cfg, curve.areaHeight(), 100);
+    curve.setScales(s, cfg);
+    const ProfileReplay r = replayProfile(file.path(), cfg, s, curve.areaWidth());
+    EXPECT_EQ(r.readings, 70);
+    curve.showReplay(r.polylines);
+    saveScreenshot(&curve, "profile-curve-replay-file");
+
+    // The newest reading at width - 10, the one before 2 pixels left (the
+    // inphase curve, drawn later, may cross it: any curve colour will do).
+    auto inked = [&](int x, int y) {
+        const QRgb c = shown(curve, x, y);
+        return c != WHITE && c != GREY;
+    };
+    EXPECT_TRUE(inked(190, points(wave(69), s).curveRow[0]));
+    EXPECT_TRUE(inked(188, points(wave(68), s).curveRow[0]));
+    EXPECT_FALSE(inked(192, points(wave(69), s).curveRow[0]));
+    // The battery frame's column (140) stays empty: reading 44 at 138 and
+    // reading 45 at 142 are not joined through it.
+    const QImage shot = curve.grab().toImage();
+    for (int y = 0; y < 180; ++y) {
+        const QRgb c = shot.pixel(141, y + 1) | 0xFF000000u;
+        EXPECT_TRUE(c == WHITE || c == GREY) << y;
+    }
+    EXPECT_TRUE(inked(138, points(wave(44), s).curveRow[0]));
+    EXPECT_TRUE(inked(142, points(wave(45), s).curveRow[0]));
+
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 TEST_F(ProfileWidgets, BarsGrowFromTheirBaselinesUnderTheGrid)

@@ -21,7 +21,9 @@ public:
     explicit CurveWidget(QWidget* parent = nullptr);
 
     // New scales, grid choice or profile pens: the curve starts over on an
-    // empty grid (its previous rows belong to the old scale).
+    // empty grid (its previous rows belong to the old scale). Computed for
+    // areaHeight() once the widget is placed; a later size change clears the
+    // picture and wants new scales.
     void setScales(const ProfileScales& scales, const SurveyConfig& config);
     // White, then the grid across the width (nothing when the instrument is
     // disabled).
