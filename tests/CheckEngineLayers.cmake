@@ -1,14 +1,15 @@
 # Fails when an engine folder, or a part of the platform, includes a layer
 # above it. Each rule names a folder and the folders its files must not include.
 set(rules
-    "datafile:map,logging"
+    "datafile:map,logging,profiles"
     "map:logging"
-    "gps:datafile,logging,map"
-    "instrument:gps,datafile,logging,map"
-    "config:gps,instrument,datafile,logging,map,panels"
-    "platform:config,gps,instrument,datafile,logging,map,panels"
-    "platform/ui:config,gps,instrument,datafile,logging,map,panels"
-    "platform/qt:config,gps,instrument,datafile,logging,map,panels")
+    "profiles:logging,map,panels"
+    "gps:datafile,logging,map,profiles"
+    "instrument:gps,datafile,logging,map,profiles"
+    "config:gps,instrument,datafile,logging,map,panels,profiles"
+    "platform:config,gps,instrument,datafile,logging,map,panels,profiles"
+    "platform/ui:config,gps,instrument,datafile,logging,map,panels,profiles"
+    "platform/qt:config,gps,instrument,datafile,logging,map,panels,profiles")
 set(offenders)
 foreach(rule IN LISTS rules)
     string(REPLACE ":" ";" parts ${rule})

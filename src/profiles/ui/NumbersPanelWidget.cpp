@@ -1,0 +1,73 @@
+#include "profiles/ui/NumbersPanelWidget.h"
+
+#include "platform/ui/GdiPainter.h"
+#include "platform/ui/UiFonts.h"
+
+#include <QPalette>
+
+namespace z31 {
+
+namespace {
+
+// The text origin inside the panel: the panel is four lines and 10 pixels high.
+constexpr int TEXT_LEFT = 5;
+constexpr int TEXT_TOP = 5;
+constexpr int PANEL_FONT_WEIGHT = 400;
+constexpr int VALUE_FONT_WEIGHT = 700;
+// The indicator square in the panel's top-right corner.
+constexpr int INDICATOR_SIDE = 10;
+constexpr int INDICATOR_MARGIN = 3;
+
+} // namespace
+
+NumbersPanelWidget::NumbersPanelWidget(QWidget* parent) : FramedImageWidget(parent)
+{
+    setObjectName(QStringLiteral("NumbersWnd"));
+}
+
+void NumbersPanelWidget::setFontHeight(int pixels)
+{
+    fontHeight_ = pixels;
+    redraw();
+}
+
+void NumbersPanelWidget::setTexts(const std::array<std::string, 4>& lines, bool loggingBackground, bool dipoleMismatch)
+{
+    lines_ = lines;
+    loggingBackground_ = loggingBackground;
+    dipoleMismatch_ = dipoleMismatch;
+    redraw();
+}
+
+QRect NumbersPanelWidget::indicatorRect() const
+{
+    return {areaWidth() - INDICATOR_MARGIN - INDICATOR_SIDE, INDICATOR_MARGIN, INDICATOR_SIDE, INDICATOR_SIDE};
+}
+
+void NumbersPanelWidget::redraw()
+{
+    const QRgb normal = palette().color(QPalette::Window).rgb();
+    picture().fill(loggingBackground_ ? NUMBERS_LOGGING_BACKGROUND : normal);
+    GdiPainter p(picture());
+
+    const QRect r = indicatorRect();
+    p.fillRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), normal);
+    if (dipoleMismatch_) {
+        p.setPen(DIPOLE_MISMATCH_COLOUR, 1);
+        p.setBrush(DIPOLE_MISMATCH_COLOUR);
+        p.ellipse(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    }
+
+    const QFont panelFont = programFont(fontHeight_, PANEL_FONT_WEIGHT);
+    const QFont valueFont = programFont(fontHeight_, VALUE_FONT_WEIGHT);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string& line = lines_[i];
+        if (line.empty())
+            continue;
+        p.text(TEXT_LEFT, TEXT_TOP + static_cast<int>(i) * lineHeight(), QString::fromStdString(line),
+               i < 2 ? panelFont : valueFont, GDI_BLACK);
+    }
+    update();
+}
+
+} // namespace z31
