@@ -121,7 +121,7 @@ public:
     // The number Quick Line proposes.
     double quickLineNumber() const { return nextLineNumber(services_.config); }
     // Quick Line: asks "Quick Line" / "New Line: %.2f" through the view; on
-    // Yes begins the line. True when a line was begun.
+    // Yes begins the line. True when a line was begun and its header written.
     bool quickLine();
     // What "New Station" opens with.
     NewStationValues newStationValues() const { return z31::newStationValues(services_.config); }
