@@ -1,5 +1,7 @@
 #include "logging/LoggingSession.h"
 
+#include "config/SetupDialogValues.h"
+
 namespace z31 {
 
 namespace {
@@ -64,6 +66,80 @@ StartStatus LoggingSession::startAndWait()
 {
     prepareMap();
     return run_.startAndWait();
+}
+
+bool LoggingSession::lineCommandsRun(bool needsInstrument) const
+{
+    const RunStatus& status = data_.status;
+    return status.runState.load() == RunState::StandBy && !status.dataFileFailed && file_.isOpen() &&
+           (!needsInstrument || services_.config.instrumentEnabled != 0);
+}
+
+void LoggingSession::saveSettings() { services_.settings.save(services_.config); }
+
+bool LoggingSession::applyNewLine(const NewLineValues& values)
+{
+    if (!lineCommandsRun(true))
+        return false;
+    z31::applyNewLine(services_.config, data_.status, values);
+    saveSettings();
+    const bool written = run_.writeLineHeader();
+    countNewLine(data_.status);
+    services_.view.redraw(RedrawTarget::LoggingWindow);
+    services_.view.redraw(RedrawTarget::MapFrame);
+    return written;
+}
+
+bool LoggingSession::quickLine()
+{
+    if (!lineCommandsRun(true))
+        return false;
+    RunView& view = services_.view;
+    if (view.showMessage(QUICK_LINE_TITLE, quickLineQuestion(quickLineNumber()), MessageButtons::YesNo) !=
+        MessageAnswer::Yes) {
+        view.redraw(RedrawTarget::Profiles);
+        return false;
+    }
+    z31::applyQuickLine(services_.config, data_.status);
+    const bool written = run_.writeLineHeader();
+    saveSettings();
+    if (services_.config.instrumentEnabled != 0)
+        view.redraw(RedrawTarget::Profiles);
+    view.redraw(RedrawTarget::LoggingWindow);
+    view.redraw(RedrawTarget::MapFrame);
+    return written;
+}
+
+bool LoggingSession::newStation(double station)
+{
+    if (!lineCommandsRun(true))
+        return false;
+    z31::applyNewStation(services_.config, data_.status, station);
+    services_.view.resetCurvePosition();
+    const bool written = file_.writeStationRecord(station) && file_.writeTimeMark();
+    if (!written)
+        run_.onDataFileWriteFailed();
+    saveSettings();
+    services_.view.redraw(RedrawTarget::LoggingWindow);
+    services_.view.redraw(RedrawTarget::Profiles);
+    return written;
+}
+
+bool LoggingSession::applyNewStation(const NewStationValues& values)
+{
+    return newStation(readDialogNumber(values.newStation));
+}
+
+bool LoggingSession::comment(const std::string& text)
+{
+    if (!lineCommandsRun(false))
+        return false;
+    // The record cuts the text to COMMENT_MAX characters and pads it.
+    if (!file_.writeEventRecord(text, 'C')) {
+        run_.onDataFileWriteFailed();
+        return false;
+    }
+    return true;
 }
 
 RunScreen LoggingSession::screen() const

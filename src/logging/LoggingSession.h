@@ -17,6 +17,7 @@
 #include "datafile/FilePicker.h"
 #include "logging/ConnectionSupervision.h"
 #include "logging/DataFileSteps.h"
+#include "logging/LineCommands.h"
 #include "logging/MapTrackRecorder.h"
 #include "logging/RunControl.h"
 #include "logging/RunData.h"
@@ -105,6 +106,31 @@ public:
     bool exitCommand() { return run_.exitCommand(); }
     int exitLogging(int quiet) { return run_.exitLogging(quiet); }
     bool writeLineHeader() { return run_.writeLineHeader(); }
+    // A dialog command's frame: live data is not drawn while it runs.
+    void setLiveDisplay(bool on) { run_.setLiveDisplay(on); }
+
+    // --- Line, station and comment commands. They run only in Stand By with
+    // the data file open (the window checks the state and the instrument too
+    // and shows its messages); otherwise they do nothing and return false.
+    // A refused write is handled by the run (Stand By, "&File" offered). ---
+    // What "New Survey Line" opens with; nothing changes until OK.
+    NewLineValues newLineValues() const { return z31::newLineValues(services_.config); }
+    // OK of New Line: stores the values, saves the settings, writes the line
+    // header and begins the line.
+    bool applyNewLine(const NewLineValues& values);
+    // The number Quick Line proposes.
+    double quickLineNumber() const { return nextLineNumber(services_.config); }
+    // Quick Line: asks "Quick Line" / "New Line: %.2f" through the view; on
+    // Yes begins the line. True when a line was begun and its header written.
+    bool quickLine();
+    // What "New Station" opens with.
+    NewStationValues newStationValues() const { return z31::newStationValues(services_.config); }
+    // OK of New Station: the current station, written as a station record.
+    bool newStation(double station);
+    // OK of New Station with the field's text (read as a dialog number).
+    bool applyNewStation(const NewStationValues& values);
+    // OK of Enter Comment: a "C" record holding the first 11 characters.
+    bool comment(const std::string& text);
     void updateClassWidth() { run_.updateClassWidth(); }
     // Timer 1 of the logging window.
     void onSupervisionTimer() { run_.onSupervisionTimer(); }
@@ -126,6 +152,8 @@ public:
 
 private:
     void prepareMap();
+    bool lineCommandsRun(bool needsInstrument) const;
+    void saveSettings();
 
     SessionServices services_;
     RunData data_;

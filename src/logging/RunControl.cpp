@@ -760,7 +760,7 @@ bool RunControl::writeLineHeader()
 {
     if (!file_.writeLineHeader(config_.surveyLine, config_.startStation, config_.lineDirection,
                                config_.stationIncrement) ||
-        !file_.flush()) {
+        !file_.writeTimeMark() || !file_.flush()) {
         onDataFileWriteFailed();
         return false;
     }

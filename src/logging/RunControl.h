@@ -135,8 +135,9 @@ public:
     // offers a new file. Nothing written before is touched.
     void onDataFileWriteFailed();
 
-    // Writes the line header records from the settings and puts the file on
-    // disk (New Line, Quick Line). False after a failure, already handled.
+    // Writes the line header records from the settings with the time mark
+    // that follows every line header, and puts the file on disk (New Line,
+    // Quick Line). False after a failure, already handled.
     bool writeLineHeader();
     // Recomputes the class width from the selected scale (after the readings
     // scale and display options dialogs).
@@ -151,6 +152,8 @@ public:
     const RunStatus& status() const { return status_; }
     // False while a command or dialog is under way: live data is then not drawn.
     bool liveDisplay() const { return liveDisplay_; }
+    // Off while a command of the window runs a dialog, on again when it is done.
+    void setLiveDisplay(bool on) { liveDisplay_ = on; }
     double classWidth() const { return classWidth_; }
     int supervisionTimerPeriod() const { return timerPeriodMs_; }
     const Em31Link& instrumentLink() const { return em31_; }

@@ -133,7 +133,7 @@ TEST_F(RunWriteFailure, LineHeaderIsWrittenAndOnDisk)
     const auto length = std::filesystem::file_size(file.path());
     config.surveyLine = "7";
     EXPECT_TRUE(run->writeLineHeader());
-    EXPECT_EQ(std::filesystem::file_size(file.path()), length + 4 * 27) << "L, B, A, Z";
+    EXPECT_EQ(std::filesystem::file_size(file.path()), length + 5 * 27) << "L, B, A, Z, *";
     EXPECT_THAT(records(file.path())[length / 27], StartsWith("L7"));
 }
 
