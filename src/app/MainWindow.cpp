@@ -1,6 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/LoggingUnavailable.h"
 #include "config/SettingsSummary.h"
 #include "config/ui/GeometryDrawing.h"
 #include "config/ui/GeometrySetupDialog.h"
@@ -8,6 +7,7 @@
 #include "config/ui/SystemSetupDialog.h"
 #include "gps/ui/GpsMonitorWindow.h"
 #include "gps/ui/GpsPortSetupDialog.h"
+#include "logging/ui/LoggingWindow.h"
 #include "map/ui/MapDisplayOptionsDialog.h"
 #include "map/ui/ProfileDisplayDialog.h"
 #include "platform/Paths.h"
@@ -98,6 +98,24 @@ MainWindow::MainWindow(MainWindowOptions options)
     monitor_->setGeometry(0, 0, clientWidth_, clientHeight_);
     monitor_->hide();
     connect(monitor_, &GpsMonitorWindow::exited, this, &MainWindow::gpsMonitorExited);
+
+    LoggingWindowOptions run;
+    run.lineHeight = lineHeight_;
+    run.largeScreen = largeScreen_;
+    run.portrait = geometry_.portrait;
+    run.clientSize = QSize(clientWidth_, clientHeight_);
+    run.ports = options_.runPorts;
+    run.picker = options_.filePicker;
+    run.alerts = options_.alerts;
+    run.showMainButtons = [this](bool shown) { showMainButtons(shown); };
+    run.redrawMainWindow = [this] { update(); };
+    run.loggingWindowShown = [this](bool shown) {
+        activeWindow_ = shown ? 1 : 0;
+        if (!shown)
+            setFocus();
+    };
+    run.quitProgram = [this] { close(); };
+    logging_ = new LoggingWindow(this, config(), settings_, std::move(run));
 }
 
 MainWindow::~MainWindow() = default;
@@ -181,10 +199,7 @@ void MainWindow::runCommand(int index)
         return;
     SurveyConfig& cfg = config();
     switch (index) {
-    case CMD_LOGGING:
-        showMessage(this, MessageButtons::Ok, LOGGING_UNAVAILABLE_TITLE, LOGGING_UNAVAILABLE_TEXT);
-        afterDialog();
-        break;
+    case CMD_LOGGING: logging_->startRun(); break;
     case CMD_SURVEY_SETUP: {
         SurveySetupDialog dialog(this, cfg, settings_);
         dialog.exec();
@@ -294,6 +309,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Ending the program never asks: the GPS monitor's port is closed quietly.
     if (monitor_ && activeWindow_ == 2)
         monitor_->closeQuietly();
+    // An open run is closed without asking: its file is closed whole.
+    if (logging_)
+        logging_->closeRun();
     event->accept();
 }
 

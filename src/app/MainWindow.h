@@ -22,6 +22,10 @@ class QPushButton;
 namespace z31 {
 
 class GpsMonitorWindow;
+class LoggingWindow;
+class PortFactory;
+class FilePicker;
+class AlertPlayer;
 
 // System uptime beyond which the program asks for a restart (20 days): the
 // 32-bit millisecond tick wraps after 49.7 days.
@@ -33,6 +37,10 @@ struct MainWindowOptions {
     ColourPicker* colourPicker = nullptr;     // nullptr: the platform's colour dialog
     // The GPS monitor's port; nullptr: a serial port of the platform.
     std::function<std::unique_ptr<SerialPort>()> makeGpsPort;
+    // A run's ports, Create Data File chooser and sounds; nullptr: the platform's.
+    PortFactory* runPorts = nullptr;
+    FilePicker* filePicker = nullptr;
+    AlertPlayer* alerts = nullptr;
 };
 
 enum MainCommand : int {
@@ -60,10 +68,11 @@ public:
     // Panel font height + 2: the row step of the logging window's panels.
     int lineHeight() const { return lineHeight_; }
     int focusedButton() const { return focusedButton_; }
-    // 0 main menu, 2 GPS monitor (1, the logging window, comes with logging).
+    // 0 main menu, 1 logging window, 2 GPS monitor.
     int activeWindow() const { return activeWindow_; }
     QPushButton* button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
     GpsMonitorWindow* gpsMonitor() const { return monitor_; }
+    LoggingWindow* loggingWindow() const { return logging_; }
 
     // Runs a command as its button or key would.
     void runCommand(int index);
@@ -102,6 +111,7 @@ private:
     CustomColours profileCustomColours_{};
     std::array<QPushButton*, MAIN_BUTTON_COUNT> buttons_{};
     GpsMonitorWindow* monitor_ = nullptr;
+    LoggingWindow* logging_ = nullptr;
     QFont panelFont_;
 };
 

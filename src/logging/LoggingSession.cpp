@@ -29,7 +29,8 @@ LoggingSession::LoggingSession(SessionServices services)
       recorder_(renderer_, data_.status, file_, [this] { run_.postWriteFailure(); }),
       run_(runDependencies(services_, data_, file_, steps_, recorder_, [this] { renderer_.resetBarTrack(); }))
 {
-    renderer_.setPainter(services_.painter);
+    painter_ = services_.makePainter ? services_.makePainter(map_) : services_.painter;
+    renderer_.setPainter(painter_);
     DataFileSteps::MapHooks hooks;
     hooks.mapArea = [this] { return map_.area(); };
     hooks.stepBusyMarker = services_.stepBusyMarker;
@@ -53,6 +54,8 @@ void LoggingSession::prepareMap()
     if (!run_.starting() && !data_.status.open()) {
         map_.resetMap(services_.config.gpsInput != 0);
         renderer_.startRun();
+        if (painter_)
+            painter_->resetMap();
     }
 }
 
@@ -140,6 +143,42 @@ bool LoggingSession::comment(const std::string& text)
         return false;
     }
     return true;
+}
+
+ScrollResult LoggingSession::scrollMap(ScrollDirection direction)
+{
+    return map_.scroll(direction, data_.status.reviewMode != 0);
+}
+
+void LoggingSession::enterReview()
+{
+    if (data_.status.reviewMode)
+        return;
+    map_.enterReview();
+    savedColourMapView_ = services_.config.colourMapView;
+    data_.status.reviewMode = 1;
+}
+
+void LoggingSession::exitReview()
+{
+    if (!data_.status.reviewMode)
+        return;
+    data_.status.reviewMode = 0;
+    map_.exitReview();
+    services_.config.colourMapView = savedColourMapView_;
+}
+
+int LoggingSession::zoomIn() { return data_.status.reviewMode ? map_.zoomIn() : 0; }
+
+int LoggingSession::zoomOut() { return data_.status.reviewMode ? map_.zoomOut() : 0; }
+
+FitAllResult LoggingSession::fitAll() { return data_.status.reviewMode ? map_.fitAll() : FitAllResult{}; }
+
+ReplayResult LoggingSession::replayMap(ReplayCanvas& canvas)
+{
+    if (!file_.isOpen())
+        return {};
+    return z31::replayMap(file_.path(), map_, services_.config, canvas, services_.ticks);
 }
 
 RunScreen LoggingSession::screen() const

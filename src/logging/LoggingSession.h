@@ -23,6 +23,7 @@
 #include "logging/RunData.h"
 #include "logging/RunScreen.h"
 #include "logging/RunView.h"
+#include "map/MapReplay.h"
 #include "map/MapView.h"
 #include "map/TrackRenderer.h"
 #include "platform/Alerts.h"
@@ -67,6 +68,10 @@ struct SessionServices {
     SupervisionView* supervisionView = nullptr;
     // Paints each fix on the map window; without it fixes are decided and recorded only.
     TrackPainter* painter = nullptr;
+    // A window's map pictures are made on the session's own map (they widen its
+    // tile range as they make tiles): called once, when the map exists; the
+    // caller keeps what it made. Takes the place of `painter`.
+    std::function<TrackPainter*(MapView&)> makePainter;
     // Temporary background point files, deleted when the run ends; empty: none.
     std::filesystem::path tempFolder;
     // An appended file: steps the map's busy marker while it is scanned, and
@@ -135,6 +140,22 @@ public:
     // Timer 1 of the logging window.
     void onSupervisionTimer() { run_.onSupervisionTimer(); }
 
+    // --- The map commands. The window paints what they ask for. ---
+    // Pan: the live view outside review, the review view in it.
+    ScrollResult scrollMap(ScrollDirection direction);
+    // Review: the live view stops following the fixes (they are still
+    // recorded); leaving restores the scale and the colour map of the moment
+    // review was entered.
+    void enterReview();
+    void exitReview();
+    // Review only: each sets the map size and scale; 0 / not applied outside review.
+    int zoomIn();
+    int zoomOut();
+    FitAllResult fitAll();
+    // Redraws the open data file onto `canvas` at the map's scale; nothing
+    // (opened false) without a data file.
+    ReplayResult replayMap(ReplayCanvas& canvas);
+
     // --- What the run shows. ---
     const RunStatus& status() const { return data_.status; }
     const GpsTrack& track() const { return data_.track; }
@@ -165,6 +186,8 @@ private:
     // only with a fix, long after construction.
     MapTrackRecorder recorder_;
     RunControl run_;
+    TrackPainter* painter_ = nullptr;
+    int savedColourMapView_ = 0;
 };
 
 } // namespace z31

@@ -79,7 +79,7 @@ ReadingOutcome handleReading(const Em31Frame& frame, ReadingContext& ctx)
     ReadingOutcome out;
     ReadingDisplay& d = out.display;
 
-    d.reading = DecodeEm31Frame(frame.text, cfg, d.slots);
+    d.reading = DecodeEm31Frame(frame.text, cfg, d.profileSlots);
     const int status = frameStatusByte(frame);
     decideRecording(status, cfg, w);
 

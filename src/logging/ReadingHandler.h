@@ -38,7 +38,7 @@ struct NumbersPanelTexts {
 // Everything the logging window shows for one reading.
 struct ReadingDisplay {
     Em31Reading reading;
-    ProfileSlots slots; // for the profile points, the bars and the curve
+    ProfileSlots profileSlots; // for the profile points, the bars and the curve
     NumbersPanelTexts numbers;
     bool drawBars = false;  // not for a battery frame
     std::string markerText; // " " or "Marker"

@@ -63,6 +63,8 @@ class TrackPainter {
 public:
     virtual ~TrackPainter() = default;
     virtual void paintFix(const FixDrawing& drawing) = 0;
+    // Start of a run: the pictures of the previous run's map are dropped.
+    virtual void resetMap() {}
     virtual void enableFirstFixControls() {}
     virtual void showSpeed(const std::string& /*text*/, int /*emptyWidth*/) {}
     virtual void showPositionCount(const std::string& /*text*/) {}

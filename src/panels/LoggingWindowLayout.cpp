@@ -161,9 +161,13 @@ LoggingWindowLayout portrait(const LoggingLayoutInput& in)
     const int ph = (H - y0 - 4 - 16) / 3;
     l.pause = rect(x0, H - 16 - 2 * ph - 2, 2 * cellWidth + 2, 2 * ph + 2);
     if (in.gpsLayout) {
-        // Left of the button grid, in the grid's rows.
-        const int mw = (x0 - M - 2 * GAP) / 2;
-        placeMapButtons(l, in, M, mw, ph, y0, rect(x0, y0, 2 * cellWidth + 2, 0));
+        // The status blocks stand stacked at the left edge of the button rows
+        // (160 pixels wide on a large screen, 140 otherwise); the map buttons
+        // take the rows between them and the button grid.
+        const int blocks = H > 1000 ? 160 : 140;
+        const int x = M + blocks + 40; // the zone after a UTM easting reaches past the block
+        const int mw = (x0 - x - 2 * GAP) / 2;
+        placeMapButtons(l, in, x, mw, ph, y0, rect(x0, y0, 2 * cellWidth + 2, 0));
     } else {
         parkMapButtons(l, l.curve.rect, L);
     }

@@ -12,10 +12,10 @@ constexpr double BAR_WIDTH_PARTS = 9.0;
 
 } // namespace
 
-BarGeometry barGeometry(int barWindowWidth)
+BarSlotGeometry barGeometry(int barWindowWidth)
 {
     const double u = (barWindowWidth - BORDER_PIXELS) / BAR_PARTS;
-    BarGeometry g;
+    BarSlotGeometry g;
     g.width = static_cast<int>(std::trunc(BAR_WIDTH_PARTS * u + 0.5));
     g.x[0] = static_cast<int>(std::trunc(u + 0.5));
     g.x[1] = static_cast<int>(std::trunc(g.x[0] + g.width + u));
@@ -55,7 +55,7 @@ int BarDisplay::boxes(const ProfileScales& scales, int width, int height, std::a
     const ProfileGrid& grid =
         quantity_ == BarQuantity::Conductivity ? scales.barGridConductivity : scales.barGridInphase;
     const int baseline = barBaseline(grid, height);
-    const BarGeometry g = barGeometry(width + BORDER_PIXELS);
+    const BarSlotGeometry g = barGeometry(width + BORDER_PIXELS);
     int n = 0;
     for (int slot = 0; slot < BAR_SLOTS; ++slot) {
         const auto i = static_cast<std::size_t>(slot);

@@ -16,12 +16,12 @@ enum class BarQuantity { Conductivity, Inphase };
 // off, then 21 parts: a margin, a bar of nine, a gap, a bar of nine, a
 // margin), a bar is trunc(9u + 0.5) wide, the first starts at trunc(u + 0.5)
 // and the second at trunc(first + width + u).
-struct BarGeometry {
+struct BarSlotGeometry {
     int width = 0;
     std::array<int, BAR_SLOTS> x{};
-    friend bool operator==(const BarGeometry&, const BarGeometry&) = default;
+    friend bool operator==(const BarSlotGeometry&, const BarSlotGeometry&) = default;
 };
-BarGeometry barGeometry(int barWindowWidth);
+BarSlotGeometry barGeometry(int barWindowWidth);
 
 // The row the bars grow from: the top for a scale at or below zero, the zero
 // line for one that spans zero, the bottom (`height`) for one at or above zero.

@@ -1,5 +1,8 @@
 #include "AppTestSupport.h"
 
+#include "../gpsui/GpsUiTestSupport.h"
+#include "logging/ui/LoggingWindow.h"
+
 #include "config/SettingsSummary.h"
 #include "gps/ui/GpsMonitorWindow.h"
 #include "platform/ui/MessageDialog.h"
@@ -33,16 +36,20 @@ TEST_F(MainMenuTest, ArrowsAndTabMoveTheDefaultButtonWithWrap)
         EXPECT_EQ(w.button(i)->isDefault(), i == 1);
 }
 
-TEST_F(MainMenuTest, LoggingSaysItIsNotAvailableInThisBuild)
+TEST_F(MainMenuTest, LoggingWithoutItsPortsReportsAndKeepsTheMenu)
 {
+    // A fresh program data folder links no serial port: the start sequence
+    // reports the port and nothing stays open.
     MainWindow& w = start();
     const auto seen = answerNextMessage(Qt::Key_Return);
     QTest::keyClick(&w, Qt::Key_L);
-    ASSERT_TRUE(seen->shown);
+    ASSERT_TRUE(waitWithEvents([&] { return seen->shown; }));
     EXPECT_EQ(seen->kind, "MESSAGEOK");
-    EXPECT_EQ(seen->title, "INFORMATION");
-    EXPECT_NE(seen->text.find("Logging is not available in this build."), std::string::npos);
-    EXPECT_TRUE(w.isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(w.activeWindow(), 0);
+    EXPECT_TRUE(w.button(0)->isVisible());
+    EXPECT_FALSE(w.loggingWindow()->isVisible());
+    EXPECT_FALSE(w.loggingWindow()->session().status().open());
 }
 
 TEST_F(MainMenuTest, EnterRunsTheDefaultButtonsCommand)

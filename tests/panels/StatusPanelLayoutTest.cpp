@@ -317,6 +317,9 @@ TEST(StatusPanelLayout, FieldsStayInsideApartAndOffTheChildWindows)
                                                                             {a.speedBar.rect, "speed bar"}};
                 if (a.map.shown)
                     children.push_back({a.map.rect, "map"});
+                for (int b = 0; b < MAP_BUTTON_COUNT; ++b)
+                    if (a.mapButtons[static_cast<std::size_t>(b)].shown)
+                        children.push_back({a.mapButtons[static_cast<std::size_t>(b)].rect, "map button"});
                 // Two places where the rules themselves run out of room, left as
                 // they are: a narrow panel on a window wider than 1000 gets the
                 // taller curve, which reaches the stacked survey block's first

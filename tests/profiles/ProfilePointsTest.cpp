@@ -95,13 +95,13 @@ TEST(ProfilePoints, RowsOfAReadingOnEveryWindow)
     EXPECT_EQ(p.inphaseBarValid, (std::array<bool, 2>{}));
 }
 
-TEST(BarGeometry, PlacesFromTheWindowWidth)
+TEST(BarSlotGeometry, PlacesFromTheWindowWidth)
 {
     // u = 52 / 21 = 2.476: width trunc(22.79) = 22, first at trunc(2.98) = 2,
     // second at trunc(2 + 22 + 2.476) = 26.
-    EXPECT_EQ(barGeometry(54), (BarGeometry{22, {2, 26}}));
+    EXPECT_EQ(barGeometry(54), (BarSlotGeometry{22, {2, 26}}));
     // u = 78 / 21 = 3.714: width trunc(33.93) = 33, first 4, second trunc(40.71).
-    EXPECT_EQ(barGeometry(80), (BarGeometry{33, {4, 40}}));
+    EXPECT_EQ(barGeometry(80), (BarSlotGeometry{33, {4, 40}}));
 }
 
 TEST(BarDisplay, BarsGrowFromTheBaselineOfTheirScale)

@@ -54,7 +54,7 @@ public:
     const GridParameters& grid() const { return grid_; }
 
     // Start of a run (beside MapView::resetMap): every tile is freed.
-    void resetMap() { tiles_.clear(); }
+    void resetMap() override { tiles_.clear(); }
 
     // The tile, created when missing (white data layer, grid layer with its
     // grid), which widens the map's tile range. Null for a column or row

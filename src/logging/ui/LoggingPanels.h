@@ -1,0 +1,70 @@
+// Everything of the logging window around the map: the status panels, the
+// profile curve, the two bar windows, the numbers panel and the speed bar.
+// The window hands each run fact here; each goes to its field or widget and
+// only that is repainted.
+#pragma once
+
+#include "config/SurveyConfig.h"
+#include "panels/LoggingWindowLayout.h"
+
+#include <QRect>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QPainter;
+class QWidget;
+
+namespace z31 {
+
+struct ReadingDisplay;
+struct PositionResult;
+struct RunStatus;
+
+class LoggingPanels {
+public:
+    LoggingPanels(QWidget* window, SurveyConfig& config, bool largeScreen, bool portrait);
+    ~LoggingPanels();
+
+    // Start of logging and a change of view: fields, profile windows and their
+    // scales, every field back to its value at paint.
+    void place(const LoggingWindowLayout& layout, const RunStatus& status, int lineHeight, const std::string& fileName,
+               int positionCount);
+    // The logging window's paint: labels, placeholders and current values in `exposed`.
+    void paint(QPainter& painter, const QRect& exposed);
+
+    void showStatus(const std::string& text);
+    void showFileName(const std::string& text);
+    void showPauseHint(bool shown);
+    void setMapSize(int mapSize, int mapUnits);
+    void setMapTitle(int colourMapView, bool review);
+
+    void showReading(const ReadingDisplay& display);
+    void showGpsPosition(const PositionResult& result);
+    void showDilution(const std::string& text);
+    void clearGpsPanel();
+    void redrawGpsPanel(const RunStatus& status);
+    void showSpeed(const std::string& text, int emptyWidth);
+    void showPositionCount(const std::string& text);
+    void showNotice(const std::array<std::string_view, 3>& lines);
+
+    // Profiles: bars emptied and redrawn; the curve with its grid only; the
+    // curve starting afresh; the curve redrawn from the data file.
+    void redrawProfiles();
+    void emptyProfiles();
+    void resetCurve();
+    void replayProfile(const std::filesystem::path& dataFile);
+
+private:
+    struct Parts;
+    QWidget* window_;
+    SurveyConfig& config_;
+    bool largeScreen_;
+    bool portrait_;
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace z31

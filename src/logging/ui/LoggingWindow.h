@@ -1,0 +1,170 @@
+// The logging window: the view of a run. It builds the run's LoggingSession,
+// shows what the session asks for (button sets, status texts, readings, fixes,
+// messages) and turns buttons and keys into the session's commands. Every
+// decision is the engine's: the layout comes from loggingWindowLayout, the
+// screen of a state from the session, the map from the tile store.
+//
+// It covers the main window's client area while a run is open.
+#pragma once
+
+#include "config/SettingsFile.h"
+#include "config/SurveyConfig.h"
+#include "logging/ConnectionSupervision.h"
+#include "logging/LoggingCommands.h"
+#include "logging/LoggingSession.h"
+#include "logging/RunView.h"
+#include "panels/LoggingWindowLayout.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class QRadioButton;
+
+namespace z31 {
+
+class TileStore;
+class MapWindowWidget;
+class LiveMapPainter;
+class LoggingPanels;
+
+struct LoggingWindowOptions {
+    int lineHeight = 16;
+    bool largeScreen = false;
+    bool portrait = false;
+    // The main window's client size, which the logging window fills.
+    QSize clientSize{1280, 762};
+    // What the outside provides; nullptr: the platform's own.
+    PortFactory* ports = nullptr;
+    FilePicker* picker = nullptr;
+    AlertPlayer* alerts = nullptr;
+    // The main window's side of a run.
+    std::function<void(bool)> showMainButtons;
+    std::function<void()> redrawMainWindow;
+    std::function<void(bool)> loggingWindowShown; // the logging window takes or gives back the keyboard
+    std::function<void()> quitProgram;
+};
+
+class LoggingWindow : public QWidget, public RunView, public SupervisionView {
+    Q_OBJECT
+public:
+    LoggingWindow(QWidget* parent, SurveyConfig& config, SettingsFile& settings, LoggingWindowOptions options);
+    ~LoggingWindow() override;
+
+    // The Logging command: the start sequence. It waits for the instrument's
+    // first frame on a timer, so the window stays alive meanwhile.
+    void startRun();
+    // Ends an open run without asking (the program is closing).
+    void closeRun();
+
+    // Keys as the operator presses them, whichever control has the focus.
+    void handleKey(int key);
+
+    const LoggingSession& session() const { return *session_; }
+    const LoggingWindowLayout& windowLayout() const { return layout_; }
+    const QImage& mapImage() const;
+    QPushButton* runButton(int index) const { return runButtons_.at(static_cast<std::size_t>(index)); }
+    QPushButton* pauseButton() const { return pauseButton_; }
+    QPushButton* mapButton(int index) const { return mapButtons_.at(static_cast<std::size_t>(index)); }
+    int focusedButton() const { return focusedButton_; }
+
+    // --- RunView
+    MessageAnswer showMessage(const std::string& title, const std::string& text, MessageButtons buttons) override;
+    void showLoggingWindow(bool shown) override;
+    void showMainButtons(bool shown) override;
+    void showButtonSet(ButtonSet set, int defaultButton) override;
+    void enableControls(RunControls controls, bool enabled) override;
+    void applyLayout(RunLayout layout) override;
+    void showStatus(const std::string& text) override;
+    void showFileName(const std::string& text) override;
+    void redraw(RedrawTarget target) override;
+    void focusLoggingWindow() override;
+    void setSupervisionTimer(int periodMs) override;
+    void showReading(const ReadingDisplay& display) override;
+    void showGpsPosition(const PositionResult& result) override;
+    void showDilution(const std::string& text) override;
+    void clearGpsPanel() override;
+    void resetCurvePosition() override;
+    void leaveReview() override;
+    void quitProgram() override;
+
+    // --- SupervisionView
+    void clearCurveFrameDrawn() override;
+    void showLostConnectionNotice(const std::array<std::string_view, 3>& lines) override;
+    void redrawSecondProfileWindow() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class LiveMapPainter;
+
+    void createChildren();
+    void placeChildren();
+    void setDefaultButton(int index);
+    void onRunButton(int index);
+    void onMapButton(int index);
+    void dispatch(LoggingCommand command);
+    template <class Body>
+    void inDialogFrame(Body body);
+    void continueStart();
+    void afterCommand();
+
+    // Map commands.
+    void panMap(ScrollDirection direction);
+    void enterReview();
+    void exitReview();
+    void zoom(int direction);
+    void fitAll();
+    void rebuildMap(MapViewKind kind);
+    void composeMap(MapViewKind kind);
+    void showReviewButtons(bool review);
+    void updateMapSizeText();
+    void showChannelSelectors(bool shown);
+    void selectColourMap(int view);
+    void updateMapTitle();
+
+    // Line commands.
+    void newLine();
+    void quickLine();
+    void newStation();
+    void comment();
+
+    bool mapCommandsAvailable() const;
+    bool notAvailable(bool condition, const char* text);
+
+    SurveyConfig& config_;
+    SettingsFile& settings_;
+    LoggingWindowOptions options_;
+    std::unique_ptr<PortFactory> ownPorts_;
+    std::unique_ptr<FilePicker> ownPicker_;
+    std::unique_ptr<AlertPlayer> ownAlerts_;
+    std::unique_ptr<TileStore> store_;
+    std::unique_ptr<LiveMapPainter> livePainter_;
+    std::unique_ptr<LoggingSession> session_;
+    std::unique_ptr<LoggingPanels> panels_;
+
+    LoggingWindowLayout layout_;
+    RunLayout runLayout_ = RunLayout::Full;
+    ButtonSet buttonSet_ = ButtonSet::Monitoring;
+    int focusedButton_ = 0;
+    bool mapFrameDrawn_ = false;
+
+    MapWindowWidget* mapWidget_ = nullptr;
+    std::array<QPushButton*, 4> runButtons_{};
+    QPushButton* pauseButton_ = nullptr;
+    std::array<QPushButton*, MAP_BUTTON_COUNT> mapButtons_{};
+    std::array<QRadioButton*, 2> selectors_{};
+
+    QTimer supervisionTimer_;
+    QTimer startTimer_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+} // namespace z31

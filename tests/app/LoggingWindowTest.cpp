@@ -1,0 +1,209 @@
+// A whole survey from the window program against z31 sim, driven by keys as
+// an operator drives it: Logging, File, Go, walking, Pause, review, a quick
+// line, Go again, Pause, Exit. The verdict comes from the data file. The run
+// writes screenshots of each state for a person to look at.
+#include "AppTestSupport.h"
+
+#include "../gpsui/GpsUiTestSupport.h"
+#include "datafile/FilePicker.h"
+#include "datafile/RecordReader.h"
+#include "datafile/SurveyFileInfo.h"
+#include "logging/ui/LoggingWindow.h"
+#include "platform/Alerts.h"
+
+#include <QDir>
+#include <QPushButton>
+
+namespace z31::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FixedPicker final : public FilePicker {
+public:
+    explicit FixedPicker(std::string path) : path_(std::move(path)) {}
+    std::optional<std::string> saveFile(const SaveFileRequest& request) override
+    {
+        title = request.title;
+        return path_;
+    }
+    std::string title;
+
+private:
+    std::string path_;
+};
+
+class SilentAlerts final : public AlertPlayer {
+public:
+    void playAlert(std::string_view name) override { played.emplace_back(name); }
+    std::vector<std::string> played;
+};
+
+class LoggingWindowTest : public AppTest {
+protected:
+    MainWindow& startWith(QSize screen)
+    {
+        MainWindowOptions options;
+        options.filePicker = &picker;
+        options.alerts = &alerts;
+        return start(screen, options);
+    }
+
+    // Logging from the main menu until the run shows Monitoring.
+    LoggingWindow& openRun(MainWindow& w)
+    {
+        QTest::keyClick(&w, Qt::Key_L);
+        LoggingWindow* run = w.loggingWindow();
+        EXPECT_TRUE(waitWithEvents([&] { return run->session().status().open(); }, 10s));
+        return *run;
+    }
+
+    static bool waitForState(LoggingWindow& run, RunState state, std::chrono::milliseconds limit = 5s)
+    {
+        return waitWithEvents([&] { return run.session().status().runState.load() == state; }, limit);
+    }
+
+    // Keys go to whatever has the focus, as a person's keys do (the main
+    // window when a closed dialog left none).
+    void press(Qt::Key key)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : window_.get(), key);
+        QApplication::processEvents();
+    }
+
+    static void screenshot(QWidget& w, const std::string& name)
+    {
+        QDir().mkpath(QStringLiteral(Z31_SCREENSHOTS));
+        QApplication::processEvents();
+        w.grab().save(QString::fromStdString(std::string(Z31_SCREENSHOTS) + "/" + name + ".png"));
+    }
+
+    std::string surveyPath() const { return (home_ / "SURVEY.T31").string(); }
+
+    FixedPicker picker{""};
+    SilentAlerts alerts;
+};
+
+TEST_F(LoggingWindowTest, AWholeSurveyByKeys)
+{
+    SimRunner sim;
+    sim.start({QStringLiteral("--duration"), QStringLiteral("120")});
+    ASSERT_TRUE(sim.waitReady()) << sim.output();
+    picker = FixedPicker(surveyPath());
+
+    MainWindow& w = startWith(QSize(1920, 1080));
+    ASSERT_EQ(w.width(), 1280);
+    LoggingWindow& run = openRun(w);
+    ASSERT_TRUE(run.isVisible());
+    EXPECT_EQ(w.activeWindow(), 1);
+    EXPECT_FALSE(w.button(0)->isVisible());
+    // File waits for the first fix.
+    ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+    spinEvents(1500ms);
+    screenshot(w, "logging-landscape-monitoring");
+
+    press(Qt::Key_F);
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+    EXPECT_EQ(picker.title, "Create Data File");
+    EXPECT_EQ(run.runButton(0)->text(), QStringLiteral("&Go"));
+
+    press(Qt::Key_G);
+    ASSERT_TRUE(waitForState(run, RunState::Logging));
+    EXPECT_TRUE(run.pauseButton()->isVisible());
+    spinEvents(20s);
+    screenshot(w, "logging-landscape-logging");
+    EXPECT_GT(run.session().status().totalReadingCount, 20);
+    press(Qt::Key_Space); // the default pause key
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+    screenshot(w, "logging-landscape-paused");
+
+    // Review: in, zoom in and out, fit all, out.
+    const QImage live = run.mapImage().copy();
+    press(Qt::Key_I);
+    ASSERT_EQ(run.session().status().reviewMode, 1);
+    EXPECT_TRUE(run.mapButton(MAP_EXIT_REVIEW)->isVisible());
+    EXPECT_FALSE(run.runButton(0)->isVisible());
+    const int size = config().mapSize;
+    press(Qt::Key_Plus);
+    EXPECT_LT(config().mapSize, size);
+    press(Qt::Key_Minus);
+    press(Qt::Key_F);
+    screenshot(w, "logging-landscape-review");
+    press(Qt::Key_E);
+    EXPECT_EQ(run.session().status().reviewMode, 0);
+    EXPECT_EQ(config().mapSize, size) << "the live scale is back";
+    EXPECT_TRUE(run.runButton(0)->isVisible());
+    EXPECT_FALSE(run.mapButton(MAP_EXIT_REVIEW)->isVisible());
+
+    // A quick line, then the second line.
+    const std::string firstLine = config().surveyLine;
+    const auto quick = answerNextMessage(Qt::Key_Return);
+    press(Qt::Key_Q);
+    ASSERT_TRUE(quick->shown);
+    EXPECT_EQ(quick->title, "Quick Line");
+    EXPECT_NE(config().surveyLine, firstLine);
+    press(Qt::Key_G);
+    ASSERT_TRUE(waitForState(run, RunState::Logging));
+    spinEvents(10s);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+
+    const auto confirm = answerNextMessage(Qt::Key_Return);
+    press(Qt::Key_X);
+    ASSERT_TRUE(confirm->shown);
+    EXPECT_EQ(confirm->title, "Confirm Exit");
+    ASSERT_TRUE(waitForState(run, RunState::Closed));
+    EXPECT_EQ(w.activeWindow(), 0);
+    EXPECT_TRUE(w.button(0)->isVisible());
+    EXPECT_FALSE(run.isVisible());
+
+    std::string error;
+    const auto info = readSurveyFileInfo(surveyPath(), error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->trailingBytes, 0u) << "only whole records";
+    ASSERT_EQ(info->headers.size(), 1u);
+    ASSERT_EQ(info->lines.size(), 2u) << "the first line and the quick line";
+    EXPECT_EQ(info->lines[1].name, config().surveyLine);
+    EXPECT_EQ(info->events.count("$STARTED") ? info->events.at("$STARTED") : 0, 2);
+    EXPECT_EQ(info->events.count("PAUSED") ? info->events.at("PAUSED") : 0, 2);
+    EXPECT_GT(info->readings, 100);
+    EXPECT_GT(info->positionGroups, 20);
+    EXPECT_GT(info->bars, 10);
+    // The last record is the second pause.
+    const std::vector<std::string> records = RecordReader::readAll(surveyPath());
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back()[0], 'X');
+    EXPECT_NE(records.back().find("PAUSED"), std::string::npos);
+}
+
+TEST_F(LoggingWindowTest, PortraitAndWithoutGps)
+{
+    SimRunner sim;
+    sim.start({QStringLiteral("--duration"), QStringLiteral("60")});
+    ASSERT_TRUE(sim.waitReady()) << sim.output();
+
+    {
+        MainWindow& w = startWith(QSize(1080, 1920));
+        ASSERT_EQ(w.height(), 1242);
+        LoggingWindow& run = openRun(w);
+        ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+        spinEvents(1500ms);
+        screenshot(w, "logging-portrait-monitoring");
+        EXPECT_TRUE(run.session().status().open());
+        w.close(); // closes the run without asking
+        EXPECT_FALSE(run.session().status().open());
+    }
+
+    MainWindow& w = startWith(QSize(1920, 1080));
+    config().gpsInput = 0; // as GPS Port Setup would leave it
+    LoggingWindow& run = openRun(w);
+    spinEvents(1500ms);
+    EXPECT_FALSE(run.mapButton(MAP_ENTER_REVIEW)->isVisible());
+    screenshot(w, "logging-landscape-nogps-monitoring");
+    press(Qt::Key_X); // Monitoring: no question
+    EXPECT_TRUE(waitForState(run, RunState::Closed));
+}
+
+} // namespace
+} // namespace z31::test
