@@ -107,6 +107,7 @@ MainWindow::MainWindow(MainWindowOptions options)
     run.ports = options_.runPorts;
     run.picker = options_.filePicker;
     run.alerts = options_.alerts;
+    run.fixLatencyLog = options_.fixLatencyLog;
     run.showMainButtons = [this](bool shown) { showMainButtons(shown); };
     run.redrawMainWindow = [this] { update(); };
     run.loggingWindowShown = [this](bool shown) {

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,8 @@ struct MainWindowOptions {
     PortFactory* runPorts = nullptr;
     FilePicker* filePicker = nullptr;
     AlertPlayer* alerts = nullptr;
+    // The tick at which each fix reached the map window, one a line (--latency-log).
+    std::FILE* fixLatencyLog = nullptr;
 };
 
 enum MainCommand : int {

@@ -180,29 +180,58 @@ TEST_F(LoggingWindowTest, AWholeSurveyByKeys)
 TEST_F(LoggingWindowTest, PortraitAndWithoutGps)
 {
     SimRunner sim;
-    sim.start({QStringLiteral("--duration"), QStringLiteral("60")});
+    sim.start({QStringLiteral("--duration"), QStringLiteral("90")});
     ASSERT_TRUE(sim.waitReady()) << sim.output();
 
-    {
+    for (const bool gps : {true, false}) {
         MainWindow& w = startWith(QSize(1080, 1920));
         ASSERT_EQ(w.height(), 1242);
+        config().gpsInput = gps ? 1 : 0;
         LoggingWindow& run = openRun(w);
-        ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+        if (gps)
+            ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
         spinEvents(1500ms);
-        screenshot(w, "logging-portrait-monitoring");
+        screenshot(w, gps ? "logging-portrait-monitoring" : "logging-portrait-nogps-monitoring");
         EXPECT_TRUE(run.session().status().open());
         w.close(); // closes the run without asking
         EXPECT_FALSE(run.session().status().open());
     }
 
+    // Landscape without GPS: a run on the instrument alone.
+    picker = FixedPicker((home_ / "NOGPS.T31").string());
     MainWindow& w = startWith(QSize(1920, 1080));
     config().gpsInput = 0; // as GPS Port Setup would leave it
     LoggingWindow& run = openRun(w);
     spinEvents(1500ms);
     EXPECT_FALSE(run.mapButton(MAP_ENTER_REVIEW)->isVisible());
     screenshot(w, "logging-landscape-nogps-monitoring");
-    press(Qt::Key_X); // Monitoring: no question
+    // Map Size needs the GPS: the program says so and changes nothing.
+    const auto refused = answerNextMessage(Qt::Key_Return);
+    press(Qt::Key_S);
+    ASSERT_TRUE(refused->shown);
+    EXPECT_EQ(refused->title, "INFORMATION");
+    EXPECT_EQ(refused->text, "Option avaiable only when GPS is enabled");
+
+    press(Qt::Key_F);
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+    press(Qt::Key_G);
+    ASSERT_TRUE(waitForState(run, RunState::Logging));
+    spinEvents(4s);
+    screenshot(w, "logging-landscape-nogps-logging");
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+    screenshot(w, "logging-landscape-nogps-paused");
+    const auto confirm = answerNextMessage(Qt::Key_Return);
+    press(Qt::Key_X);
+    EXPECT_TRUE(confirm->shown);
     EXPECT_TRUE(waitForState(run, RunState::Closed));
+
+    std::string error;
+    const auto info = readSurveyFileInfo(home_ / "NOGPS.T31", error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_GT(info->readings, 5);
+    EXPECT_EQ(info->positionGroups, 0);
+    EXPECT_EQ(info->trailingBytes, 0u);
 }
 
 } // namespace

@@ -72,6 +72,7 @@ public:
         store_.paintFix(drawing);
         if (drawing.firstPosition)
             window_.mapFrameDrawn_ = true;
+        window_.fixPainted_ = true;
         window_.mapWidget_->update();
     }
     void resetMap() override { store_.resetMap(); }
@@ -168,6 +169,15 @@ const QImage& LoggingWindow::mapImage() const { return store_->window(); }
 void LoggingWindow::createChildren()
 {
     mapWidget_ = new MapWindowWidget(this, *store_);
+    if (options_.fixLatencyLog) {
+        mapWidget_->setAfterPaint([this] {
+            if (!fixPainted_)
+                return;
+            fixPainted_ = false;
+            std::fprintf(options_.fixLatencyLog, "%u\n", static_cast<unsigned>(systemTicks().now()));
+            std::fflush(options_.fixLatencyLog);
+        });
+    }
     for (std::size_t i = 0; i < runButtons_.size(); ++i) {
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("id%1").arg(460 + static_cast<int>(i)));

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -47,6 +48,9 @@ struct LoggingWindowOptions {
     std::function<void()> redrawMainWindow;
     std::function<void(bool)> loggingWindowShown; // the logging window takes or gives back the keyboard
     std::function<void()> quitProgram;
+    // A measured run: the tick (ms) at which each fix reached the screen, one a
+    // line; nullptr: not noted.
+    std::FILE* fixLatencyLog = nullptr;
 };
 
 class LoggingWindow : public QWidget, public RunView, public SupervisionView {
@@ -155,6 +159,7 @@ private:
     ButtonSet buttonSet_ = ButtonSet::Monitoring;
     int focusedButton_ = 0;
     bool mapFrameDrawn_ = false;
+    bool fixPainted_ = false; // a fix was drawn and is not on screen yet
 
     MapWindowWidget* mapWidget_ = nullptr;
     std::array<QPushButton*, 4> runButtons_{};

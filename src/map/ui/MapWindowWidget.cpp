@@ -24,6 +24,8 @@ void MapWindowWidget::paintEvent(QPaintEvent*)
         p.fillRect(1, 1, width() - 2, height() - 2, Qt::white);
     else
         p.drawImage(1, 1, image);
+    if (afterPaint_)
+        afterPaint_();
 }
 
 } // namespace z31

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace z31 {
 
 class TileStore;
@@ -15,12 +17,15 @@ public:
 
     // The client size the map is laid out on: the widget less its border.
     QSize clientSize() const { return QSize(width() - 2, height() - 2); }
+    // Called at the end of every paint (a measured run notes when a fix is on screen).
+    void setAfterPaint(std::function<void()> hook) { afterPaint_ = std::move(hook); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const TileStore& store_;
+    std::function<void()> afterPaint_;
 };
 
 } // namespace z31
