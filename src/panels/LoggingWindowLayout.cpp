@@ -88,7 +88,10 @@ LoggingWindowLayout landscape(const LoggingLayoutInput& in)
         l.map.rect = rect(M, M, side, side);
         l.speedBar.rect = rect(M, M + side + L + 2, side, SPEED_BAR_HEIGHT);
         const int curveWidth = curveArea - side - 6;
-        const int curveHeight = W <= 1000 ? upper - 2 * strip - M : upper - strip - M;
+        // A panel of 300 pixels or less stacks the survey block over the GPS
+        // block, which needs the shorter curve also on a window wider than 1000.
+        const bool stacked = W <= 1000 || curveWidth <= 300;
+        const int curveHeight = stacked ? upper - 2 * strip - M : upper - strip - M;
         const int height = std::min(barsHeight, curveHeight);
         l.curve.rect = rect(M + side + 6, M, curveWidth, height);
         placeBars(l, panelX, M, height);

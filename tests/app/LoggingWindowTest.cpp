@@ -211,8 +211,16 @@ TEST_F(LoggingWindowTest, PortraitAndWithoutGps)
     ASSERT_TRUE(refused->shown);
     EXPECT_EQ(refused->title, "INFORMATION");
     EXPECT_EQ(refused->text, "Option avaiable only when GPS is enabled");
+    // Tab walks the default button round the four and back; Enter presses it.
+    ASSERT_EQ(run.focusedButton(), 0);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(run.runButton(1)->isDefault());
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Tab);
+    EXPECT_EQ(run.focusedButton(), 0);
+    EXPECT_TRUE(run.runButton(0)->isDefault());
 
-    press(Qt::Key_F);
+    press(Qt::Key_Return); // File, the default button
     ASSERT_TRUE(waitForState(run, RunState::StandBy));
     press(Qt::Key_G);
     ASSERT_TRUE(waitForState(run, RunState::Logging));

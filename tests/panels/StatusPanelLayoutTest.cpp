@@ -320,17 +320,12 @@ TEST(StatusPanelLayout, FieldsStayInsideApartAndOffTheChildWindows)
                 for (int b = 0; b < MAP_BUTTON_COUNT; ++b)
                     if (a.mapButtons[static_cast<std::size_t>(b)].shown)
                         children.push_back({a.mapButtons[static_cast<std::size_t>(b)].rect, "map button"});
-                // Two places where the rules themselves run out of room, left as
-                // they are: a narrow panel on a window wider than 1000 gets the
-                // taller curve, which reaches the stacked survey block's first
-                // row; and the 122-pixel panel of an 800-wide window cannot hold
-                // the zone after the easting, which goes under the bars.
-                const bool tallCurveOverNarrowPanel = visible && !z.portrait && s.mapShown.narrow && z.w > 1000;
+                // Where the rules themselves run out of room, left as it is: the
+                // 122-pixel panel of an 800-wide window cannot hold the zone after
+                // the easting, which goes under the bars.
                 const bool zoneUnderBars = visible && !z.portrait && z.w <= 800;
                 for (const auto& [r, what] : boxes)
                     for (const auto& [c, child] : children) {
-                        if (tallCurveOverNarrowPanel && child == "curve" && what == name(PanelField::File))
-                            continue;
                         if (zoneUnderBars && what == name(PanelField::Zone))
                             continue;
                         EXPECT_FALSE(overlap(r, c)) << what << " under " << child;
@@ -342,8 +337,7 @@ TEST(StatusPanelLayout, FieldsStayInsideApartAndOffTheChildWindows)
                 for (const LayoutRect& f : s.frames) {
                     EXPECT_TRUE(inside(f, client));
                     for (const auto& [c, child] : children)
-                        if (!(tallCurveOverNarrowPanel && child == "curve"))
-                            EXPECT_FALSE(overlap(f, c)) << "frame under " << child;
+                        EXPECT_FALSE(overlap(f, c)) << "frame under " << child;
                 }
                 ASSERT_EQ(s.frames.size(), 2u);
                 EXPECT_FALSE(overlap(s.frames[0], s.frames[1]));
