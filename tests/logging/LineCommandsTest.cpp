@@ -14,14 +14,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
-class LineCommandsTest : public ::testing::Test {
+class LineCommandsTest : public SessionFixture {
 protected:
-    LineCommandsTest() : folder_(makeTempFolder()), clock(1'000'000), ports(&clock), settings(folder_ / "s.INI")
+    LineCommandsTest()
     {
-        config.instrumentPort = 3;
         config.gpsInput = 0; // File needs no fix
-        config.readingPeriod = 0.1;
-        config.dataFolder = folder_.string() + "/";
         config.surveyLine = "4";
         config.lineIncrement = 0.5;
         config.lineDirection = 2; // North
@@ -30,21 +27,11 @@ protected:
         recomputeDerived(config);
         initRunValues(config);
     }
-    ~LineCommandsTest() override
-    {
-        session.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
 
     // A run in Stand By with a new data file; the line has reached `station`.
     void standByAt(double station)
     {
-        SessionServices services(
-            config, settings, view, ports, alerts, picker, queue.poster(), clock,
-            [this](Tick ms) { clock.advance(ms); }, fixedLocalTime);
-        session = std::make_unique<LoggingSession>(services);
-        view.watch(&session->status(), &session->dataFile());
+        makeSession();
         startWithFirstFrame(*session, ports, queue);
         picker.answers.push_back((folder_ / "RUN.T31").string());
         session->firstButton();
@@ -70,16 +57,6 @@ protected:
         return saved;
     }
 
-    std::filesystem::path folder_;
-    SurveyConfig config;
-    ManualTicks clock;
-    FakePortFactory ports;
-    SettingsFile settings;
-    RecordingView view;
-    RecordingAlerts alerts;
-    ScriptedPicker picker;
-    UiTaskQueue queue;
-    std::unique_ptr<LoggingSession> session;
     std::size_t recordsBefore = 0;
 };
 

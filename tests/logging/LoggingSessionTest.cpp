@@ -33,35 +33,17 @@ std::string gga(int second, int north)
     return std::string("$") + body + tail;
 }
 
-class LoggingSessionTest : public ::testing::Test {
+class LoggingSessionTest : public SessionFixture {
 protected:
-    LoggingSessionTest() : folder_(makeTempFolder()), clock(1'000'000), ports(&clock), settings(folder_ / "s.INI")
+    LoggingSessionTest()
     {
-        config.instrumentPort = 3;
-        config.gpsPort = 5;
         config.gpsInput = 1;
-        config.nmeaData = 1;        // GGA
-        config.readingPeriod = 0.1; // one frame per reading
-        config.dataFolder = folder_.string() + "/";
+        config.nmeaData = 1; // GGA
         recomputeDerived(config);
         initRunValues(config);
     }
-    ~LoggingSessionTest() override
-    {
-        session.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
 
-    void make()
-    {
-        SessionServices services(
-            config, settings, view, ports, alerts, picker, queue.poster(), clock,
-            [this](Tick ms) { clock.advance(ms); }, fixedLocalTime);
-        services.supervisionView = &view;
-        session = std::make_unique<LoggingSession>(services);
-        view.watch(&session->status(), &session->dataFile());
-    }
+    void make() { makeSession(); }
 
     void startWithFrame() { startWithFirstFrame(*session, ports, queue); }
 
@@ -88,16 +70,6 @@ protected:
         return out;
     }
 
-    std::filesystem::path folder_;
-    SurveyConfig config;
-    ManualTicks clock;
-    FakePortFactory ports;
-    SettingsFile settings;
-    RecordingView view;
-    RecordingAlerts alerts;
-    ScriptedPicker picker;
-    UiTaskQueue queue;
-    std::unique_ptr<LoggingSession> session;
     int second_ = 0;
 };
 

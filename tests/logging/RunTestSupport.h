@@ -4,8 +4,10 @@
 // folder.
 #pragma once
 
+#include "config/SettingsFile.h"
 #include "datafile/DataFile.h"
 #include "datafile/FilePicker.h"
+#include "logging/LoggingSession.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunControl.h"
 #include "logging/UiTaskQueue.h"
@@ -467,6 +469,47 @@ protected:
     RecordingAlerts alerts;
     UiTaskQueue queue;
     std::unique_ptr<RunControl> run;
+};
+
+// A whole session, built as every run is built, over scripted ports, the
+// program's own File steps and a recording view.
+class SessionFixture : public ::testing::Test {
+protected:
+    SessionFixture() : folder_(makeTempFolder()), clock(1'000'000), ports(&clock), settings(folder_ / "s.INI")
+    {
+        config.instrumentPort = 3;
+        config.gpsPort = 5;
+        config.readingPeriod = 0.1; // one frame per reading in Auto
+        config.dataFolder = folder_.string() + "/";
+    }
+    ~SessionFixture() override
+    {
+        session.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    // Builds the session on the settings as they stand now.
+    void makeSession()
+    {
+        SessionServices services(
+            config, settings, view, ports, alerts, picker, queue.poster(), clock,
+            [this](Tick ms) { clock.advance(ms); }, fixedLocalTime);
+        services.supervisionView = &view;
+        session = std::make_unique<LoggingSession>(services);
+        view.watch(&session->status(), &session->dataFile());
+    }
+
+    std::filesystem::path folder_;
+    SurveyConfig config;
+    ManualTicks clock;
+    FakePortFactory ports;
+    SettingsFile settings;
+    RecordingView view;
+    RecordingAlerts alerts;
+    ScriptedPicker picker;
+    UiTaskQueue queue;
+    std::unique_ptr<LoggingSession> session;
 };
 
 } // namespace z31::testing
