@@ -41,6 +41,7 @@ TEST_F(MainMenuTest, LoggingWithoutItsPortsReportsAndKeepsTheMenu)
     // A fresh program data folder links no serial port: the start sequence
     // reports the port and nothing stays open.
     MainWindow& w = start();
+    config().gpsInput = 0; // one port, one report
     const auto seen = answerNextMessage(Qt::Key_Return);
     QTest::keyClick(&w, Qt::Key_L);
     ASSERT_TRUE(waitWithEvents([&] { return seen->shown; }));

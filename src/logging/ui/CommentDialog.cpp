@@ -1,5 +1,7 @@
 #include "logging/ui/CommentDialog.h"
 
+#include "logging/ui/LineDialogFrame.h"
+
 #include "config/ui/SetupDialogBase.h"
 #include "platform/ui/DialogSupport.h"
 #include "platform/ui/UiFonts.h"
@@ -14,11 +16,7 @@ namespace z31 {
 
 CommentDialog::CommentDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("COMMENT"));
-    setWindowTitle(QStringLiteral("Enter Comment"));
-    setFont(programFont(16, 400));
-    setModal(true);
-    placeOverOwnerOnShow(this, 0.25);
+    prepareLineDialog(this, "COMMENT", "Enter Comment");
 
     comment_ = new QLineEdit(this);
     comment_->setObjectName(QStringLiteral("comment"));
@@ -27,26 +25,19 @@ CommentDialog::CommentDialog(QWidget* parent) : QDialog(parent)
     note->setObjectName(QStringLiteral("note"));
     note->setBuddy(comment_);
 
-    const OkCancelButtons buttons = makeOkCancelButtons(this);
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(note);
-    column->addWidget(comment_);
-    column->addSpacing(10);
-    column->addLayout(okCancelRow(buttons));
-    column->setSizeConstraint(QLayout::SetFixedSize);
-
-    new CancelOnLetterC(this);
+    auto* fields = new QVBoxLayout;
+    fields->addWidget(note);
+    fields->addWidget(comment_);
+    finishLineDialog(this, fields, comment_);
     comment_->setFocus();
 }
 
-std::string CommentDialog::text() const { return toProgramText(comment_->text()); }
+std::string CommentDialog::values() const { return toProgramText(comment_->text()); }
 
 std::optional<std::string> CommentDialog::ask(QWidget* parent)
 {
     CommentDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.text();
+    return askLineDialog(dialog);
 }
 
 } // namespace z31

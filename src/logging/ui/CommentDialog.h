@@ -17,7 +17,7 @@ class CommentDialog : public QDialog {
 public:
     explicit CommentDialog(QWidget* parent);
 
-    std::string text() const;
+    std::string values() const;
 
     // Runs the dialog modally: the text after OK, nothing after Cancel.
     static std::optional<std::string> ask(QWidget* parent);

@@ -3,6 +3,7 @@
 #include "config/ConfigLists.h"
 #include "config/ui/SetupDialogBase.h"
 #include "config/ui/SetupLayout.h"
+#include "logging/ui/LineDialogFrame.h"
 #include "platform/ui/DialogSupport.h"
 #include "platform/ui/UiFonts.h"
 
@@ -18,42 +19,22 @@ namespace z31 {
 
 namespace {
 
-QLineEdit* field(QWidget* parent, const char* name, const std::string& text, bool readOnly = false)
-{
-    auto* edit = new QLineEdit(programText(text), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (readOnly) {
-        // Shown for reading only: the window's colour behind it, and Tab passes it by.
-        edit->setReadOnly(true);
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-        edit->setPalette(palette);
-        edit->setFocusPolicy(Qt::ClickFocus);
-    }
-    edit->setMinimumWidth(150);
-    return edit;
-}
-
 int choice(const QComboBox* list, int opened) { return list->currentIndex() >= 0 ? list->currentIndex() : opened; }
 
 } // namespace
 
 NewLineDialog::NewLineDialog(QWidget* parent, const NewLineValues& values) : QDialog(parent), opened_(values)
 {
-    setObjectName(QStringLiteral("GETNEWLINE"));
-    setWindowTitle(QStringLiteral("New Survey Line"));
-    setFont(programFont(16, 400));
-    setModal(true);
-    placeOverOwnerOnShow(this, 0.25);
+    prepareLineDialog(this, "GETNEWLINE", "New Survey Line");
 
-    QLineEdit* currentLine = field(this, "currentLine", values.currentLine, true);
-    QLineEdit* lastStation = field(this, "lastStation", values.lastStation, true);
-    newLine_ = field(this, "newLine", values.newLine);
-    lineIncrement_ = field(this, "lineIncrement", values.lineIncrement);
+    QLineEdit* currentLine = lineDialogField(this, "currentLine", values.currentLine, true);
+    QLineEdit* lastStation = lineDialogField(this, "lastStation", values.lastStation, true);
+    newLine_ = lineDialogField(this, "newLine", values.newLine);
+    lineIncrement_ = lineDialogField(this, "lineIncrement", values.lineIncrement);
     lineSequence_ = makeList(this, QStringLiteral("lineSequence"), lists::LINE_SEQUENCE_TEXTS, values.lineSequence);
     lineDirection_ = makeList(this, QStringLiteral("lineDirection"), lists::LINE_DIRECTION_TEXTS, values.lineDirection);
-    startStation_ = field(this, "startStation", values.startStation);
-    stationIncrement_ = field(this, "stationIncrement", values.stationIncrement);
+    startStation_ = lineDialogField(this, "startStation", values.startStation);
+    stationIncrement_ = lineDialogField(this, "stationIncrement", values.stationIncrement);
 
     auto* grid = new QGridLayout;
     addRow(grid, 0, "Current Line:", currentLine);
@@ -65,18 +46,10 @@ NewLineDialog::NewLineDialog(QWidget* parent, const NewLineValues& values) : QDi
     addRow(grid, 6, "Start Station:", startStation_);
     addRow(grid, 7, "Station Increment:", stationIncrement_);
 
-    const OkCancelButtons buttons = makeOkCancelButtons(this);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(grid);
-    column->addSpacing(10);
-    column->addLayout(okCancelRow(buttons));
-    column->setSizeConstraint(QLayout::SetFixedSize);
-
-    QWidget* order[] = {newLine_,      lineIncrement_,    lineSequence_, lineDirection_,
-                        startStation_, stationIncrement_, buttons.ok,    buttons.cancel};
+    QWidget* order[] = {newLine_, lineIncrement_, lineSequence_, lineDirection_, startStation_, stationIncrement_};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    new CancelOnLetterC(this);
+    finishLineDialog(this, grid, stationIncrement_);
     newLine_->setFocus();
     newLine_->selectAll();
 }
@@ -96,9 +69,7 @@ NewLineValues NewLineDialog::values() const
 std::optional<NewLineValues> NewLineDialog::ask(QWidget* parent, const NewLineValues& values)
 {
     NewLineDialog dialog(parent, values);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.values();
+    return askLineDialog(dialog);
 }
 
 } // namespace z31
