@@ -79,6 +79,18 @@ protected:
         w.grab().save(QString::fromStdString(std::string(Z31_SCREENSHOTS) + "/" + name + ".png"));
     }
 
+    // Pixels of the swath's colour (the low classes of the default scale are blue).
+    static int swathPixels(const QImage& image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.blue() > 150 && c.red() < 80 && c.green() < 80 ? 1 : 0;
+            }
+        return n;
+    }
+
     std::string surveyPath() const { return (home_ / "SURVEY.T31").string(); }
 
     FixedPicker picker{""};
@@ -175,6 +187,29 @@ TEST_F(LoggingWindowTest, AWholeSurveyByKeys)
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back()[0], 'X');
     EXPECT_NE(records.back().find("PAUSED"), std::string::npos);
+
+    const auto sizeBefore = info->fileSize;
+
+    // The next run continues the same file: the append checks pass and the
+    // survey so far is drawn again on the new run's map.
+    openRun(w);
+    ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+    const auto count = answerNextMessage(Qt::Key_Return);
+    press(Qt::Key_F);
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+    EXPECT_TRUE(count->shown);
+    EXPECT_NE(count->text.find("Total Number of GPS Positions:"), std::string::npos) << count->text;
+    // The next fix composes the live view over the replayed map.
+    EXPECT_TRUE(waitWithEvents([&] { return swathPixels(run.mapImage()) > 500; }, 5s))
+        << "the recorded swath is on the map again";
+    screenshot(w, "logging-landscape-appended");
+    const auto confirmAgain = answerNextMessage(Qt::Key_Return);
+    press(Qt::Key_X);
+    ASSERT_TRUE(waitForState(run, RunState::Closed));
+    const auto appended = readSurveyFileInfo(surveyPath(), error);
+    ASSERT_TRUE(appended) << error;
+    EXPECT_GT(appended->fileSize, sizeBefore);
+    EXPECT_EQ(appended->headers.size(), 2u) << "an appended header";
 }
 
 TEST_F(LoggingWindowTest, PortraitAndWithoutGps)

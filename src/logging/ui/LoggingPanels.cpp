@@ -109,7 +109,8 @@ void LoggingPanels::place(const LoggingWindowLayout& layout, const RunStatus& st
     v.surveyLine = config_.surveyLine;
     v.station = config_.currentStation;
     v.totalStations = status.totalReadingCount;
-    v.elapsedMs = status.elapsedMs;
+    // Logging time of this run's file so far (0 until the first Go).
+    v.elapsedMs = status.elapsedBeforeGo;
     v.positionCount = positionCount;
     v.mapSize = config_.mapSize;
     v.mapUnits = config_.mapUnits;
@@ -170,6 +171,8 @@ void LoggingPanels::showSpeed(const std::string& text, int emptyWidth)
 }
 
 void LoggingPanels::showPositionCount(const std::string& text) { parts_->status.showPositionCount(text); }
+
+void LoggingPanels::refreshPositionCount(int count) { parts_->status.showPositionCount(positionsPlaceholder(count)); }
 
 void LoggingPanels::showNotice(const std::array<std::string_view, 3>& lines)
 {

@@ -49,6 +49,8 @@ public:
     void redrawGpsPanel(const RunStatus& status);
     void showSpeed(const std::string& text, int emptyWidth);
     void showPositionCount(const std::string& text);
+    // The positions field from the track's count (an appended file brings its own).
+    void refreshPositionCount(int count);
     void showNotice(const std::array<std::string_view, 3>& lines);
 
     // Profiles: bars emptied and redrawn; the curve with its grid only; the

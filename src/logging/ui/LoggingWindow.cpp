@@ -389,7 +389,10 @@ void LoggingWindow::redraw(RedrawTarget target)
         if (options_.redrawMainWindow)
             options_.redrawMainWindow();
         break;
-    case RedrawTarget::LoggingWindow: update(); break;
+    case RedrawTarget::LoggingWindow:
+        panels_->refreshPositionCount(session_->track().gpsPositionCount);
+        update();
+        break;
     case RedrawTarget::Profiles: panels_->redrawProfiles(); break;
     case RedrawTarget::EmptyProfiles: panels_->emptyProfiles(); break;
     case RedrawTarget::MapFrame:
