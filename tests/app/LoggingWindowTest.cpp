@@ -248,7 +248,9 @@ TEST_F(LoggingWindowTest, PortraitAndWithoutGps)
     EXPECT_EQ(refused->text, "Option avaiable only when GPS is enabled");
     // Tab walks the default button round the four and back; Enter presses it.
     ASSERT_EQ(run.focusedButton(), 0);
-    press(Qt::Key_Tab);
+    // A key sent to a control that had the focus still reaches the run.
+    run.runButton(2)->setFocus();
+    QTest::keyClick(run.runButton(2), Qt::Key_Tab);
     EXPECT_TRUE(run.runButton(1)->isDefault());
     for (int i = 0; i < 3; ++i)
         press(Qt::Key_Tab);
