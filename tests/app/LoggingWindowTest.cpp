@@ -155,6 +155,7 @@ TEST_F(LoggingWindowTest, AWholeSurveyByKeys)
     ASSERT_TRUE(quick->shown);
     EXPECT_EQ(quick->title, "Quick Line");
     EXPECT_NE(config().surveyLine, firstLine);
+    EXPECT_EQ(run.panelText(PanelField::Line), config().surveyLine) << "the line field shows the new line";
     press(Qt::Key_G);
     ASSERT_TRUE(waitForState(run, RunState::Logging));
     spinEvents(10s);

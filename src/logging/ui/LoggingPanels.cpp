@@ -172,7 +172,13 @@ void LoggingPanels::showSpeed(const std::string& text, int emptyWidth)
 
 void LoggingPanels::showPositionCount(const std::string& text) { parts_->status.showPositionCount(text); }
 
-void LoggingPanels::refreshPositionCount(int count) { parts_->status.showPositionCount(positionsPlaceholder(count)); }
+void LoggingPanels::refreshLineFields(int positionCount)
+{
+    // New Line, Quick Line and New Station change these, an appended file the count.
+    parts_->status.setField(PanelField::Line, config_.surveyLine);
+    parts_->status.setField(PanelField::Station, stationText(config_.currentStation));
+    parts_->status.showPositionCount(positionsPlaceholder(positionCount));
+}
 
 void LoggingPanels::showNotice(const std::array<std::string_view, 3>& lines)
 {
@@ -194,6 +200,8 @@ void LoggingPanels::emptyProfiles()
     parts_->curve->clearToGrid();
     redrawProfiles();
 }
+
+const std::string& LoggingPanels::fieldText(PanelField field) const { return parts_->status.fieldText(field); }
 
 void LoggingPanels::resetCurve() { parts_->curve->resetTrace(); }
 

@@ -6,6 +6,7 @@
 
 #include "config/SurveyConfig.h"
 #include "panels/LoggingWindowLayout.h"
+#include "panels/StatusPanelLayout.h"
 
 #include <QRect>
 
@@ -49,13 +50,15 @@ public:
     void redrawGpsPanel(const RunStatus& status);
     void showSpeed(const std::string& text, int emptyWidth);
     void showPositionCount(const std::string& text);
-    // The positions field from the track's count (an appended file brings its own).
-    void refreshPositionCount(int count);
+    // The line, station and position fields from the run as it stands.
+    void refreshLineFields(int positionCount);
     void showNotice(const std::array<std::string_view, 3>& lines);
 
     // Profiles: bars emptied and redrawn; the curve with its grid only; the
     // curve starting afresh; the curve redrawn from the data file.
     void redrawProfiles();
+    // The value a status field shows now.
+    const std::string& fieldText(PanelField field) const;
     void emptyProfiles();
     void resetCurve();
     void replayProfile(const std::filesystem::path& dataFile);

@@ -143,14 +143,12 @@ LoggingWindow::LoggingWindow(QWidget* parent, SurveyConfig& config, SettingsFile
         return livePainter_.get();
     };
     services.stepBusyMarker = [this] { livePainter_->advanceBusyMarker(); };
-    services.replay = [this](DataFile&) {
-        rebuildMap(MapViewKind::Live);
-        return true;
-    };
+    // An appended file: what it holds is drawn on this run's map.
+    services.replay = [this](DataFile&) { return rebuildMap(MapViewKind::Live); };
     session_ = std::make_unique<LoggingSession>(std::move(services));
 
-    createChildren();
     panels_ = std::make_unique<LoggingPanels>(this, config_, options_.largeScreen, options_.portrait);
+    createChildren();
 
     connect(&supervisionTimer_, &QTimer::timeout, this, [this] { session_->onSupervisionTimer(); });
     startTimer_.setInterval(5);
@@ -165,6 +163,8 @@ LoggingWindow::~LoggingWindow()
 }
 
 const QImage& LoggingWindow::mapImage() const { return store_->window(); }
+
+const std::string& LoggingWindow::panelText(PanelField field) const { return panels_->fieldText(field); }
 
 void LoggingWindow::createChildren()
 {
@@ -331,7 +331,7 @@ void LoggingWindow::showButtonSet(ButtonSet set, int defaultButton)
     }
     pauseButton_->setVisible(logging);
     setDefaultButton(defaultButton);
-    panels_ ? panels_->showPauseHint(logging) : void();
+    panels_->showPauseHint(logging);
 }
 
 void LoggingWindow::setDefaultButton(int index)
@@ -390,7 +390,7 @@ void LoggingWindow::redraw(RedrawTarget target)
             options_.redrawMainWindow();
         break;
     case RedrawTarget::LoggingWindow:
-        panels_->refreshPositionCount(session_->track().gpsPositionCount);
+        panels_->refreshLineFields(session_->track().gpsPositionCount);
         update();
         break;
     case RedrawTarget::Profiles: panels_->redrawProfiles(); break;
@@ -617,7 +617,7 @@ void LoggingWindow::panMap(ScrollDirection direction)
         composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
 }
 
-void LoggingWindow::rebuildMap(MapViewKind kind)
+bool LoggingWindow::rebuildMap(MapViewKind kind)
 {
     // A new scale: every tile is drawn again from the file, which takes a
     // while on a long survey, so the operator sees "Please Wait" and the
@@ -627,12 +627,13 @@ void LoggingWindow::rebuildMap(MapViewKind kind)
     mapWidget_->repaint();
     store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
     store_->redrawLayers(RedrawMode::ScaleChanged);
-    session_->replayMap(*livePainter_);
+    const ReplayResult replayed = session_->replayMap(*livePainter_);
     if (kind == MapViewKind::Review)
         composeMap(kind);
     else
         mapWidget_->update(); // the next fix composes the live view around the cursor
     updateMapSizeText();
+    return replayed.opened;
 }
 
 void LoggingWindow::enterReview()

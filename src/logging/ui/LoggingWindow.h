@@ -14,6 +14,7 @@
 #include "logging/LoggingSession.h"
 #include "logging/RunView.h"
 #include "panels/LoggingWindowLayout.h"
+#include "panels/StatusPanelLayout.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -75,6 +76,8 @@ public:
     QPushButton* pauseButton() const { return pauseButton_; }
     QPushButton* mapButton(int index) const { return mapButtons_.at(static_cast<std::size_t>(index)); }
     int focusedButton() const { return focusedButton_; }
+    // The value a status field shows now.
+    const std::string& panelText(PanelField field) const;
 
     // --- RunView
     MessageAnswer showMessage(const std::string& title, const std::string& text, MessageButtons buttons) override;
@@ -126,7 +129,8 @@ private:
     void exitReview();
     void zoom(int direction);
     void fitAll();
-    void rebuildMap(MapViewKind kind);
+    // Every tile drawn again from the data file at the map's scale; false when the file could not be read.
+    bool rebuildMap(MapViewKind kind);
     void composeMap(MapViewKind kind);
     void showReviewButtons(bool review);
     void updateMapSizeText();
