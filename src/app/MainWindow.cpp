@@ -108,6 +108,8 @@ MainWindow::MainWindow(MainWindowOptions options)
     run.picker = options_.filePicker;
     run.alerts = options_.alerts;
     run.fixLatencyLog = options_.fixLatencyLog;
+    run.colourPicker = picker_;
+    run.profileCustomColours = &profileCustomColours_;
     run.showMainButtons = [this](bool shown) { showMainButtons(shown); };
     run.redrawMainWindow = [this] { update(); };
     run.loggingWindowShown = [this](bool shown) {

@@ -174,6 +174,14 @@ int LoggingSession::zoomOut() { return data_.status.reviewMode ? map_.zoomOut() 
 
 FitAllResult LoggingSession::fitAll() { return data_.status.reviewMode ? map_.fitAll() : FitAllResult{}; }
 
+void LoggingSession::applyMapScale()
+{
+    map_.rescale();
+    map_.recentrePending = 1;
+}
+
+void LoggingSession::toggleMapVisible() { data_.status.mapVisible = data_.status.mapVisible ? 0 : 1; }
+
 ReplayResult LoggingSession::replayMap(ReplayCanvas& canvas)
 {
     if (!file_.isOpen())

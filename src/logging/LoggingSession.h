@@ -152,6 +152,11 @@ public:
     int zoomIn();
     int zoomOut();
     FitAllResult fitAll();
+    // The map size changed in the settings: the scale follows, and the next
+    // fix places the live view round the cursor.
+    void applyMapScale();
+    // Toggle View: the map shown or hidden (the window lays itself out again).
+    void toggleMapVisible();
     // Redraws the open data file onto `canvas` at the map's scale; nothing
     // (opened false) without a data file.
     ReplayResult replayMap(ReplayCanvas& canvas);

@@ -12,6 +12,8 @@
 #include "platform/Alerts.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace z31::test {
@@ -278,6 +280,99 @@ TEST_F(LoggingWindowTest, PortraitAndWithoutGps)
     EXPECT_GT(info->readings, 5);
     EXPECT_EQ(info->positionGroups, 0);
     EXPECT_EQ(info->trailingBytes, 0u);
+}
+
+// Runs `action` on the popup menu as soon as it is open.
+void whenMenu(std::function<void(QMenu*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(menu);
+        }
+    });
+    timer->start();
+}
+
+TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInStandBy)
+{
+    SimRunner sim;
+    sim.start({QStringLiteral("--duration"), QStringLiteral("90")});
+    ASSERT_TRUE(sim.waitReady()) << sim.output();
+    picker = FixedPicker(surveyPath());
+    MainWindow& w = startWith(QSize(1920, 1080));
+    LoggingWindow& run = openRun(w);
+    ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+    press(Qt::Key_F);
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+    press(Qt::Key_G);
+    ASSERT_TRUE(waitForState(run, RunState::Logging));
+    spinEvents(6s);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+
+    // M: the Stand By menu, line commands first; Escape closes it.
+    QStringList items;
+    whenMenu([&items](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                items << a->text();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    press(Qt::Key_M);
+    ASSERT_GE(items.size(), 15);
+    EXPECT_EQ(items.front(), QStringLiteral("New Lin&e"));
+    EXPECT_EQ(items.back(), QStringLiteral("&Hide Menu"));
+    EXPECT_EQ(run.openMenu(), nullptr);
+
+    // Each dialog by its key; Escape changes nothing.
+    const std::string settingsBefore = settingsText();
+    for (const auto& [key, name] : {std::pair{Qt::Key_W, "GPSMASK"}, std::pair{Qt::Key_T, "COORDINATESUNITS"},
+                                    std::pair{Qt::Key_O, "DISPLAYSETUP31"}}) {
+        const auto seen = answerNextMessage(Qt::Key_Escape);
+        press(key);
+        EXPECT_TRUE(seen->shown) << name;
+        EXPECT_EQ(seen->kind, name);
+    }
+    EXPECT_EQ(settingsText(), settingsBefore);
+
+    // Y: a new grid interval is stored and drawn.
+    const QImage before = run.mapImage().copy();
+    whenModal([](QWidget* dialog) {
+        auto* interval = dialog->findChild<QLineEdit*>(QStringLiteral("gridInterval"));
+        ASSERT_NE(interval, nullptr);
+        interval->setText(QStringLiteral("0.75"));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    press(Qt::Key_Y);
+    EXPECT_DOUBLE_EQ(config().gridInterval, 0.75);
+    SurveyConfig saved;
+    ASSERT_TRUE(SettingsFile().read(saved));
+    EXPECT_DOUBLE_EQ(saved.gridInterval, 0.75);
+    EXPECT_NE(run.mapImage(), before) << "the denser grid is on the map";
+    screenshot(w, "logging-landscape-grid-changed");
+
+    // Toggle View from the menu, both ways.
+    for (const int visible : {0, 1}) {
+        whenMenu([](QMenu* menu) {
+            for (QAction* a : menu->actions())
+                if (a->data().toInt() == 511)
+                    menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        press(Qt::Key_M);
+        EXPECT_EQ(run.session().status().mapVisible, visible);
+        EXPECT_EQ(run.mapButton(MAP_ENTER_REVIEW)->isVisible(), visible == 1);
+        if (visible == 0)
+            screenshot(w, "logging-landscape-map-hidden");
+    }
+
+    const auto confirm = answerNextMessage(Qt::Key_Return);
+    press(Qt::Key_X);
+    EXPECT_TRUE(waitForState(run, RunState::Closed));
 }
 
 } // namespace

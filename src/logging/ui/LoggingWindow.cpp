@@ -1,22 +1,29 @@
 #include "logging/ui/LoggingWindow.h"
 
 #include "datafile/ui/QtFilePicker.h"
+#include "gps/ui/CoordinatesUnitsDialog.h"
+#include "gps/ui/GpsMaskDialog.h"
 #include "logging/LoggingCommands.h"
 #include "logging/ReadingHandler.h"
 #include "logging/ui/CommentDialog.h"
 #include "logging/ui/LoggingPanels.h"
 #include "logging/ui/NewLineDialog.h"
 #include "logging/ui/NewStationDialog.h"
+#include "map/DisplayOptions.h"
 #include "map/MapGrid.h"
+#include "map/ui/MapDisplayOptionsDialog.h"
 #include "map/ui/MapWindowWidget.h"
+#include "map/ui/ProfileDisplayDialog.h"
 #include "map/ui/TileStore.h"
 #include "platform/qt/QtAlertPlayer.h"
 #include "platform/qt/QtPortFactory.h"
 #include "platform/ui/MessageDialog.h"
+#include "platform/ui/QtColourPicker.h"
 #include "platform/ui/UiFonts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +36,37 @@ QRect toQRect(const LayoutRect& r) { return QRect(r.x, r.y, r.width, r.height); 
 
 constexpr const char* MAP_BUTTON_TEXTS[MAP_BUTTON_COUNT] = {"&Lf",  "&Rt",      "U&p",           "&Dn",         "Zm&+",
                                                             "Zm&-", "&Fit All", "Enter Rev&iew", "&Exit Review"};
+
+// The popup menus: identifier and text of each item, 0 for a separator.
+struct MenuItem {
+    int id;
+    const char* text;
+};
+constexpr MenuItem MENU_ITEMS[] = {
+    {509, "Map &Size"},
+    {505, "Sc&ale Readings"},
+    {506, "Scale Speed &Bar"},
+    {0, nullptr},
+    {510, "Map Displa&y Options"},
+    {507, "Pr&ofile Display Options"},
+    {514, "Au&dio Options"},
+    {0, nullptr},
+    {511, "Toggle &View"},
+    {512, "GPS &Warning Mask"},
+    {515, "Coordina&tes Display Units"},
+    {0, nullptr},
+    {518, "Enter Bac&kground Files"},
+    {519, "Re&move Background Files"},
+    {0, nullptr},
+    {508, "&Hide Menu"},
+};
+// Stand By's menu begins with the line commands.
+constexpr MenuItem STAND_BY_ITEMS[] = {
+    {501, "New Lin&e"},
+    {502, "&New Station"},
+    {503, "&Comment"},
+    {0, nullptr},
+};
 
 // The key as the commands know it: letters by their upper-case code, the
 // control keys by their virtual-key codes, the zoom keys by their characters.
@@ -116,6 +154,12 @@ LoggingWindow::LoggingWindow(QWidget* parent, SurveyConfig& config, SettingsFile
         ownPicker_ = std::make_unique<QtFilePicker>(this);
         picker = ownPicker_.get();
     }
+    if (!options_.colourPicker) {
+        ownColourPicker_ = std::make_unique<QtColourPicker>();
+        options_.colourPicker = ownColourPicker_.get();
+    }
+    if (!options_.profileCustomColours)
+        options_.profileCustomColours = &ownCustomColours_;
     AlertPlayer* alerts = options_.alerts;
     if (!alerts) {
         ownAlerts_ = std::make_unique<QtAlertPlayer>();
@@ -221,7 +265,8 @@ void LoggingWindow::placeChildren()
     in.height = height();
     in.lineHeight = options_.lineHeight;
     in.portrait = options_.portrait;
-    in.gpsLayout = config_.gpsInput != 0;
+    // Toggle View hides the map: the layout without it.
+    in.gpsLayout = session_->status().mapVisible != 0;
     in.gpsInput = config_.gpsInput != 0;
     layout_ = loggingWindowLayout(in);
 
@@ -517,7 +562,8 @@ void LoggingWindow::dispatch(LoggingCommand command)
                 quickLine();
             break; // Map Size comes with the map dialogs
         case EXIT_BUTTON: session_->exitCommand(); break;
-        default: break; // the popup menu comes with the map dialogs
+        case MENU_BUTTON: showMenu(); break;
+        default: break;
         }
         afterCommand();
         return;
@@ -534,6 +580,15 @@ void LoggingWindow::dispatch(LoggingCommand command)
     case CommandCode::ZoomOut: zoom(-1); break;
     case CommandCode::FitAll: fitAll(); break;
     case CommandCode::EnterReview: enterReview(); break;
+    case CommandCode::GpsWarningMask: gpsWarningMask(); break;
+    case CommandCode::CoordinatesDisplayUnits: coordinatesUnits(); break;
+    case CommandCode::ProfileDisplayOptions: profileDisplayOptions(); break;
+    case CommandCode::MapDisplayOptions: mapDisplayOptions(); break;
+    case CommandCode::ToggleView: toggleView(); break;
+    case CommandCode::HideMenu:
+        update();
+        panels_->replayProfile(session_->dataFile().path());
+        break;
     case CommandCode::ColourMapConductivity: selectColourMap(1); break;
     case CommandCode::ColourMapInphase: selectColourMap(2); break;
     case CommandCode::ExitReview: exitReview(); break;
@@ -593,6 +648,115 @@ void LoggingWindow::comment()
         if (const auto text = CommentDialog::ask(this))
             session_->comment(*text);
     });
+}
+
+// ---------------------------------------------------------------- menu and dialogs
+
+void LoggingWindow::showMenu()
+{
+    QMenu menu(this);
+    menu.setObjectName(session_->status().runState.load() == RunState::StandBy ? QStringLiteral("STANDBYMENU")
+                                                                               : QStringLiteral("MONITORINGMENU"));
+    const auto add = [&menu](const MenuItem& item) {
+        if (!item.text) {
+            menu.addSeparator();
+            return;
+        }
+        QAction* a = menu.addAction(QString::fromLatin1(item.text));
+        a->setData(item.id);
+    };
+    if (session_->status().runState.load() == RunState::StandBy)
+        for (const MenuItem& item : STAND_BY_ITEMS)
+            add(item);
+    for (const MenuItem& item : MENU_ITEMS)
+        add(item);
+    menu_ = &menu;
+    // Its top-left corner 190 pixels right of and 120 below the program window's.
+    QAction* chosen = menu.exec(window()->mapToGlobal(QPoint(190, 120)));
+    menu_ = nullptr;
+    setFocus();
+    if (chosen)
+        dispatch(commandForControl(chosen->data().toInt()));
+}
+
+void LoggingWindow::gpsWarningMask()
+{
+    inDialogFrame([this] {
+        GpsMaskDialog dialog(this, config_, settings_);
+        dialog.exec();
+    });
+}
+
+void LoggingWindow::coordinatesUnits()
+{
+    inDialogFrame([this] {
+        CoordinatesUnitsDialog dialog(this, config_, settings_);
+        // The coordinate labels follow the display units.
+        if (dialog.exec() == QDialog::Accepted)
+            relayout();
+    });
+}
+
+void LoggingWindow::profileDisplayOptions()
+{
+    inDialogFrame([this] {
+        ProfileDisplayDialog dialog(this, config_, settings_, *options_.colourPicker, *options_.profileCustomColours);
+        // New pens and the grid the curve follows: the profiles are laid out
+        // again and the curve is redrawn from the file by the frame.
+        if (dialog.exec() == QDialog::Accepted)
+            relayout();
+    });
+}
+
+void LoggingWindow::mapDisplayOptions()
+{
+    inDialogFrame([this] {
+        MapDisplayOptionsDialog dialog(this, config_, settings_, *options_.colourPicker, width() < 784, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.displayChangeMask() == 0)
+            return;
+        const int mask = dialog.displayChangeMask();
+        session_->updateClassWidth();
+        showChannelSelectors(true);
+        updateMapTitle();
+        update();
+        if (mask & CHANGED_MAP_SIZE) {
+            // A new scale: the map is drawn again from the file, the view
+            // placed round the cursor at the next fix.
+            session_->applyMapScale();
+            rebuildMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+            return;
+        }
+        store_->clearWindow();
+        store_->showPleaseWait(session_->status().mapVisible != 0);
+        mapWidget_->repaint();
+        if (mask & (CHANGED_MAP_GRID_TYPE | CHANGED_GRID_INTERVAL | CHANGED_LINES_ANGLE)) {
+            store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
+            store_->redrawLayers(RedrawMode::GridChanged);
+        }
+        const bool positionsView = config_.colourMapView == 0;
+        if (((mask & (CHANGED_POSITION_SIZE | CHANGED_POSITION_COLOUR)) && positionsView) ||
+            (mask & CHANGED_COLOUR_MAP_VIEW)) {
+            store_->redrawLayers(RedrawMode::DataRedraw);
+            session_->replayMap(*livePainter_);
+        }
+        composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+    });
+}
+
+void LoggingWindow::toggleView()
+{
+    // Both devices are there (the availability check ran): the map and the
+    // panels beside it give way to a wide profile, and back.
+    session_->toggleMapVisible();
+    relayout();
+    if (session_->status().mapVisible && session_->map().mapStarted)
+        composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+}
+
+void LoggingWindow::relayout()
+{
+    placeChildren();
+    panels_->emptyProfiles();
 }
 
 // ---------------------------------------------------------------- map

@@ -15,6 +15,7 @@
 #include "logging/RunView.h"
 #include "panels/LoggingWindowLayout.h"
 #include "panels/StatusPanelLayout.h"
+#include "platform/ColourPicker.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -52,6 +54,10 @@ struct LoggingWindowOptions {
     // A measured run: the tick (ms) at which each fix reached the screen, one a
     // line; nullptr: not noted.
     std::FILE* fixLatencyLog = nullptr;
+    // The display dialogs' colour chooser and the profile colours' custom set;
+    // nullptr: the platform's chooser and a set of the window's own.
+    ColourPicker* colourPicker = nullptr;
+    CustomColours* profileCustomColours = nullptr;
 };
 
 class LoggingWindow : public QWidget, public RunView, public SupervisionView {
@@ -72,6 +78,8 @@ public:
     const LoggingSession& session() const { return *session_; }
     const LoggingWindowLayout& windowLayout() const { return layout_; }
     const QImage& mapImage() const;
+    // The popup menu while it is open (the Menu button, M or F3), else null.
+    QMenu* openMenu() const { return menu_; }
     QPushButton* runButton(int index) const { return runButtons_.at(static_cast<std::size_t>(index)); }
     QPushButton* pauseButton() const { return pauseButton_; }
     QPushButton* mapButton(int index) const { return mapButtons_.at(static_cast<std::size_t>(index)); }
@@ -138,6 +146,15 @@ private:
     void selectColourMap(int view);
     void updateMapTitle();
 
+    // The popup menu of the state and the dialogs it opens.
+    void showMenu();
+    void gpsWarningMask();
+    void coordinatesUnits();
+    void profileDisplayOptions();
+    void mapDisplayOptions();
+    void toggleView();
+    void relayout();
+
     // Line commands.
     void newLine();
     void quickLine();
@@ -153,6 +170,8 @@ private:
     std::unique_ptr<PortFactory> ownPorts_;
     std::unique_ptr<FilePicker> ownPicker_;
     std::unique_ptr<AlertPlayer> ownAlerts_;
+    std::unique_ptr<ColourPicker> ownColourPicker_;
+    CustomColours ownCustomColours_{};
     std::unique_ptr<TileStore> store_;
     std::unique_ptr<LiveMapPainter> livePainter_;
     std::unique_ptr<LoggingSession> session_;
@@ -171,6 +190,7 @@ private:
     std::array<QPushButton*, MAP_BUTTON_COUNT> mapButtons_{};
     std::array<QRadioButton*, 2> selectors_{};
 
+    QMenu* menu_ = nullptr;
     QTimer supervisionTimer_;
     QTimer startTimer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
