@@ -1,5 +1,7 @@
 #include "logging/LoggingSession.h"
 
+#include "logging/AlertRules.h"
+
 #include "config/SetupDialogValues.h"
 
 namespace z31 {
@@ -178,6 +180,20 @@ void LoggingSession::applyMapScale()
 {
     map_.rescale();
     map_.recentrePending = 1;
+}
+
+MapSizeChange LoggingSession::applyMapSize(const MapSizeBefore& before)
+{
+    const MapSizeChange change = map_.applyMapSizeChange(before);
+    if (change.refused)
+        playAlertFor(services_.alerts, AlertEvent::MapSizeTrackDoesNotFit, services_.config);
+    if (change.clearMapEdgeState)
+        data_.status.mapEdgeState = MAP_EDGE_NORMAL;
+    for (const MapMessage& m : change.messages)
+        services_.view.showMessage(m.title, m.text, MessageButtons::Ok);
+    if (change.saveSettings)
+        services_.settings.save(services_.config);
+    return change;
 }
 
 void LoggingSession::toggleMapVisible() { data_.status.mapVisible = data_.status.mapVisible ? 0 : 1; }

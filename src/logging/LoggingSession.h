@@ -155,6 +155,13 @@ public:
     // The map size changed in the settings: the scale follows, and the next
     // fix places the live view round the cursor.
     void applyMapScale();
+    // Map Size: the values before the dialog, for its Cancel and the check.
+    MapSizeBefore mapSizeBefore() const { return map_.mapSizeBefore(); }
+    // After the Map Size dialog said OK: the recorded track must fit the new
+    // map, or the old values come back with the alert sound and the message;
+    // a fitting map clears the edge warning and is saved. Messages are shown
+    // through the view; the result says what to draw again.
+    MapSizeChange applyMapSize(const MapSizeBefore& before);
     // Toggle View: the map shown or hidden (the window lays itself out again).
     void toggleMapVisible();
     // Redraws the open data file onto `canvas` at the map's scale; nothing

@@ -355,6 +355,22 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInStandBy)
     EXPECT_NE(run.mapImage(), before) << "the denser grid is on the map";
     screenshot(w, "logging-landscape-grid-changed");
 
+    // S: a bigger map is taken, saved and drawn again from the file (the
+    // refusal of a map the track does not fit is the map engine's, tested there).
+    const QImage beforeResize = run.mapImage().copy();
+    whenModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("mapSize"))->setText(QStringLiteral("80"));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    press(Qt::Key_S);
+    EXPECT_EQ(config().mapSize, 80);
+    ASSERT_TRUE(SettingsFile().read(saved));
+    EXPECT_EQ(saved.mapSize, 80);
+    EXPECT_TRUE(waitWithEvents([&] { return run.mapImage() != beforeResize; }, 3s));
+    EXPECT_EQ(run.panelText(PanelField::MapSize).find("Map Size:   80"), 0u) << run.panelText(PanelField::MapSize);
+    spinEvents(1500ms);
+    screenshot(w, "logging-landscape-map-size-80");
+
     // Toggle View from the menu, both ways.
     for (const int visible : {0, 1}) {
         whenMenu([](QMenu* menu) {

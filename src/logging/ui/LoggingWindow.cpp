@@ -12,6 +12,7 @@
 #include "map/DisplayOptions.h"
 #include "map/MapGrid.h"
 #include "map/ui/MapDisplayOptionsDialog.h"
+#include "map/ui/MapSizeDialog.h"
 #include "map/ui/MapWindowWidget.h"
 #include "map/ui/ProfileDisplayDialog.h"
 #include "map/ui/TileStore.h"
@@ -560,7 +561,9 @@ void LoggingWindow::dispatch(LoggingCommand command)
         case SECOND_BUTTON:
             if (state == RunState::StandBy)
                 quickLine();
-            break; // Map Size comes with the map dialogs
+            else
+                mapSize();
+            break;
         case EXIT_BUTTON: session_->exitCommand(); break;
         case MENU_BUTTON: showMenu(); break;
         default: break;
@@ -580,6 +583,7 @@ void LoggingWindow::dispatch(LoggingCommand command)
     case CommandCode::ZoomOut: zoom(-1); break;
     case CommandCode::FitAll: fitAll(); break;
     case CommandCode::EnterReview: enterReview(); break;
+    case CommandCode::MapSize: mapSize(); break;
     case CommandCode::GpsWarningMask: gpsWarningMask(); break;
     case CommandCode::CoordinatesDisplayUnits: coordinatesUnits(); break;
     case CommandCode::ProfileDisplayOptions: profileDisplayOptions(); break;
@@ -740,6 +744,28 @@ void LoggingWindow::mapDisplayOptions()
             session_->replayMap(*livePainter_);
         }
         composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+    });
+}
+
+void LoggingWindow::mapSize()
+{
+    inDialogFrame([this] {
+        const MapSizeBefore before = session_->mapSizeBefore();
+        MapSizeDialog dialog(this, config_);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const MapSizeChange change = session_->applyMapSize(before);
+        if (change.refused || !change.redrawLayers)
+            return;
+        const MapViewKind kind = session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live;
+        if (change.redrawMode == RedrawMode::ScaleChanged) {
+            rebuildMap(kind);
+        } else {
+            store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
+            store_->redrawLayers(RedrawMode::GridChanged);
+            composeMap(kind);
+        }
+        updateMapSizeText();
     });
 }
 

@@ -148,6 +148,7 @@ private:
 
     // The popup menu of the state and the dialogs it opens.
     void showMenu();
+    void mapSize();
     void gpsWarningMask();
     void coordinatesUnits();
     void profileDisplayOptions();
