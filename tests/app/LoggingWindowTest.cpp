@@ -371,6 +371,19 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInStandBy)
     spinEvents(1500ms);
     screenshot(w, "logging-landscape-map-size-80");
 
+    // B: the speed bar's full scale; a scale that is no positive number keeps the old one.
+    for (const auto& [typed, expected] : {std::pair{"0", 5.0}, std::pair{"7.5", 7.5}}) {
+        whenModal([typed = typed](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("SPEEDSCALE"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("newScale"))->setText(QString::fromLatin1(typed));
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        press(Qt::Key_B);
+        EXPECT_DOUBLE_EQ(config().speedBarMax, expected) << typed;
+    }
+    ASSERT_TRUE(SettingsFile().read(saved));
+    EXPECT_DOUBLE_EQ(saved.speedBarMax, 7.5);
+
     // Toggle View from the menu, both ways.
     for (const int visible : {0, 1}) {
         whenMenu([](QMenu* menu) {

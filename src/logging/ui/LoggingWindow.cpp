@@ -21,6 +21,7 @@
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/QtColourPicker.h"
 #include "platform/ui/UiFonts.h"
+#include "profiles/ui/SpeedScaleDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -584,6 +585,7 @@ void LoggingWindow::dispatch(LoggingCommand command)
     case CommandCode::FitAll: fitAll(); break;
     case CommandCode::EnterReview: enterReview(); break;
     case CommandCode::MapSize: mapSize(); break;
+    case CommandCode::ScaleSpeedBar: speedBarScale(); break;
     case CommandCode::GpsWarningMask: gpsWarningMask(); break;
     case CommandCode::CoordinatesDisplayUnits: coordinatesUnits(); break;
     case CommandCode::ProfileDisplayOptions: profileDisplayOptions(); break;
@@ -766,6 +768,18 @@ void LoggingWindow::mapSize()
             composeMap(kind);
         }
         updateMapSizeText();
+    });
+}
+
+void LoggingWindow::speedBarScale()
+{
+    inDialogFrame([this] {
+        SpeedScaleDialog dialog(this, config_);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        settings_.save(config_);
+        // The scale texts at the bar's ends follow; the bar fills again with the next fix.
+        placeChildren();
     });
 }
 

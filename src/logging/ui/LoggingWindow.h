@@ -149,6 +149,7 @@ private:
     // The popup menu of the state and the dialogs it opens.
     void showMenu();
     void mapSize();
+    void speedBarScale();
     void gpsWarningMask();
     void coordinatesUnits();
     void profileDisplayOptions();
