@@ -384,6 +384,24 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInStandBy)
     ASSERT_TRUE(SettingsFile().read(saved));
     EXPECT_DOUBLE_EQ(saved.speedBarMax, 7.5);
 
+    // A: a new conductivity scale recolours the swath; the colour bar shows while the dialog is open.
+    const QImage beforeScale = run.mapImage().copy();
+    bool colourBarShown = false;
+    whenModal([&run, &colourBarShown](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("READINGSCALE31"));
+        auto* bar = run.findChild<QWidget*>(QStringLiteral("id653"));
+        colourBarShown = bar && bar->isVisible();
+        dialog->findChild<QLineEdit*>(QStringLiteral("conductivityMax"))->setText(QStringLiteral("40"));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    press(Qt::Key_A);
+    EXPECT_TRUE(colourBarShown);
+    EXPECT_DOUBLE_EQ(config().conductivityMax, 40.0);
+    ASSERT_TRUE(SettingsFile().read(saved));
+    EXPECT_DOUBLE_EQ(saved.conductivityMax, 40.0);
+    EXPECT_LT(swathPixels(run.mapImage()), swathPixels(beforeScale)) << "the swath is no longer all low classes";
+    screenshot(w, "logging-landscape-rescaled");
+
     // Toggle View from the menu, both ways.
     for (const int visible : {0, 1}) {
         whenMenu([](QMenu* menu) {

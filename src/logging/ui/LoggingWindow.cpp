@@ -11,10 +11,12 @@
 #include "logging/ui/NewStationDialog.h"
 #include "map/DisplayOptions.h"
 #include "map/MapGrid.h"
+#include "map/ui/ColourBarWidget.h"
 #include "map/ui/MapDisplayOptionsDialog.h"
 #include "map/ui/MapSizeDialog.h"
 #include "map/ui/MapWindowWidget.h"
 #include "map/ui/ProfileDisplayDialog.h"
+#include "map/ui/ReadingScalesDialog.h"
 #include "map/ui/TileStore.h"
 #include "platform/qt/QtAlertPlayer.h"
 #include "platform/qt/QtPortFactory.h"
@@ -238,6 +240,9 @@ void LoggingWindow::createChildren()
     pauseButton_->setDefault(true);
     pauseButton_->hide();
     connect(pauseButton_, &QPushButton::clicked, this, [this] { onRunButton(0); });
+    colourBar_ = new ColourBarWidget(this, config_);
+    colourBar_->move(30, 25);
+    colourBar_->hide();
     for (std::size_t i = 0; i < mapButtons_.size(); ++i) {
         auto* b = new QPushButton(QString::fromLatin1(MAP_BUTTON_TEXTS[i]), this);
         b->setObjectName(QStringLiteral("id%1").arg(470 + static_cast<int>(i)));
@@ -305,6 +310,9 @@ void LoggingWindow::placeChildren()
                    session_->track().gpsPositionCount);
     updateMapSizeText();
     updateMapTitle();
+    // Laid out again during a run: the map window shows its view at once.
+    if (session_->map().mapStarted && session_->status().mapVisible)
+        composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
     update();
 }
 
@@ -586,6 +594,7 @@ void LoggingWindow::dispatch(LoggingCommand command)
     case CommandCode::EnterReview: enterReview(); break;
     case CommandCode::MapSize: mapSize(); break;
     case CommandCode::ScaleSpeedBar: speedBarScale(); break;
+    case CommandCode::ScaleReadings: readingScales(); break;
     case CommandCode::GpsWarningMask: gpsWarningMask(); break;
     case CommandCode::CoordinatesDisplayUnits: coordinatesUnits(); break;
     case CommandCode::ProfileDisplayOptions: profileDisplayOptions(); break;
@@ -780,6 +789,33 @@ void LoggingWindow::speedBarScale()
         settings_.save(config_);
         // The scale texts at the bar's ends follow; the bar fills again with the next fix.
         placeChildren();
+    });
+}
+
+void LoggingWindow::readingScales()
+{
+    inDialogFrame([this] {
+        ReadingScalesDialog dialog(this, config_);
+        dialog.setScalesChangedHook([this] { colourBar_->update(); });
+        // The colour bar shows what a scale does to the map while it is edited.
+        colourBar_->setVisible(config_.colourMapView != 0 && config_.gpsInput != 0);
+        colourBar_->raise();
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        colourBar_->hide();
+        if (!ok)
+            return;
+        settings_.save(config_);
+        session_->updateClassWidth();
+        // New scales for the curve and the bars.
+        placeChildren();
+        if (dialog.colourScaleChanged() && config_.colourMapView != 0 && session_->dataFile().isOpen()) {
+            store_->clearWindow();
+            store_->showPleaseWait(session_->status().mapVisible != 0);
+            mapWidget_->repaint();
+            store_->redrawLayers(RedrawMode::DataRedraw);
+            session_->replayMap(*livePainter_);
+            composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+        }
     });
 }
 

@@ -150,6 +150,7 @@ private:
     void showMenu();
     void mapSize();
     void speedBarScale();
+    void readingScales();
     void gpsWarningMask();
     void coordinatesUnits();
     void profileDisplayOptions();
@@ -187,6 +188,7 @@ private:
     bool fixPainted_ = false; // a fix was drawn and is not on screen yet
 
     MapWindowWidget* mapWidget_ = nullptr;
+    QWidget* colourBar_ = nullptr;
     std::array<QPushButton*, 4> runButtons_{};
     QPushButton* pauseButton_ = nullptr;
     std::array<QPushButton*, MAP_BUTTON_COUNT> mapButtons_{};

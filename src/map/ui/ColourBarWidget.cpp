@@ -1,0 +1,24 @@
+#include "map/ui/ColourBarWidget.h"
+
+#include "map/ui/ColourLegend.h"
+
+#include <QPainter>
+
+namespace z31 {
+
+ColourBarWidget::ColourBarWidget(QWidget* parent, const SurveyConfig& config) : QWidget(parent), config_(config)
+{
+    setObjectName(QStringLiteral("id653"));
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(COLOUR_BAR_WINDOW_WIDTH, COLOUR_BAR_WINDOW_HEIGHT);
+}
+
+void ColourBarWidget::paintEvent(QPaintEvent*)
+{
+    // Drawn from the scales as they stand, so every stored edit shows at once.
+    QImage image(size(), QImage::Format_RGB32);
+    drawColourBarWindow(image, config_);
+    QPainter(this).drawImage(0, 0, image);
+}
+
+} // namespace z31
