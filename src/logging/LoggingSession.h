@@ -137,6 +137,8 @@ public:
     // OK of Enter Comment: a "C" record holding the first 11 characters.
     bool comment(const std::string& text);
     void updateClassWidth() { run_.updateClassWidth(); }
+    // Audio Options said OK.
+    void audioOptionsChanged() { run_.audioOptionsChanged(); }
     // Timer 1 of the logging window.
     void onSupervisionTimer() { run_.onSupervisionTimer(); }
 

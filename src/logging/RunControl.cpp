@@ -85,6 +85,12 @@ void RunControl::setTimer(int periodMs)
     view_.setSupervisionTimer(periodMs);
 }
 
+void RunControl::audioOptionsChanged()
+{
+    disconnectAlarm_.store(config_.disconnectAlarm);
+    updateAudioTicks();
+}
+
 void RunControl::updateAudioTicks()
 {
     em31_.setAudioTicksActive(audioTicksActive(config_.audioTicks, status_.runState, status_.runMode));
@@ -293,8 +299,13 @@ void RunControl::startGpsReader()
     NmeaReaderHooks hooks;
     hooks.positionHandler = handOver_->wrap([this](std::string sentence) { onGpsPosition(sentence); });
     hooks.dopHandler = handOver_->wrap([this](std::string sentence) { onGpsDilution(sentence); });
-    hooks.connectionAlarm = [&alerts = deps_.alerts, options = AlertOptions::of(config_)] {
-        playAlertFor(alerts, AlertEvent::GpsSilent, options);
+    disconnectAlarm_.store(config_.disconnectAlarm);
+    // The reader thread reads the operator's choice through an atomic, so
+    // Audio Options takes effect during the run.
+    hooks.connectionAlarm = [this] {
+        AlertOptions options;
+        options.disconnectAlarm = disconnectAlarm_.load();
+        playAlertFor(deps_.alerts, AlertEvent::GpsSilent, options);
     };
     hooks.clearGpsPanel = [this] {
         postToUi([this] {

@@ -26,6 +26,7 @@
 #include "platform/PortFactory.h"
 #include "platform/Ticks.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -142,6 +143,8 @@ public:
     // Recomputes the class width from the selected scale (after the readings
     // scale and display options dialogs).
     void updateClassWidth();
+    // Audio Options said OK: the tick and the disconnection alarm follow at once.
+    void audioOptionsChanged();
 
     // Reports a write the file refused on another part of the run (a swath
     // bar, a sentence): handled by onDataFileWriteFailed() on the UI thread,
@@ -217,6 +220,7 @@ private:
     std::unique_ptr<NmeaHandOver> handOver_;
     std::unique_ptr<NmeaReaderThread> nmeaThread_;
     std::unique_ptr<ConnectionSupervision> supervision_;
+    std::atomic<int> disconnectAlarm_{1}; // read by the NMEA reader thread
     // Tasks posted by the readers hold a weak reference and do nothing once it expired.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

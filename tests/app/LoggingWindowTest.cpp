@@ -11,6 +11,7 @@
 #include "logging/ui/LoggingWindow.h"
 #include "platform/Alerts.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -401,6 +402,23 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInStandBy)
     EXPECT_DOUBLE_EQ(saved.conductivityMax, 40.0);
     EXPECT_LT(swathPixels(run.mapImage()), swathPixels(beforeScale)) << "the swath is no longer all low classes";
     screenshot(w, "logging-landscape-rescaled");
+
+    // Audio Options from the menu: a box cleared is saved.
+    whenMenu([](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == 514)
+                menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    whenModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("AUDIOFUNCTIONS"));
+        dialog->findChild<QCheckBox*>(QStringLiteral("disconnectAlarm"))->setChecked(false);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    press(Qt::Key_M);
+    EXPECT_EQ(config().disconnectAlarm, 0);
+    ASSERT_TRUE(SettingsFile().read(saved));
+    EXPECT_EQ(saved.disconnectAlarm, 0);
 
     // Toggle View from the menu, both ways.
     for (const int visible : {0, 1}) {

@@ -5,6 +5,7 @@
 #include "gps/ui/GpsMaskDialog.h"
 #include "logging/LoggingCommands.h"
 #include "logging/ReadingHandler.h"
+#include "logging/ui/AudioOptionsDialog.h"
 #include "logging/ui/CommentDialog.h"
 #include "logging/ui/LoggingPanels.h"
 #include "logging/ui/NewLineDialog.h"
@@ -595,6 +596,7 @@ void LoggingWindow::dispatch(LoggingCommand command)
     case CommandCode::MapSize: mapSize(); break;
     case CommandCode::ScaleSpeedBar: speedBarScale(); break;
     case CommandCode::ScaleReadings: readingScales(); break;
+    case CommandCode::AudioOptions: audioOptions(); break;
     case CommandCode::GpsWarningMask: gpsWarningMask(); break;
     case CommandCode::CoordinatesDisplayUnits: coordinatesUnits(); break;
     case CommandCode::ProfileDisplayOptions: profileDisplayOptions(); break;
@@ -816,6 +818,16 @@ void LoggingWindow::readingScales()
             session_->replayMap(*livePainter_);
             composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
         }
+    });
+}
+
+void LoggingWindow::audioOptions()
+{
+    inDialogFrame([this] {
+        AudioOptionsDialog dialog(this, config_, settings_);
+        if (dialog.exec() == QDialog::Accepted)
+            session_->audioOptionsChanged();
+        update();
     });
 }
 

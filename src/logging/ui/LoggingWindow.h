@@ -151,6 +151,7 @@ private:
     void mapSize();
     void speedBarScale();
     void readingScales();
+    void audioOptions();
     void gpsWarningMask();
     void coordinatesUnits();
     void profileDisplayOptions();
