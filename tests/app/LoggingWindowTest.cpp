@@ -298,7 +298,7 @@ void whenMenu(std::function<void(QMenu*)> action)
     timer->start();
 }
 
-TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInStandBy)
+TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInMonitoringAndStandBy)
 {
     SimRunner sim;
     sim.start({QStringLiteral("--duration"), QStringLiteral("90")});
@@ -307,6 +307,22 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInStandBy)
     MainWindow& w = startWith(QSize(1920, 1080));
     LoggingWindow& run = openRun(w);
     ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+
+    // Monitoring: its own menu (Map Size first), and the dialogs open by key there too.
+    QString firstItem;
+    whenMenu([&firstItem](QMenu* menu) {
+        firstItem = menu->actions().front()->text();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    press(Qt::Key_M);
+    EXPECT_EQ(firstItem, QStringLiteral("Map &Size"));
+    for (const auto& [key, name] : {std::pair{Qt::Key_S, "MAPSCALE"}, std::pair{Qt::Key_A, "READINGSCALE31"},
+                                    std::pair{Qt::Key_B, "SPEEDSCALE"}, std::pair{Qt::Key_Y, "DISPLAYOPTIONS31"}}) {
+        const auto seen = answerNextMessage(Qt::Key_Escape);
+        press(key);
+        EXPECT_EQ(seen->kind, name);
+    }
+
     press(Qt::Key_F);
     ASSERT_TRUE(waitForState(run, RunState::StandBy));
     press(Qt::Key_G);
