@@ -456,5 +456,46 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInMonitoringAndStandBy)
     EXPECT_TRUE(waitForState(run, RunState::Closed));
 }
 
+TEST_F(LoggingWindowTest, AvailabilityMessagesWithTheInstrumentDisabled)
+{
+    SimRunner sim;
+    sim.start({QStringLiteral("--duration"), QStringLiteral("60")});
+    ASSERT_TRUE(sim.waitReady()) << sim.output();
+    picker = FixedPicker((home_ / "GPSONLY.gxy").string());
+    MainWindow& w = startWith(QSize(1920, 1080));
+    config().instrumentEnabled = 0; // a positions-only survey
+    LoggingWindow& run = openRun(w);
+    ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+    press(Qt::Key_F);
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+
+    // Each command that needs the instrument says so and changes nothing.
+    const std::string settingsBefore = settingsText();
+    for (const Qt::Key key : {Qt::Key_E, Qt::Key_N, Qt::Key_Q, Qt::Key_O}) {
+        const auto seen = answerNextMessage(Qt::Key_Return);
+        press(key);
+        ASSERT_TRUE(seen->shown) << key;
+        EXPECT_EQ(seen->title, "INFORMATION");
+        EXPECT_EQ(seen->text, "Option avaiable only when Instrument is enabled");
+    }
+    EXPECT_EQ(settingsText(), settingsBefore);
+    EXPECT_EQ(run.session().status().lineCount, 0);
+    // Toggle View needs both devices.
+    whenMenu([](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == 511)
+                menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const auto toggle = answerNextMessage(Qt::Key_Return);
+    press(Qt::Key_M);
+    EXPECT_TRUE(toggle->shown);
+    EXPECT_EQ(run.session().status().mapVisible, 1);
+
+    const auto confirm = answerNextMessage(Qt::Key_Return);
+    press(Qt::Key_X);
+    EXPECT_TRUE(waitForState(run, RunState::Closed));
+}
+
 } // namespace
 } // namespace z31::test
