@@ -250,6 +250,12 @@ TEST_F(LoggingWindowTest, PortraitAndWithoutGps)
     ASSERT_TRUE(refused->shown);
     EXPECT_EQ(refused->title, "INFORMATION");
     EXPECT_EQ(refused->text, "Option avaiable only when GPS is enabled");
+    for (const Qt::Key key : {Qt::Key_B, Qt::Key_Y, Qt::Key_W}) {
+        const auto seen = answerNextMessage(Qt::Key_Return);
+        press(key);
+        ASSERT_TRUE(seen->shown) << key;
+        EXPECT_EQ(seen->text, "Option avaiable only when GPS is enabled") << key;
+    }
     // Tab walks the default button round the four and back; Enter presses it.
     ASSERT_EQ(run.focusedButton(), 0);
     // A key sent to a control that had the focus still reaches the run.
