@@ -453,8 +453,15 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInMonitoringAndStandBy)
         press(Qt::Key_M);
         EXPECT_EQ(run.session().status().mapVisible, visible);
         EXPECT_EQ(run.mapButton(MAP_ENTER_REVIEW)->isVisible(), visible == 1);
-        if (visible == 0)
+        if (visible == 0) {
             screenshot(w, "logging-landscape-map-hidden");
+            for (const Qt::Key key : {Qt::Key_S, Qt::Key_Y}) {
+                const auto seen = answerNextMessage(Qt::Key_Return);
+                press(key);
+                ASSERT_TRUE(seen->shown) << key;
+                EXPECT_EQ(seen->text, "Option avaiable only when map is visible") << key;
+            }
+        }
     }
 
     const auto confirm = answerNextMessage(Qt::Key_Return);
