@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace z31::test {
 namespace {
@@ -139,6 +140,15 @@ TEST_F(LoggingWindowTest, AWholeSurveyByKeys)
     ASSERT_EQ(run.session().status().reviewMode, 1);
     EXPECT_TRUE(run.mapButton(MAP_EXIT_REVIEW)->isVisible());
     EXPECT_FALSE(run.runButton(0)->isVisible());
+    // A colour-map selector in review changes the choice, not the picture;
+    // leaving review undoes it.
+    auto* inphase = run.findChild<QRadioButton*>(QStringLiteral("id481"));
+    ASSERT_NE(inphase, nullptr);
+    ASSERT_TRUE(inphase->isVisible());
+    const QImage reviewed = run.mapImage().copy();
+    QTest::mouseClick(inphase, Qt::LeftButton);
+    EXPECT_EQ(config().colourMapView, 2);
+    EXPECT_EQ(run.mapImage(), reviewed);
     const int size = config().mapSize;
     press(Qt::Key_Plus);
     EXPECT_LT(config().mapSize, size);
@@ -148,6 +158,7 @@ TEST_F(LoggingWindowTest, AWholeSurveyByKeys)
     press(Qt::Key_E);
     EXPECT_EQ(run.session().status().reviewMode, 0);
     EXPECT_EQ(config().mapSize, size) << "the live scale is back";
+    EXPECT_EQ(config().colourMapView, 1) << "the colour map of the moment review began";
     EXPECT_TRUE(run.runButton(0)->isVisible());
     EXPECT_FALSE(run.mapButton(MAP_EXIT_REVIEW)->isVisible());
 
