@@ -521,5 +521,52 @@ TEST_F(LoggingWindowTest, AvailabilityMessagesWithTheInstrumentDisabled)
     EXPECT_TRUE(waitForState(run, RunState::Closed));
 }
 
+// A survey continued 2 km from where it began: a map of 1 m a side cannot hold
+// the recorded track, so Map Size refuses it with its sound and message.
+TEST_F(LoggingWindowTest, MapSizeRefusedWhenTheRecordedTrackDoesNotFit)
+{
+    picker = FixedPicker(surveyPath());
+    MainWindow& w = startWith(QSize(1920, 1080));
+    for (const char* origin : {"45.3876,-75.6960", "45.4076,-75.6960"}) {
+        SimRunner sim;
+        sim.start({QStringLiteral("--duration"), QStringLiteral("60"), QStringLiteral("--origin"),
+                   QString::fromLatin1(origin)});
+        ASSERT_TRUE(sim.waitReady()) << sim.output();
+        LoggingWindow& run = openRun(w);
+        ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+        const bool first = std::string(origin) == "45.3876,-75.6960";
+        // The appended file's position count.
+        const auto count = first ? nullptr : answerNextMessage(Qt::Key_Return);
+        press(Qt::Key_F);
+        ASSERT_TRUE(waitForState(run, RunState::StandBy));
+        if (first) {
+            press(Qt::Key_G);
+            ASSERT_TRUE(waitForState(run, RunState::Logging));
+            spinEvents(4s);
+            press(Qt::Key_Space);
+            ASSERT_TRUE(waitForState(run, RunState::StandBy));
+        } else {
+            ASSERT_TRUE(count && count->shown);
+            const int before = config().mapSize;
+            alerts.played.clear();
+            std::shared_ptr<SeenMessage> tooSmall;
+            whenModal([&tooSmall](QWidget* dialog) {
+                dialog->findChild<QLineEdit*>(QStringLiteral("mapSize"))->setText(QStringLiteral("1"));
+                tooSmall = answerNextMessage(Qt::Key_Return);
+                QTest::keyClick(dialog, Qt::Key_Return);
+            });
+            press(Qt::Key_S);
+            ASSERT_TRUE(tooSmall && tooSmall->shown);
+            EXPECT_EQ(tooSmall->title, "WARNING");
+            EXPECT_NE(tooSmall->text.find("Map Size too small"), std::string::npos);
+            EXPECT_EQ(config().mapSize, before) << "the old map size is back";
+            EXPECT_EQ(alerts.played, std::vector<std::string>{"SOUND_RING"});
+        }
+        const auto confirm = answerNextMessage(Qt::Key_Return);
+        press(Qt::Key_X);
+        ASSERT_TRUE(waitForState(run, RunState::Closed));
+    }
+}
+
 } // namespace
 } // namespace z31::test
