@@ -12,6 +12,7 @@
 #include "platform/Alerts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -372,6 +373,34 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInMonitoringAndStandBy)
         EXPECT_EQ(seen->kind, name);
     }
     EXPECT_EQ(settingsText(), settingsBefore);
+
+    // W, T, O: a value changed and confirmed is what the settings file holds.
+    const int audioWarning = config().gpsAudioWarning;
+    whenModal([](QWidget* dialog) {
+        dialog->findChild<QCheckBox*>(QStringLiteral("audioWarning"))->toggle();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    press(Qt::Key_W);
+    EXPECT_EQ(config().gpsAudioWarning, 1 - audioWarning);
+    const int display = config().coordinateDisplay;
+    whenModal([](QWidget* dialog) {
+        auto* units = dialog->findChild<QComboBox*>(QStringLiteral("coordinatesUnits"));
+        units->setCurrentIndex(units->currentIndex() == 0 ? 1 : 0);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    press(Qt::Key_T);
+    EXPECT_NE(config().coordinateDisplay, display);
+    whenModal([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("gridLinesFor"))->setCurrentIndex(1);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    press(Qt::Key_O);
+    EXPECT_EQ(config().gridLinesFor, 1);
+    SurveyConfig afterDialogs;
+    ASSERT_TRUE(SettingsFile().read(afterDialogs));
+    EXPECT_EQ(afterDialogs.gpsAudioWarning, 1 - audioWarning);
+    EXPECT_EQ(afterDialogs.coordinateDisplay, config().coordinateDisplay);
+    EXPECT_EQ(afterDialogs.gridLinesFor, 1);
 
     // Y: a new grid interval is stored and drawn.
     const QImage before = run.mapImage().copy();
