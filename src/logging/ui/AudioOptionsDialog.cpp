@@ -26,27 +26,19 @@ int* option(SurveyConfig& cfg, std::size_t i)
 AudioOptionsDialog::AudioOptionsDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings)
     : QDialog(parent), cfg_(cfg), settings_(settings)
 {
-    setObjectName(QStringLiteral("AUDIOFUNCTIONS"));
-    setWindowTitle(QStringLiteral("Audio Options"));
-    setFont(programFont(16, 400));
-    setModal(true);
-    placeOverOwnerOnShow(this, 0.25);
+    prepareSmallDialog(this, "AUDIOFUNCTIONS", "Audio Options", 0.25);
 
     const char* texts[3] = {"Audio Tiks During Data Collection", "Sound Alarm for any Disconnection",
                             "Enable Audio Warning for GPS Mask"};
     const char* names[3] = {"audioTicks", "disconnectAlarm", "gpsAudioWarning"};
-    auto* column = new QVBoxLayout(this);
+    auto* boxes = new QVBoxLayout;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         boxes_[i] = new QCheckBox(QString::fromLatin1(texts[i]), this);
         boxes_[i]->setObjectName(QString::fromLatin1(names[i]));
         boxes_[i]->setChecked(*option(cfg, i) != 0);
-        column->addWidget(boxes_[i]);
+        boxes->addWidget(boxes_[i]);
     }
-    const OkCancelButtons buttons = makeOkCancelButtons(this);
-    column->addSpacing(10);
-    column->addLayout(okCancelRow(buttons));
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    new CancelOnLetterC(this);
+    finishSmallDialog(this, boxes, boxes_.back());
 }
 
 void AudioOptionsDialog::accept()

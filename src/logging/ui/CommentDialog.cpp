@@ -16,7 +16,7 @@ namespace z31 {
 
 CommentDialog::CommentDialog(QWidget* parent) : QDialog(parent)
 {
-    prepareLineDialog(this, "COMMENT", "Enter Comment");
+    prepareSmallDialog(this, "COMMENT", "Enter Comment", 0.25);
 
     comment_ = new QLineEdit(this);
     comment_->setObjectName(QStringLiteral("comment"));
@@ -28,7 +28,7 @@ CommentDialog::CommentDialog(QWidget* parent) : QDialog(parent)
     auto* fields = new QVBoxLayout;
     fields->addWidget(note);
     fields->addWidget(comment_);
-    finishLineDialog(this, fields, comment_);
+    finishSmallDialog(this, fields, comment_);
     comment_->setFocus();
 }
 

@@ -1,25 +1,12 @@
 #include "logging/ui/LineDialogFrame.h"
 
 #include "config/ui/SetupDialogBase.h"
-#include "config/ui/SetupLayout.h"
 #include "platform/ui/DialogSupport.h"
-#include "platform/ui/UiFonts.h"
 
 #include <QLineEdit>
 #include <QPalette>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace z31 {
-
-void prepareLineDialog(QDialog* dialog, const char* name, const char* title)
-{
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setWindowTitle(QString::fromLatin1(title));
-    dialog->setFont(programFont(16, 400));
-    dialog->setModal(true);
-    placeOverOwnerOnShow(dialog, 0.25);
-}
 
 QLineEdit* lineDialogField(QWidget* parent, const char* name, const std::string& text, bool readOnly)
 {
@@ -34,19 +21,6 @@ QLineEdit* lineDialogField(QWidget* parent, const char* name, const std::string&
     }
     edit->setMinimumWidth(150);
     return edit;
-}
-
-void finishLineDialog(QDialog* dialog, QLayout* fields, QWidget* last)
-{
-    const OkCancelButtons buttons = makeOkCancelButtons(dialog);
-    auto* column = new QVBoxLayout(dialog);
-    column->addLayout(fields);
-    column->addSpacing(10);
-    column->addLayout(okCancelRow(buttons));
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    QWidget::setTabOrder(last, buttons.ok);
-    QWidget::setTabOrder(buttons.ok, buttons.cancel);
-    new CancelOnLetterC(dialog);
 }
 
 } // namespace z31

@@ -383,9 +383,8 @@ void LoggingWindow::showButtonSet(ButtonSet set, int defaultButton)
     const auto& texts = set == ButtonSet::StandBy ? STAND_BY_BUTTON_TEXTS : MONITORING_BUTTON_TEXTS;
     for (std::size_t i = 0; i < runButtons_.size(); ++i) {
         runButtons_[i]->setText(QString::fromLatin1(texts[i].data(), static_cast<int>(texts[i].size())));
-        runButtons_[i]->setVisible(!logging && session_->status().reviewMode == 0);
     }
-    pauseButton_->setVisible(logging);
+    showRunButtons();
     setDefaultButton(defaultButton);
     panels_->showPauseHint(logging);
 }
@@ -428,7 +427,13 @@ void LoggingWindow::enableControls(RunControls controls, bool enabled)
 void LoggingWindow::applyLayout(RunLayout layout)
 {
     runLayout_ = layout;
-    const bool logging = layout == RunLayout::WithoutMenuButtons;
+    showRunButtons();
+}
+
+void LoggingWindow::showRunButtons()
+{
+    // While logging only PAUSE; while reviewing the map buttons take the run buttons' place.
+    const bool logging = buttonSet_ == ButtonSet::Logging || runLayout_ == RunLayout::WithoutMenuButtons;
     for (QPushButton* b : runButtons_)
         b->setVisible(!logging && session_->status().reviewMode == 0);
     pauseButton_->setVisible(logging);
@@ -940,11 +945,7 @@ void LoggingWindow::showReviewButtons(bool review)
         if (review && shown)
             mapButtons_[i]->setEnabled(true);
     }
-    // The run buttons step aside while reviewing.
-    const bool logging = runLayout_ == RunLayout::WithoutMenuButtons;
-    for (QPushButton* b : runButtons_)
-        b->setVisible(!review && !logging);
-    pauseButton_->setVisible(logging);
+    showRunButtons();
 }
 
 void LoggingWindow::showChannelSelectors(bool shown)

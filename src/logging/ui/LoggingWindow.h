@@ -123,6 +123,7 @@ private:
     void createChildren();
     void placeChildren();
     void setDefaultButton(int index);
+    void showRunButtons();
     void onRunButton(int index);
     void onMapButton(int index);
     void dispatch(LoggingCommand command);

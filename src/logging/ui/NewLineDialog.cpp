@@ -25,7 +25,7 @@ int choice(const QComboBox* list, int opened) { return list->currentIndex() >= 0
 
 NewLineDialog::NewLineDialog(QWidget* parent, const NewLineValues& values) : QDialog(parent), opened_(values)
 {
-    prepareLineDialog(this, "GETNEWLINE", "New Survey Line");
+    prepareSmallDialog(this, "GETNEWLINE", "New Survey Line", 0.25);
 
     QLineEdit* currentLine = lineDialogField(this, "currentLine", values.currentLine, true);
     QLineEdit* lastStation = lineDialogField(this, "lastStation", values.lastStation, true);
@@ -49,7 +49,7 @@ NewLineDialog::NewLineDialog(QWidget* parent, const NewLineValues& values) : QDi
     QWidget* order[] = {newLine_, lineIncrement_, lineSequence_, lineDirection_, startStation_, stationIncrement_};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    finishLineDialog(this, grid, stationIncrement_);
+    finishSmallDialog(this, grid, stationIncrement_);
     newLine_->setFocus();
     newLine_->selectAll();
 }

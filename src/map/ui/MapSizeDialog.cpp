@@ -45,11 +45,7 @@ QWidget* withUnit(QWidget* parent, QLineEdit* edit, const char* unit)
 
 MapSizeDialog::MapSizeDialog(QWidget* parent, SurveyConfig& cfg) : QDialog(parent), cfg_(cfg)
 {
-    setObjectName(QStringLiteral("MAPSCALE"));
-    setWindowTitle(QStringLiteral("Map Size"));
-    setFont(programFont(16, 400));
-    setModal(true);
-    placeOverOwnerOnShow(this, 1.0 / 8.0);
+    prepareSmallDialog(this, "MAPSCALE", "Map Size", 1.0 / 8.0);
 
     mapSize_ = new QLineEdit(programText(mapSizeText(cfg.mapSize)), this);
     mapSize_->setObjectName(QStringLiteral("mapSize"));
@@ -75,15 +71,11 @@ MapSizeDialog::MapSizeDialog(QWidget* parent, SurveyConfig& cfg) : QDialog(paren
     bandRow->addWidget(new QLabel(QStringLiteral("% of Size"), bandBox));
     addRow(grid, 2, "Cursor Band (along edges):", bandBox);
 
-    const OkCancelButtons buttons = makeOkCancelButtons(this);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(grid);
-    column->addWidget(new QLabel(QStringLiteral("Cursor Band - area along map edges where map starts to scroll"),
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(grid);
+    fields->addWidget(new QLabel(QStringLiteral("Cursor Band - area along map edges where map starts to scroll"),
                                  this));
-    column->addSpacing(10);
-    column->addLayout(okCancelRow(buttons));
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    new CancelOnLetterC(this);
+    finishSmallDialog(this, fields, band_);
     mapSize_->setFocus();
     mapSize_->selectAll();
 }

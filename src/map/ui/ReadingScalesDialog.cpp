@@ -40,11 +40,7 @@ QString oneDecimal(double v)
 
 ReadingScalesDialog::ReadingScalesDialog(QWidget* parent, SurveyConfig& cfg) : QDialog(parent), cfg_(cfg)
 {
-    setObjectName(QStringLiteral("READINGSCALE31"));
-    setWindowTitle(QStringLiteral("Conductivity/Inphase Readings Scales"));
-    setFont(programFont(16, 400));
-    setModal(true);
-    placeOverOwnerOnShow(this, 1.0 / 7.0);
+    prepareSmallDialog(this, "READINGSCALE31", "Conductivity/Inphase Readings Scales", 1.0 / 7.0);
 
     const char* names[4] = {"conductivityMin", "conductivityMax", "inphaseMin", "inphaseMax"};
     for (int i = 0; i < 4; ++i) {
@@ -54,20 +50,16 @@ ReadingScalesDialog::ReadingScalesDialog(QWidget* parent, SurveyConfig& cfg) : Q
         connect(edit, &QLineEdit::textEdited, this, [this, i] { edited(i); });
         edits_[static_cast<std::size_t>(i)] = edit;
     }
-    auto* column = new QVBoxLayout(this);
+    auto* groups = new QVBoxLayout;
     for (int g = 0; g < 2; ++g) {
         auto* box =
             new QGroupBox(g == 0 ? QStringLiteral("Conductivity [mS/m]") : QStringLiteral("Inphase [ppt]"), this);
         auto* grid = new QGridLayout(box);
         addRow(grid, 0, "Minimum:", edits_[static_cast<std::size_t>(2 * g)]);
         addRow(grid, 1, "Maximum:", edits_[static_cast<std::size_t>(2 * g + 1)]);
-        column->addWidget(box);
+        groups->addWidget(box);
     }
-    const OkCancelButtons buttons = makeOkCancelButtons(this);
-    column->addSpacing(10);
-    column->addLayout(okCancelRow(buttons));
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    new CancelOnLetterC(this);
+    finishSmallDialog(this, groups, edits_[3]);
     edits_[0]->setFocus();
     edits_[0]->selectAll();
 }

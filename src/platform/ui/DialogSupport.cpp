@@ -1,6 +1,7 @@
 #include "platform/ui/DialogSupport.h"
 
 #include "platform/DialogPlacement.h"
+#include "platform/ui/UiFonts.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -143,6 +145,30 @@ QComboBox* makeList(QWidget* parent, const QString& objectName, ListTexts texts,
     box->setMaxVisibleItems(12);
     fillList(box, texts, selected);
     return box;
+}
+
+void prepareSmallDialog(QDialog* dialog, const char* name, const char* title, double fractionDown)
+{
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setWindowTitle(QString::fromLatin1(title));
+    dialog->setFont(programFont(16, 400));
+    dialog->setModal(true);
+    placeOverOwnerOnShow(dialog, fractionDown);
+}
+
+void finishSmallDialog(QDialog* dialog, QLayout* fields, QWidget* last)
+{
+    const OkCancelButtons buttons = makeOkCancelButtons(dialog);
+    auto* column = new QVBoxLayout(dialog);
+    column->addLayout(fields);
+    column->addSpacing(10);
+    column->addLayout(okCancelRow(buttons));
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    if (last) {
+        QWidget::setTabOrder(last, buttons.ok);
+        QWidget::setTabOrder(buttons.ok, buttons.cancel);
+    }
+    new CancelOnLetterC(dialog);
 }
 
 } // namespace z31

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QLayout;
 class QPushButton;
 
 namespace z31 {
@@ -58,6 +59,14 @@ QHBoxLayout* okCancelRow(const OkCancelButtons& buttons, int gap = 12, bool cent
 
 // A program text (single-byte, as in the settings and on the serial lines).
 QString programText(std::string_view text);
+
+// The frame of the program's small modal dialogs: name (the template), title,
+// the 16-pixel font, modality and a place over the owner `fractionDown` of its
+// height below its top.
+void prepareSmallDialog(QDialog* dialog, const char* name, const char* title, double fractionDown);
+// The fields' layout, then the OK/Cancel row, a fixed size and the C key as
+// Cancel; Tab runs from `last` (when given) to OK and Cancel.
+void finishSmallDialog(QDialog* dialog, QLayout* fields, QWidget* last = nullptr);
 
 // Fills `box` with `texts` and selects `selected`; an index outside the list
 // (a hand-edited settings file) leaves no selection.

@@ -33,11 +33,7 @@ QString twoDecimals(double v)
 
 SpeedScaleDialog::SpeedScaleDialog(QWidget* parent, SurveyConfig& cfg) : QDialog(parent), cfg_(cfg)
 {
-    setObjectName(QStringLiteral("SPEEDSCALE"));
-    setWindowTitle(QStringLiteral("Speed Bar Scale"));
-    setFont(programFont(16, 400));
-    setModal(true);
-    placeOverOwnerOnShow(this, 1.0 / 7.0);
+    prepareSmallDialog(this, "SPEEDSCALE", "Speed Bar Scale", 1.0 / 7.0);
 
     auto* current = new QLineEdit(twoDecimals(cfg.speedBarMax), this);
     current->setObjectName(QStringLiteral("currentScale"));
@@ -51,13 +47,7 @@ SpeedScaleDialog::SpeedScaleDialog(QWidget* parent, SurveyConfig& cfg) : QDialog
     addRow(grid, 0, "Current Speed Bar Scale:", current);
     addRow(grid, 1, "New Speed Bar Scale:", newScale_);
     addRow(grid, 2, "Speed Bar Units:", units_);
-    const OkCancelButtons buttons = makeOkCancelButtons(this);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(grid);
-    column->addSpacing(10);
-    column->addLayout(okCancelRow(buttons));
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    new CancelOnLetterC(this);
+    finishSmallDialog(this, grid, units_);
     newScale_->setFocus();
     newScale_->selectAll();
 }
