@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <unordered_map>
+#include <utility>
 
 namespace z31 {
 namespace {
@@ -48,22 +51,24 @@ TEST_F(TileStoreTest, ANewTileHasItsGridAndAWhiteDataLayer)
 {
     // Grid every 10 units on 400-pixel tiles of a 100-unit map: 40 pixels; the
     // origin is the bottom-right pixel of tile (1000, 1000).
-    const MapTile* tile = store->ensureTile({1000, 1000});
-    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(store->ensureTile({1000, 1000}));
+    const QImage grid = store->gridLayer({1000, 1000});
     for (int x : {399, 359, 319, 39})
-        EXPECT_EQ(tile->grid.pixel(x, 100), GREY) << "vertical line at x " << x;
+        EXPECT_EQ(grid.pixel(x, 100), GREY) << "vertical line at x " << x;
     for (int y : {399, 359, 39})
-        EXPECT_EQ(tile->grid.pixel(100, y), GREY) << "horizontal line at y " << y;
+        EXPECT_EQ(grid.pixel(100, y), GREY) << "horizontal line at y " << y;
     for (int x : {398, 360, 0, 40})
-        EXPECT_EQ(tile->grid.pixel(x, 100), GDI_WHITE) << "between lines at x " << x;
-    EXPECT_EQ(test::colouredPixels(tile->data), 0);
-    EXPECT_EQ(tile->data.pixel(399, 399), GDI_WHITE);
+        EXPECT_EQ(grid.pixel(x, 100), GDI_WHITE) << "between lines at x " << x;
+    const QImage data = store->dataLayer({1000, 1000});
+    EXPECT_EQ(test::colouredPixels(data), 0);
+    EXPECT_EQ(data.pixel(399, 399), GDI_WHITE);
+    EXPECT_EQ(store->residentTiles(), 0u) << "a blank data layer takes no memory";
 }
 
 TEST_F(TileStoreTest, TilesAreMadeOnlyWhereMarksGoAndTheStoreStaysSparse)
 {
     EXPECT_EQ(store->tileCount(), 0u);
-    EXPECT_EQ(store->findTile({1000, 1000}), nullptr);
+    EXPECT_FALSE(store->hasTile({1000, 1000}));
 
     // A track 10 tiles north-east of the origin: its tiles, not the 11 x 11 box.
     TrackMarks marks;
@@ -76,23 +81,24 @@ TEST_F(TileStoreTest, TilesAreMadeOnlyWhereMarksGoAndTheStoreStaysSparse)
     const TileRange range = map.tileRange();
     EXPECT_EQ(range.tileMaxColumn - range.tileMinColumn, 10);
     EXPECT_EQ(range.tileMaxRow - range.tileMinRow, 10);
-    EXPECT_EQ(store->layerBytes(), tiles * 2 * 400 * 400 * 4);
+    // One byte a pixel for each tile drawn on, nothing for the grid.
+    EXPECT_EQ(store->layerBytes(), tiles * 400 * 400);
 
     // The diagonal x = y runs through tiles (1001 + k, 1000 + k), at tile
     // pixels ty = 398 - tx, and touches the corners of the tiles between.
     const QRgb colour = qtColour(COLOUR_RAMP[30]);
     for (int k = 0; k < 10; ++k) {
-        const MapTile* t = store->findTile({1001 + k, 1000 + k});
-        ASSERT_NE(t, nullptr) << k;
-        EXPECT_GT(test::colouredPixels(t->data), 700) << k;
-        EXPECT_EQ(t->data.pixel(200, 198), colour) << k;
-        EXPECT_EQ(t->data.pixel(200, 150), GDI_WHITE) << k;
+        const QImage t = store->dataLayer({1001 + k, 1000 + k});
+        ASSERT_FALSE(t.isNull()) << k;
+        EXPECT_GT(test::colouredPixels(t), 700) << k;
+        EXPECT_EQ(t.pixel(200, 198), colour) << k;
+        EXPECT_EQ(t.pixel(200, 150), GDI_WHITE) << k;
     }
 
     // Asking again makes nothing new; slots off the store give nothing.
-    EXPECT_EQ(store->ensureTile({1003, 1003}), store->findTile({1003, 1003}));
-    EXPECT_EQ(store->ensureTile({-1, 1000}), nullptr);
-    EXPECT_EQ(store->ensureTile({1000, TILE_SLOTS}), nullptr);
+    EXPECT_TRUE(store->ensureTile({1003, 1003}));
+    EXPECT_FALSE(store->ensureTile({-1, 1000}));
+    EXPECT_FALSE(store->ensureTile({1000, TILE_SLOTS}));
     EXPECT_EQ(store->tileCount(), tiles);
 }
 
@@ -103,7 +109,6 @@ TEST_F(TileStoreTest, RedrawModesTouchTheRightLayersOfExistingTilesOnly)
         TrackMarks marks;
         MarkBuilder(map, marks).line(-100, 100, -10, 100, MarkPen::Position2);
         store->drawMarks(marks);
-        return store->findTile({1000, 1000});
     };
     struct Case {
         RedrawMode mode;
@@ -113,9 +118,8 @@ TEST_F(TileStoreTest, RedrawModesTouchTheRightLayersOfExistingTilesOnly)
                          Case{RedrawMode::ScaleChanged, true, true}}) {
         config.gridInterval = 10.0;
         store->setGrid(computeGridParameters(config, map.tileWidth()));
-        const MapTile* tile = markedTile();
-        ASSERT_NE(tile, nullptr);
-        ASSERT_GT(test::colouredPixels(tile->data), 0);
+        markedTile();
+        ASSERT_GT(test::colouredPixels(store->dataLayer({1000, 1000})), 0);
         map.widenTileRange(1010, 1010); // a wider range holds no more tiles
 
         config.gridInterval = 5.0; // lines every 20 pixels
@@ -123,19 +127,22 @@ TEST_F(TileStoreTest, RedrawModesTouchTheRightLayersOfExistingTilesOnly)
         store->redrawLayers(c.mode);
         const int m = static_cast<int>(c.mode);
         EXPECT_EQ(store->tileCount(), 1u) << m;
-        EXPECT_EQ(tile->grid.pixel(379, 100) == GREY, c.gridRedrawn) << m;
-        EXPECT_EQ(test::colouredPixels(tile->data) == 0, c.dataCleared) << m;
+        EXPECT_EQ(store->gridLayer({1000, 1000}).pixel(379, 100) == GREY, c.gridRedrawn) << m;
+        EXPECT_EQ(test::colouredPixels(store->dataLayer({1000, 1000})) == 0, c.dataCleared) << m;
     }
 }
 
 TEST_F(TileStoreTest, ComposingAViewCopiesTheGridAndAndsTheData)
 {
     map.setReviewAnchor({1000, 1000, 100, 50});
-    MapTile* northWest = store->ensureTile({1000, 1000});
-    MapTile* southEast = store->ensureTile({1001, 999});
+    // One-pixel marks (a 1-pixel pen leaves out the end point): one on a
+    // vertical grid line of tile (1000, 1000), one on white in (1001, 999).
+    config.positionColour = rgb(255, 0, 0);
     const QRgb red = 0xFFFF0000u;
-    northWest->data.setPixel(359, 60, red); // on a vertical grid line
-    southEast->data.setPixel(5, 5, red);    // on white
+    TrackMarks marks;
+    marks.lines.push_back({{1000, 1000}, 359, 60, 360, 60, MarkPen::Position1, 0});
+    marks.lines.push_back({{1001, 999}, 5, 5, 6, 5, MarkPen::Position1, 0});
+    store->drawMarks(marks);
     store->composeView(MapViewKind::Review);
     const QImage& w = store->window();
     EXPECT_EQ(w.size(), QSize(402, 402));
@@ -248,8 +255,8 @@ TEST(TileStoreLiveAndReplay, TheReplayDrawsTheLivePixels)
         int colouredLive = 0;
         for (int col = 995; col <= 1005; ++col)
             for (int row = 995; row <= 1005; ++row)
-                if (const MapTile* t = live.findTile({col, row}))
-                    colouredLive += test::colouredPixels(t->data);
+                if (live.hasTile({col, row}))
+                    colouredLive += test::colouredPixels(live.dataLayer({col, row}));
         EXPECT_GT(colouredLive, 500) << c.name;
         // The live window shows the track and the cursor over it.
         EXPECT_GT(test::colouredPixels(live.window()), 200) << c.name;
@@ -264,21 +271,144 @@ TEST(TileStoreLiveAndReplay, TheReplayDrawsTheLivePixels)
         int compared = 0;
         for (int col = 995; col <= 1005; ++col)
             for (int row = 995; row <= 1005; ++row) {
-                const MapTile* a = live.findTile({col, row});
-                const MapTile* b = replayed.findTile({col, row});
-                if (!b) {
-                    if (a) {
-                        EXPECT_EQ(test::colouredPixels(a->data), 0) << c.name << " tile " << col << "," << row;
+                const QImage a = live.dataLayer({col, row});
+                const QImage b = replayed.dataLayer({col, row});
+                if (b.isNull()) {
+                    if (!a.isNull()) {
+                        EXPECT_EQ(test::colouredPixels(a), 0) << c.name << " tile " << col << "," << row;
                     }
                     continue;
                 }
-                ASSERT_NE(a, nullptr) << c.name;
-                EXPECT_EQ(a->data, b->data) << c.name << " tile " << col << "," << row;
+                ASSERT_FALSE(a.isNull()) << c.name;
+                EXPECT_EQ(a, b) << c.name << " tile " << col << "," << row;
                 ++compared;
             }
         EXPECT_GE(compared, 4) << c.name;
         std::filesystem::remove_all(dir);
     }
+}
+
+// The store as it was before its memory was bounded: two full-colour layers a
+// tile, the grid drawn into its layer, the data ANDed over it. The bounded
+// store, with its palette, its grids drawn when shown and its packed tiles,
+// must compose exactly the same windows.
+class FullColourStore {
+public:
+    FullColourStore(const MapView& map, const SurveyConfig& config) : map_(map), config_(config) {}
+    void setGrid(const GridParameters& grid) { grid_ = grid; }
+    void redrawGrids()
+    {
+        for (auto& [key, t] : tiles_)
+            drawGrid(t.grid, {key / TILE_SLOTS, key % TILE_SLOTS});
+    }
+    void drawMarks(const TrackMarks& marks)
+    {
+        for (const TileLine& l : marks.lines) {
+            GdiPainter p(tile(l.tile).data);
+            const QRgb colour = l.pen == MarkPen::ColourClass
+                                    ? qtColour(COLOUR_RAMP[static_cast<std::size_t>(l.colourClass)])
+                                    : qtColour(config_.positionColour);
+            p.setPen(colour, l.pen == MarkPen::Position1 ? 1 : 2);
+            p.line(l.x1, l.y1, l.x2, l.y2);
+        }
+        for (const TileDot& d : marks.dots) {
+            GdiPainter p(tile(d.tile).data);
+            p.setPen(qtColour(config_.positionColour), 1);
+            p.setBrush(qtColour(config_.positionColour));
+            p.ellipse(d.left, d.top, d.right, d.bottom);
+        }
+    }
+    QImage compose(MapViewKind kind)
+    {
+        QImage window = makeGdiImage(map_.windowWidth(), map_.windowHeight());
+        for (const ViewTile& v : map_.viewTiles(kind)) {
+            Layers& t = tile(v.tile);
+            copyImage(window, v.windowX, v.windowY, t.grid);
+            andImage(window, v.windowX, v.windowY, t.data);
+        }
+        return window;
+    }
+
+private:
+    struct Layers {
+        QImage grid, data;
+    };
+    Layers& tile(TileIndex i)
+    {
+        const auto [it, created] = tiles_.try_emplace(i.column * TILE_SLOTS + i.row);
+        if (created) {
+            it->second.data = makeGdiImage(map_.tileWidth(), map_.tileHeight());
+            it->second.grid = makeGdiImage(map_.tileWidth(), map_.tileHeight());
+            drawGrid(it->second.grid, i);
+        }
+        return it->second;
+    }
+    void drawGrid(QImage& layer, TileIndex i) const
+    {
+        layer.fill(GDI_WHITE);
+        GdiPainter p(layer);
+        p.setPen(GREY, 1);
+        for (const GridSegment& g : tileGridLines(grid_, i.column, i.row, map_.tileWidth(), map_.tileHeight()))
+            p.line(g.x1, g.y1, g.x2, g.y2);
+    }
+    const MapView& map_;
+    const SurveyConfig& config_;
+    GridParameters grid_;
+    std::unordered_map<int, Layers> tiles_;
+};
+
+TEST_F(TileStoreTest, BoundedLayersComposeTheFullColourPictureWhateverIsPacked)
+{
+    // A budget of one layer: all but the last eight used are packed at once.
+    TileStore bounded(map, config, 1);
+    FullColourStore full(map, config);
+    bounded.setGrid(computeGridParameters(config, map.tileWidth()));
+    full.setGrid(computeGridParameters(config, map.tileWidth()));
+
+    // A lawnmower over 6 x 6 tiles, its lines in every colour class, dots at
+    // every turn, the mark colour changed halfway and the grid changed once.
+    std::mt19937 random(3);
+    const auto draw = [&](int x1, int y1, int x2, int y2, MarkPen pen, int colourClass) {
+        TrackMarks marks;
+        MarkBuilder builder(map, marks);
+        builder.line(x1, y1, x2, y2, pen, colourClass);
+        builder.swathBar({x2 - 6, y2, x2 + 6, y2}, 3);
+        bounded.drawMarks(marks);
+        full.drawMarks(marks);
+    };
+    for (int lane = 0; lane < 24; ++lane) {
+        const int y = -1200 + lane * 100 + static_cast<int>(random() % 20);
+        const bool east = lane % 2 == 0;
+        for (int step = 0; step < 12; ++step) {
+            const int x1 = east ? -1200 + step * 200 : 1200 - step * 200;
+            const int x2 = east ? x1 + 200 : x1 - 200;
+            const MarkPen pen = lane % 5 == 4 ? MarkPen::Position2 : MarkPen::ColourClass;
+            draw(x1, y, x2, y + static_cast<int>(random() % 7) - 3, pen, static_cast<int>(random() % 50));
+        }
+        if (lane == 12) {
+            config.positionColour = rgb(0, 128, 255);
+            config.gridInterval = 25.0;
+            bounded.setGrid(computeGridParameters(config, map.tileWidth()));
+            full.setGrid(computeGridParameters(config, map.tileWidth()));
+            bounded.redrawLayers(RedrawMode::GridChanged);
+            full.redrawGrids();
+        }
+    }
+    EXPECT_GE(bounded.tileCount(), 36u);
+    EXPECT_LE(bounded.residentTiles(), TILE_MIN_RESIDENT);
+    EXPECT_LT(bounded.layerBytes(), bounded.tileCount() * 400 * 400 / 4) << "packed tiles take little room";
+
+    int coloured = 0;
+    for (int col = 996; col <= 1003; ++col)
+        for (int row = 996; row <= 1003; ++row)
+            for (const auto& [tx, ty] : {std::pair{0, 399}, {250, 120}}) {
+                map.setReviewAnchor({col, row, tx, ty});
+                bounded.composeView(MapViewKind::Review);
+                const QImage expected = full.compose(MapViewKind::Review);
+                ASSERT_EQ(bounded.window(), expected) << "view at tile " << col << "," << row;
+                coloured += test::colouredPixels(expected);
+            }
+    EXPECT_GT(coloured, 100000) << "the views showed the survey";
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "map/ui/TileStore.h"
 
 #include "map/ColourScale.h"
+#include "map/TileCodec.h"
 #include "platform/ui/GdiPainter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 namespace z31 {
 
@@ -16,66 +19,167 @@ constexpr int MAP_TEXT_WEIGHT = 600;
 
 } // namespace
 
-TileStore::TileStore(MapView& map, const SurveyConfig& config) : map_(map), config_(config) { windowResized(); }
+TileStore::TileStore(MapView& map, const SurveyConfig& config, std::size_t residentBudget)
+    : map_(map), config_(config), residentBudget_(residentBudget), grids_(1)
+{
+    palette_[0] = GDI_WHITE;
+    windowResized();
+}
+
+void TileStore::setGrid(const GridParameters& grid)
+{
+    const GridParameters& now = grids_.back();
+    if (grid.gridMode != now.gridMode || grid.gridSpacing != now.gridSpacing || grid.gridSlope != now.gridSlope)
+        grids_.push_back(grid);
+}
+
+void TileStore::freeAll()
+{
+    tiles_.clear();
+    resident_.clear();
+    keptGrids_.clear();
+}
+
+void TileStore::resetMap()
+{
+    freeAll();
+    // Tiles now all draw with the grid in force.
+    grids_.erase(grids_.begin(), grids_.end() - 1);
+}
 
 void TileStore::windowResized()
 {
     window_ = makeGdiImage(map_.windowWidth(), map_.windowHeight());
-    for (auto it = tiles_.begin(); it != tiles_.end();) {
-        if (it->second.data.width() != map_.tileWidth() || it->second.data.height() != map_.tileHeight())
-            it = tiles_.erase(it);
-        else
-            ++it;
-    }
+    // Layers of another tile size are freed (rebuilt on demand or by the replay).
+    const QSize tileSize(map_.tileWidth(), map_.tileHeight());
+    if (tileSize != layerSize_)
+        freeAll();
+    layerSize_ = tileSize;
 }
 
-void TileStore::drawGrid(QImage& layer, TileIndex tile) const
+void TileStore::drawGrid(QImage& layer, TileIndex tile, const GridParameters& grid) const
 {
     layer.fill(GDI_WHITE);
     GdiPainter painter(layer);
     painter.setPen(GRID_PEN, 1);
-    for (const GridSegment& s : tileGridLines(grid_, tile.column, tile.row, map_.tileWidth(), map_.tileHeight()))
+    for (const GridSegment& s : tileGridLines(grid, tile.column, tile.row, map_.tileWidth(), map_.tileHeight()))
         painter.line(s.x1, s.y1, s.x2, s.y2);
 }
 
-MapTile* TileStore::ensureTile(TileIndex tile)
+const QImage& TileStore::gridImage(int key, const Tile& tile)
+{
+    for (std::size_t i = 0; i < keptGrids_.size(); ++i)
+        if (keptGrids_[i].key == key && keptGrids_[i].version == tile.gridVersion) {
+            // Most recent first, so the oldest is dropped when one more is needed.
+            std::rotate(keptGrids_.begin(), keptGrids_.begin() + static_cast<std::ptrdiff_t>(i),
+                        keptGrids_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return keptGrids_.front().image;
+        }
+    KeptGrid kept;
+    if (keptGrids_.size() >= GRID_LAYERS_KEPT) {
+        kept = std::move(keptGrids_.back());
+        keptGrids_.pop_back();
+    }
+    if (kept.image.size() != QSize(map_.tileWidth(), map_.tileHeight()))
+        kept.image = makeGdiImage(map_.tileWidth(), map_.tileHeight());
+    kept.key = key;
+    kept.version = tile.gridVersion;
+    drawGrid(kept.image, indexOf(key), grids_[tile.gridVersion]);
+    keptGrids_.insert(keptGrids_.begin(), std::move(kept));
+    return keptGrids_.front().image;
+}
+
+TileStore::Tile* TileStore::ensureEntry(TileIndex tile)
 {
     if (!tileSlotValid(tile.column, tile.row))
         return nullptr;
     const auto [it, created] = tiles_.try_emplace(keyOf(tile));
     if (created) {
-        it->second.data = makeGdiImage(map_.tileWidth(), map_.tileHeight());
-        it->second.grid = makeGdiImage(map_.tileWidth(), map_.tileHeight());
-        drawGrid(it->second.grid, tile);
+        it->second.gridVersion = static_cast<std::uint32_t>(grids_.size() - 1);
         map_.widenTileRange(tile.column, tile.row);
     }
     return &it->second;
 }
 
-QImage* TileStore::ensureLayer(TileIndex tile, TileLayer layer)
+bool TileStore::ensureTile(TileIndex tile) { return ensureEntry(tile) != nullptr; }
+
+bool TileStore::hasTile(TileIndex tile) const
 {
-    MapTile* t = ensureTile(tile);
-    if (!t)
-        return nullptr;
-    return layer == TileLayer::Grid ? &t->grid : &t->data;
+    return tileSlotValid(tile.column, tile.row) && tiles_.count(keyOf(tile)) > 0;
 }
 
-const MapTile* TileStore::findTile(TileIndex tile) const
+QImage& TileStore::unpackedData(int key, Tile& tile)
 {
-    if (!tileSlotValid(tile.column, tile.row))
-        return nullptr;
-    const auto it = tiles_.find(keyOf(tile));
-    return it == tiles_.end() ? nullptr : &it->second;
+    tile.lastUse = ++useClock_;
+    if (!tile.data.isNull())
+        return tile.data;
+    tile.data = QImage(map_.tileWidth(), map_.tileHeight(), QImage::Format_Indexed8);
+    if (tile.packed.empty() ||
+        !unpackTileRuns(tile.packed, tile.data.bits(), tile.data.width(), tile.data.height(), tile.data.bytesPerLine()))
+        tile.data.fill(0);
+    tile.packed = {};
+    resident_.push_back(key);
+    // Pack the least recently used beyond the budget, never the one just asked for.
+    const std::size_t layer = static_cast<std::size_t>(tile.data.sizeInBytes());
+    while (resident_.size() > TILE_MIN_RESIDENT && resident_.size() * layer > residentBudget_) {
+        auto oldest = resident_.end();
+        std::uint64_t oldestUse = UINT64_MAX;
+        for (auto it = resident_.begin(); it != resident_.end(); ++it) {
+            const std::uint64_t use = tiles_.at(*it).lastUse;
+            if (*it != key && use < oldestUse) {
+                oldestUse = use;
+                oldest = it;
+            }
+        }
+        if (oldest == resident_.end())
+            break;
+        pack(*oldest);
+    }
+    return tile.data;
+}
+
+void TileStore::pack(int key)
+{
+    Tile& tile = tiles_.at(key);
+    tile.packed = packTileRuns(tile.data.constBits(), tile.data.width(), tile.data.height(), tile.data.bytesPerLine());
+    tile.data = QImage();
+    resident_.erase(std::find(resident_.begin(), resident_.end(), key));
+}
+
+QImage TileStore::dataLayer(TileIndex index)
+{
+    if (!hasTile(index))
+        return {};
+    const int key = keyOf(index);
+    QImage out = makeGdiImage(map_.tileWidth(), map_.tileHeight());
+    Tile& tile = tiles_.at(key);
+    if (!tile.data.isNull() || !tile.packed.empty())
+        andIndexedImage(out, 0, 0, unpackedData(key, tile), palette_.data());
+    return out;
+}
+
+QImage TileStore::gridLayer(TileIndex index)
+{
+    if (!hasTile(index))
+        return {};
+    const int key = keyOf(index);
+    return gridImage(key, tiles_.at(key)).copy();
 }
 
 void TileStore::redrawLayers(RedrawMode mode)
 {
     const LayerRedraw what = layerRedrawFor(mode);
-    for (auto& [key, tile] : tiles_) {
-        if (what.redrawGrid)
-            drawGrid(tile.grid, {key / TILE_SLOTS, key % TILE_SLOTS});
-        if (what.clearData)
-            tile.data.fill(GDI_WHITE);
+    if (what.redrawGrid) {
+        for (auto& [key, tile] : tiles_)
+            tile.gridVersion = static_cast<std::uint32_t>(grids_.size() - 1);
+        keptGrids_.clear();
+    }
+    if (what.clearData) {
+        for (auto& [key, tile] : tiles_) {
+            tile.data = QImage();
+            tile.packed = {};
+        }
+        resident_.clear();
     }
 }
 
@@ -85,11 +189,13 @@ void TileStore::composeView(MapViewKind kind)
     // an offset sits at its tile's far edge; those stay white.
     window_.fill(GDI_WHITE);
     for (const ViewTile& v : map_.viewTiles(kind)) {
-        const MapTile* tile = ensureTile(v.tile);
+        Tile* tile = ensureEntry(v.tile);
         if (!tile)
             continue;
-        copyImage(window_, v.windowX, v.windowY, tile->grid);
-        andImage(window_, v.windowX, v.windowY, tile->data);
+        const int key = keyOf(v.tile);
+        copyImage(window_, v.windowX, v.windowY, gridImage(key, *tile));
+        if (!tile->data.isNull() || !tile->packed.empty())
+            andIndexedImage(window_, v.windowX, v.windowY, unpackedData(key, *tile), palette_.data());
     }
 }
 
@@ -138,15 +244,41 @@ void TileStore::drawCursor(const std::array<WindowLine, 2>& lines)
         painter.line(l.x1, l.y1, l.x2, l.y2);
 }
 
-void TileStore::drawLine(GdiPainter& painter, const TileLine& line) const
+QRgb TileStore::penIndex(QRgb colour)
+{
+    for (int i = 0; i < paletteSize_; ++i)
+        if (palette_[static_cast<std::size_t>(i)] == colour)
+            return static_cast<QRgb>(i);
+    if (paletteSize_ < static_cast<int>(palette_.size())) {
+        palette_[static_cast<std::size_t>(paletteSize_)] = colour;
+        return static_cast<QRgb>(paletteSize_++);
+    }
+    // 255 colours need hundreds of changes of the mark colour within one
+    // run; past them the nearest colour drawn before stands in.
+    int best = 1;
+    int bestDistance = INT32_MAX;
+    for (int i = 1; i < paletteSize_; ++i) {
+        const QRgb p = palette_[static_cast<std::size_t>(i)];
+        const int d = std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour)) +
+                      std::abs(qBlue(p) - qBlue(colour));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return static_cast<QRgb>(best);
+}
+
+void TileStore::drawLine(GdiPainter& painter, const TileLine& line)
 {
     switch (line.pen) {
     case MarkPen::ColourClass:
-        painter.setPen(
-            qtColour(COLOUR_RAMP[static_cast<std::size_t>(std::clamp(line.colourClass, 0, LAST_COLOUR_CLASS))]), 2);
+        painter.setPen(penIndex(qtColour(
+                           COLOUR_RAMP[static_cast<std::size_t>(std::clamp(line.colourClass, 0, LAST_COLOUR_CLASS))])),
+                       2);
         break;
-    case MarkPen::Position1: painter.setPen(qtColour(config_.positionColour), 1); break;
-    case MarkPen::Position2: painter.setPen(qtColour(config_.positionColour), 2); break;
+    case MarkPen::Position1: painter.setPen(penIndex(qtColour(config_.positionColour)), 1); break;
+    case MarkPen::Position2: painter.setPen(penIndex(qtColour(config_.positionColour)), 2); break;
     }
     painter.line(line.x1, line.y1, line.x2, line.y2);
 }
@@ -156,21 +288,22 @@ void TileStore::drawMarks(const TrackMarks& marks)
     for (const TileLine& line : marks.lines) {
         if (accept_ && !accept_(line.tile))
             continue;
-        QImage* layer = ensureLayer(line.tile, TileLayer::Data);
-        if (!layer)
+        Tile* tile = ensureEntry(line.tile);
+        if (!tile)
             continue;
-        GdiPainter painter(*layer);
+        GdiPainter painter(unpackedData(keyOf(line.tile), *tile));
         drawLine(painter, line);
     }
     for (const TileDot& dot : marks.dots) {
         if (accept_ && !accept_(dot.tile))
             continue;
-        QImage* layer = ensureLayer(dot.tile, TileLayer::Data);
-        if (!layer)
+        Tile* tile = ensureEntry(dot.tile);
+        if (!tile)
             continue;
-        GdiPainter painter(*layer);
-        painter.setPen(qtColour(config_.positionColour), 1);
-        painter.setBrush(qtColour(config_.positionColour));
+        GdiPainter painter(unpackedData(keyOf(dot.tile), *tile));
+        const QRgb index = penIndex(qtColour(config_.positionColour));
+        painter.setPen(index, 1);
+        painter.setBrush(index);
         painter.ellipse(dot.left, dot.top, dot.right, dot.bottom);
     }
 }
@@ -180,14 +313,16 @@ void TileStore::paintFix(const FixDrawing& drawing)
     if (drawing.firstPosition) {
         clearWindow();
         for (const TileIndex& t : drawing.firstTiles)
-            ensureTile(t);
+            ensureEntry(t);
         for (const ViewTile& v : map_.viewTiles(MapViewKind::Live))
-            if (const MapTile* tile = findTile(v.tile))
-                copyImage(window_, v.windowX, v.windowY, tile->grid);
+            if (hasTile(v.tile)) {
+                const int key = keyOf(v.tile);
+                copyImage(window_, v.windowX, v.windowY, gridImage(key, tiles_.at(key)));
+            }
     }
     if (drawing.ensureViewTiles)
         for (const TileIndex& t : drawing.viewTiles)
-            ensureTile(t);
+            ensureEntry(t);
     drawMarks(drawing.marks);
     if (drawing.composeLiveView)
         composeView(MapViewKind::Live);
@@ -199,7 +334,9 @@ std::size_t TileStore::layerBytes() const
 {
     std::size_t bytes = 0;
     for (const auto& [key, tile] : tiles_)
-        bytes += static_cast<std::size_t>(tile.grid.sizeInBytes() + tile.data.sizeInBytes());
+        bytes += static_cast<std::size_t>(tile.data.sizeInBytes()) + tile.packed.capacity();
+    for (const KeptGrid& g : keptGrids_)
+        bytes += static_cast<std::size_t>(g.image.sizeInBytes());
     return bytes;
 }
 

@@ -1,11 +1,24 @@
-// The map's pictures: the tiles of the map as pairs of window-sized images
-// (a grid layer with the grid and the background files, a data layer with the
-// survey's marks), the map window image they are composed into, and the few
-// things drawn straight into the window (cursor, texts, busy marker).
+// The map's pictures: the tiles of the map (a grid layer with the grid and
+// the background files under a data layer with the survey's marks), the map
+// window image they are composed into, and the few things drawn straight into
+// the window (cursor, texts, busy marker).
 //
 // The store is sparse: a tile exists only once something asked for it (a
 // mark, a view, a redraw of a tile that exists), so a long survey costs the
 // tiles its track crosses, not a block of 2000 x 2000 slots.
+//
+// Its memory is bounded, so a day's survey at a close map size cannot run a
+// field tablet out of memory:
+// - a data layer is one byte a pixel, an index into the store's palette of
+//   the colours drawn (white is index 0); a tile nothing was drawn on has none;
+// - the grid layer is not kept per tile: it is drawn when a tile is shown,
+//   from the grid the tile was made or last redrawn with, and the last few
+//   are kept for the next fix;
+// - at most a budget of data layers is held unpacked; the least recently
+//   used beyond it are packed into runs (map/TileCodec.h) and unpacked when
+//   drawn on or shown again.
+// The composed pixels are those of full-colour layers: the palette maps each
+// index back to the colour that was drawn.
 //
 // It paints for both the live track (TrackPainter) and the file replay
 // (ReplayCanvas), so a replayed map has exactly the pixels of the live one.
@@ -20,20 +33,22 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace z31 {
 
 class GdiPainter;
 
-enum class TileLayer { Grid, Data };
-
-struct MapTile {
-    QImage grid; // white, the grid or guide lines, background files
-    QImage data; // white, every position mark, swath bar and colour fill
-};
+// Unpacked data layers held at most (at least TILE_MIN_RESIDENT of them).
+inline constexpr std::size_t TILE_RESIDENT_BUDGET = 96u << 20;
+inline constexpr std::size_t TILE_MIN_RESIDENT = 8;
+// Grid layers kept drawn for the next composition (a view shows four).
+inline constexpr std::size_t GRID_LAYERS_KEPT = 8;
 
 // Grey of the map window's texts and busy marker.
 inline constexpr Colour MAP_TEXT_GREY = rgb(160, 160, 160);
@@ -44,25 +59,27 @@ class TileStore final : public TrackPainter, public ReplayCanvas {
 public:
     // Reads the scale, views and tile size of `map` and the pens' colours of
     // `config` at every drawing, so display option changes apply at once.
-    TileStore(MapView& map, const SurveyConfig& config);
+    TileStore(MapView& map, const SurveyConfig& config, std::size_t residentBudget = TILE_RESIDENT_BUDGET);
 
     // After MapView::setWindowSize: the window image takes the new size; tiles
     // of another size are freed (they are rebuilt on demand or by the replay).
     void windowResized();
     // The grid of every tile created or redrawn from now on.
-    void setGrid(const GridParameters& grid) { grid_ = grid; }
-    const GridParameters& grid() const { return grid_; }
+    void setGrid(const GridParameters& grid);
+    const GridParameters& grid() const { return grids_.back(); }
 
     // Start of a run (beside MapView::resetMap): every tile is freed.
-    void resetMap() override { tiles_.clear(); }
+    void resetMap() override;
 
     // The tile, created when missing (white data layer, grid layer with its
-    // grid), which widens the map's tile range. Null for a column or row
+    // grid), which widens the map's tile range. False for a column or row
     // outside the store's 2000 x 2000 slots.
-    MapTile* ensureTile(TileIndex tile);
-    QImage* ensureLayer(TileIndex tile, TileLayer layer);
-    // The tile if it exists; never creates one.
-    const MapTile* findTile(TileIndex tile) const;
+    bool ensureTile(TileIndex tile);
+    bool hasTile(TileIndex tile) const;
+    // A tile's layers as full-colour images (a copy; never creates a tile).
+    // Null images for a tile that does not exist.
+    QImage dataLayer(TileIndex tile);
+    QImage gridLayer(TileIndex tile);
 
     // Mode 0: grid redrawn, data kept; 1: data cleared white; 2: both. Only
     // tiles that exist are touched: a missing tile comes out the same when it
@@ -94,18 +111,49 @@ public:
     void setMarkFilter(std::function<bool(TileIndex)> accept) { accept_ = std::move(accept); }
 
     std::size_t tileCount() const { return tiles_.size(); }
-    // Pixel memory of every layer of every tile.
+    // Data layers held unpacked now.
+    std::size_t residentTiles() const { return resident_.size(); }
+    // Memory of the pictures: unpacked and packed data layers and the grid
+    // layers kept.
     std::size_t layerBytes() const;
 
 private:
+    struct Tile {
+        QImage data;                      // Indexed8 when unpacked
+        std::vector<std::uint8_t> packed; // runs when packed; neither: white
+        std::uint64_t lastUse = 0;
+        std::uint32_t gridVersion = 0; // index into grids_
+    };
+    struct KeptGrid {
+        int key = -1;
+        std::uint32_t version = 0;
+        QImage image;
+    };
+
     static int keyOf(TileIndex t) { return t.column * TILE_SLOTS + t.row; }
-    void drawGrid(QImage& layer, TileIndex tile) const;
-    void drawLine(GdiPainter& painter, const TileLine& line) const;
+    static TileIndex indexOf(int key) { return {key / TILE_SLOTS, key % TILE_SLOTS}; }
+    Tile* ensureEntry(TileIndex tile);
+    // The tile's data layer unpacked (made white when it had none), marked
+    // as just used; older layers beyond the budget are packed.
+    QImage& unpackedData(int key, Tile& tile);
+    void pack(int key);
+    void freeAll();
+    const QImage& gridImage(int key, const Tile& tile);
+    void drawGrid(QImage& layer, TileIndex tile, const GridParameters& grid) const;
+    QRgb penIndex(QRgb colour);
+    void drawLine(GdiPainter& painter, const TileLine& line);
 
     MapView& map_;
     const SurveyConfig& config_;
-    GridParameters grid_;
-    std::unordered_map<int, MapTile> tiles_;
+    std::size_t residentBudget_;
+    std::vector<GridParameters> grids_;
+    std::unordered_map<int, Tile> tiles_;
+    std::vector<int> resident_; // keys of the unpacked data layers
+    std::uint64_t useClock_ = 0;
+    std::vector<KeptGrid> keptGrids_;
+    std::array<QRgb, 256> palette_{};
+    int paletteSize_ = 1;
+    QSize layerSize_;
     QImage window_;
     BusyMarker busy_;
     std::function<bool(TileIndex)> accept_;

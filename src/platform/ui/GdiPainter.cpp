@@ -65,7 +65,8 @@ QFont gdiFont(int height, int weight)
 
 GdiPainter::GdiPainter(QImage& image) : image_(image)
 {
-    if (image_.format() != QImage::Format_RGB32)
+    indexed_ = image_.format() == QImage::Format_Indexed8;
+    if (!indexed_ && image_.format() != QImage::Format_RGB32)
         image_ = image_.convertToFormat(QImage::Format_RGB32);
     bits_ = image_.bits();
     stride_ = image_.bytesPerLine();
@@ -104,9 +105,9 @@ void GdiPainter::stamp(int x, int y)
     }
     const int x0 = x - penWidth_ / 2, y0 = y - penWidth_ / 2;
     for (int yy = std::max(y0, 0); yy < std::min(y0 + penWidth_, height_); ++yy) {
-        QRgb* row = pixels(yy);
+        uchar* r = row(yy);
         for (int xx = std::max(x0, 0); xx < std::min(x0 + penWidth_, width_); ++xx)
-            row[xx] = pen_;
+            put(r, xx, pen_);
     }
 }
 
@@ -169,9 +170,9 @@ void GdiPainter::spanFill(int y, int x0, int x1, QRgb colour)
         return;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_ - 1);
-    QRgb* row = pixels(y);
+    uchar* r = row(y);
     for (int x = x0; x <= x1; ++x)
-        row[x] = colour;
+        put(r, x, colour);
 }
 
 void GdiPainter::fillRect(int left, int top, int right, int bottom, QRgb colour)
@@ -251,6 +252,8 @@ void GdiPainter::ellipse(int left, int top, int right, int bottom)
 
 void GdiPainter::text(int x, int y, const QString& text, const QFont& font, QRgb colour)
 {
+    if (indexed_)
+        return;
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -285,6 +288,20 @@ void andImage(QImage& dst, int x, int y, const QImage& src)
         QRgb* to = reinterpret_cast<QRgb*>(dst.scanLine(row)) + c.x0;
         for (int i = 0; i < n; ++i)
             to[i] &= from[i];
+    }
+}
+
+void andIndexedImage(QImage& dst, int x, int y, const QImage& src, const QRgb* palette)
+{
+    const Clip c = overlap(dst, x, y, src);
+    if (c.empty())
+        return;
+    const int n = c.x1 - c.x0 + 1;
+    for (int row = c.y0; row <= c.y1; ++row) {
+        const uchar* from = src.constScanLine(row - y) + (c.x0 - x);
+        QRgb* to = reinterpret_cast<QRgb*>(dst.scanLine(row)) + c.x0;
+        for (int i = 0; i < n; ++i)
+            to[i] &= palette[from[i]];
     }
 }
 

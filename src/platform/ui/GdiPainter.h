@@ -12,7 +12,9 @@
 // aliased rasteriser places line ends and box edges differently. Text goes
 // through QPainter without antialiasing. Everything is clipped at the image.
 //
-// Images are QImage::Format_RGB32. Runs on the thread that owns the image.
+// Images are QImage::Format_RGB32, or Format_Indexed8 for layers of palette
+// indices (the map's data layers): there a colour argument is the index, in
+// its low byte, and text is not drawn. Runs on the thread that owns the image.
 #pragma once
 
 #include "platform/Colour.h"
@@ -76,12 +78,19 @@ public:
     void setPixel(int x, int y, QRgb colour)
     {
         if (x >= 0 && y >= 0 && x < width_ && y < height_)
-            pixels(y)[x] = colour;
+            put(row(y), x, colour);
     }
-    QRgb pixel(int x, int y) const { return pixels(y)[x]; }
+    QRgb pixel(int x, int y) const { return indexed_ ? row(y)[x] : reinterpret_cast<const QRgb*>(row(y))[x]; }
 
 private:
-    QRgb* pixels(int y) const { return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_); }
+    uchar* row(int y) const { return bits_ + static_cast<qsizetype>(y) * stride_; }
+    void put(uchar* row, int x, QRgb colour) const
+    {
+        if (indexed_)
+            row[x] = static_cast<uchar>(colour);
+        else
+            reinterpret_cast<QRgb*>(row)[x] = colour;
+    }
     void stamp(int x, int y);
     void spanFill(int y, int x0, int x1, QRgb colour);
 
@@ -89,6 +98,7 @@ private:
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;
+    bool indexed_ = false;
     QRgb pen_ = GDI_BLACK;
     int penWidth_ = 1;
     bool penNull_ = false;
@@ -101,5 +111,7 @@ private:
 void copyImage(QImage& dst, int x, int y, const QImage& src);
 // SRCAND: every pixel of `dst` under `src` placed at (x, y) becomes dst AND src.
 void andImage(QImage& dst, int x, int y, const QImage& src);
+// The same with an Indexed8 `src` whose indices stand for palette[index].
+void andIndexedImage(QImage& dst, int x, int y, const QImage& src, const QRgb* palette);
 
 } // namespace z31
