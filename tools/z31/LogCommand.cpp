@@ -47,9 +47,13 @@ constexpr int EXIT_NOT_STARTED = 1;
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_WRITE_FAILED = 3;
 
-// The longest the loop sleeps: the alert player's queued starts and the
-// status line wait at most this long.
-constexpr auto LOOP_WAIT = 20ms;
+// A live run mostly waits, and on a field tablet every needless wake-up
+// costs battery: the loop sleeps until a reader hands something over, the
+// supervision timer or the status line is due. Only while an alert clip may
+// be sounding does it also serve this thread's Qt queue (the audio output's)
+// at this period.
+constexpr auto SOUNDING_WAIT = 20ms;
+constexpr auto SOUNDING_FOR = 3s;
 constexpr auto STATUS_PERIOD = 1s;
 
 // Set by the signal handler, read by the loop; nothing else happens in the
@@ -90,6 +94,30 @@ public:
     void playAlert(std::string_view) override {}
 };
 
+// The sounding player wakes the loop at every request (any thread): the
+// clip's start reaches the audio output through this thread's Qt queue.
+class LoopAlerts final : public AlertPlayer {
+public:
+    LoopAlerts(AlertPlayer& player, UiTaskQueue& queue) : player_(player), queue_(queue) {}
+
+    void playAlert(std::string_view name) override
+    {
+        player_.playAlert(name);
+        lastRequest_.store(Clock::now().time_since_epoch().count());
+        queue_.post([] {});
+    }
+    bool maySound(Clock::time_point now) const
+    {
+        const Clock::time_point last{Clock::duration(lastRequest_.load())};
+        return lastRequest_.load() != 0 && now - last < SOUNDING_FOR;
+    }
+
+private:
+    AlertPlayer& player_;
+    UiTaskQueue& queue_;
+    std::atomic<Clock::rep> lastRequest_{0};
+};
+
 // The settings as the program starts with them, read without writing the file.
 SurveyConfig loadSettings()
 {
@@ -128,8 +156,13 @@ std::string describeSettings(const SurveyConfig& c)
 // The loop that stands in for the window program's message loop.
 class RunLoop {
 public:
-    RunLoop(LoggingSession& run, UiTaskQueue& queue, logger::LogView& view)
-        : run_(run), queue_(queue), view_(view), begin_(Clock::now()), nextStatus_(begin_ + STATUS_PERIOD)
+    RunLoop(LoggingSession& run, UiTaskQueue& queue, logger::LogView& view, const LoopAlerts* alerts)
+        : run_(run),
+          queue_(queue),
+          view_(view),
+          alerts_(alerts),
+          begin_(Clock::now()),
+          nextStatus_(begin_ + STATUS_PERIOD)
     {
     }
 
@@ -182,7 +215,9 @@ private:
             timerGeneration_ = view_.timerGeneration();
             nextTimer_ = now + std::chrono::milliseconds(period);
         }
-        Clock::time_point wake = std::min(now + LOOP_WAIT, nextStatus_);
+        Clock::time_point wake = nextStatus_;
+        if (alerts_ && alerts_->maySound(now))
+            wake = std::min(wake, now + SOUNDING_WAIT);
         if (period > 0)
             wake = std::min(wake, nextTimer_);
         if (deadline)
@@ -210,6 +245,7 @@ private:
     LoggingSession& run_;
     UiTaskQueue& queue_;
     logger::LogView& view_;
+    const LoopAlerts* alerts_;
     const Clock::time_point begin_;
     Clock::time_point nextStatus_;
     Clock::time_point nextTimer_{};
@@ -300,17 +336,21 @@ int logCommand(int argc, char** argv)
     view.setLatencyLog(latency.get());
     QtPortFactory ports;
     logger::LogFilePicker picker(options.file, options.append);
-    std::unique_ptr<AlertPlayer> alerts;
-    if (options.sound)
-        alerts = std::make_unique<QtAlertPlayer>();
-    else
-        alerts = std::make_unique<SilentAlerts>();
-    SessionServices services(cfg, settings, view, ports, *alerts, picker, queue.poster());
+    std::unique_ptr<AlertPlayer> player;
+    std::unique_ptr<LoopAlerts> loopAlerts;
+    if (options.sound) {
+        player = std::make_unique<QtAlertPlayer>();
+        loopAlerts = std::make_unique<LoopAlerts>(*player, queue);
+    } else {
+        player = std::make_unique<SilentAlerts>();
+    }
+    AlertPlayer& alerts = loopAlerts ? static_cast<AlertPlayer&>(*loopAlerts) : *player;
+    SessionServices services(cfg, settings, view, ports, alerts, picker, queue.poster());
     services.supervisionView = &view;
     // The map has no window here: the session lays it out on a nominal one
     // and places and records the swath bars as the window program does.
     LoggingSession run(services);
-    RunLoop loop(run, queue, view);
+    RunLoop loop(run, queue, view, loopAlerts.get());
     loop.setGpsInput(cfg.gpsInput != 0);
 
     installStopHandlers();
