@@ -71,6 +71,7 @@ void GpsMonitorReader::pause()
 {
     paused_.store(true);
     port_.purge();
+    port_.wakeReader(); // the read under way ends now, not at its timeout
 }
 
 bool GpsMonitorReader::sendCommand(const std::string& bytes)

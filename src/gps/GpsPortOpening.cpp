@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::array<int, 6> GPS_BAUD_RATES = {4800, 9600, 19200, 38400, 57600, 115200};
 constexpr int GPS_BUFFER_SIZE = 4096; // bytes, each direction
-constexpr int GPS_READ_TIMEOUT_MS = 50;
+// The reader checks for a silent receiver between reads; a quarter second is
+// fine against its 3-second limit, and a stop wakes it (wakeReader).
+constexpr int GPS_READ_TIMEOUT_MS = 250;
 
 int gpsBaudRate(int index)
 {

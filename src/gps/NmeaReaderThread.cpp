@@ -50,6 +50,7 @@ void NmeaReaderThread::stop(bool closePort)
         link_.readerRunning.store(0);
     }
     idleWake_.notify_all();
+    port_.wakeReader();
     if (thread_.joinable()) {
         thread_.join();
         link_.readerState.store(0);

@@ -117,6 +117,7 @@ bool Em31Link::start(SerialPort& port, const TickSource& ticks)
     reset();
     stopRequested_.store(false);
     running_.store(true);
+    port_ = &port;
     thread_ = std::thread([this, &port, &ticks] { run(port, ticks); });
     return true;
 }
@@ -124,6 +125,8 @@ bool Em31Link::start(SerialPort& port, const TickSource& ticks)
 void Em31Link::stop()
 {
     stopRequested_.store(true);
+    if (port_ && thread_.joinable())
+        port_->wakeReader();
     if (thread_.joinable())
         thread_.join();
 }

@@ -124,6 +124,7 @@ private:
 
     std::thread thread_;
     std::atomic<bool> stopRequested_{false};
+    SerialPort* port_ = nullptr; // of the reader started last (start and stop run on one thread)
     std::atomic<bool> running_{false};
 };
 

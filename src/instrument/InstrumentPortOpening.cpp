@@ -7,7 +7,8 @@ namespace z31 {
 
 namespace {
 
-constexpr int INSTRUMENT_READ_TIMEOUT_MS = 10;
+// Long: the reader only loops to see a stop, and a stop wakes it (wakeReader).
+constexpr int INSTRUMENT_READ_TIMEOUT_MS = 250;
 
 } // namespace
 

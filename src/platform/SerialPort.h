@@ -29,7 +29,7 @@ struct SerialLineSettings {
     int stopBits = 1;
     bool dtr = true;
     bool rts = true;
-    int readTimeoutMs = 10; // how long readByte waits for a byte
+    int readTimeoutMs = 10; // how long readByte waits for a byte (wakeReader cuts it short)
     int bufferSize = 0;     // driver buffer sizes in bytes; 0 leaves the driver's
 };
 
@@ -51,6 +51,11 @@ public:
     // Discards pending input and output.
     virtual void purge() = 0;
     virtual void close() = 0;
+    // A readByte waiting on another thread returns Timeout at once (the next
+    // one does, when none is waiting), so a reader being stopped need not sit
+    // out its read timeout and the timeout can be long: an idle reader then
+    // wakes rarely.
+    virtual void wakeReader() {}
 };
 
 } // namespace z31

@@ -87,7 +87,7 @@ TEST(GpsPortOpening, GpsLineFromTheSettings)
         EXPECT_EQ(s.stopBits, c.stopBits);
         EXPECT_TRUE(s.dtr);
         EXPECT_FALSE(s.rts);
-        EXPECT_EQ(s.readTimeoutMs, 50);
+        EXPECT_EQ(s.readTimeoutMs, 250);
         EXPECT_EQ(s.bufferSize, 4096);
     }
 }

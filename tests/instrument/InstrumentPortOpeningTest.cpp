@@ -46,7 +46,7 @@ TEST(InstrumentPortOpening, InstrumentLineIsFixed)
     EXPECT_EQ(s.stopBits, 1);
     EXPECT_TRUE(s.dtr);
     EXPECT_TRUE(s.rts);
-    EXPECT_EQ(s.readTimeoutMs, 10);
+    EXPECT_EQ(s.readTimeoutMs, 250);
     EXPECT_EQ(port.purges, 0);
 }
 

@@ -88,7 +88,8 @@ public:
                 return ReadResult::Timeout;
             }
             changed_.wait_for(lock, std::chrono::milliseconds(readTimeoutMs_),
-                              [this] { return !input_.empty() || !open_; });
+                              [this] { return !input_.empty() || !open_ || wake_; });
+            wake_ = false;
             if (!open_)
                 return ReadResult::Closed;
             if (input_.empty())
@@ -122,6 +123,14 @@ public:
         input_.clear();
         ++purges_;
         events_.push_back("purge");
+    }
+    void wakeReader() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            wake_ = true;
+        }
+        changed_.notify_all();
     }
     void close() override
     {
@@ -209,6 +218,7 @@ private:
     const bool logEveryClose_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
+    bool wake_ = false;
     bool advanceClockOnEmptyRead_;
     bool open_;
     int lastComIndex_ = -1;

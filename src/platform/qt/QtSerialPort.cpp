@@ -208,6 +208,15 @@ void QtSerialPort::drainInput()
     arrived_.notify_all();
 }
 
+void QtSerialPort::wakeReader()
+{
+    {
+        std::lock_guard lock(mutex_);
+        wake_ = true;
+    }
+    arrived_.notify_all();
+}
+
 bool QtSerialPort::isOpen() const
 {
     std::lock_guard lock(mutex_);
@@ -219,7 +228,9 @@ ReadResult QtSerialPort::readByte(std::uint8_t& byte)
     std::unique_lock lock(mutex_);
     if (!open_)
         return ReadResult::Closed;
-    arrived_.wait_for(lock, std::chrono::milliseconds(readTimeoutMs_), [this] { return !open_ || !input_.empty(); });
+    arrived_.wait_for(lock, std::chrono::milliseconds(readTimeoutMs_),
+                      [this] { return !open_ || !input_.empty() || wake_; });
+    wake_ = false;
     if (!open_)
         return ReadResult::Closed;
     if (input_.empty())

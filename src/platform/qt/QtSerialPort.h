@@ -47,6 +47,7 @@ public:
     bool write(const void* data, std::size_t size) override;
     void purge() override;
     void close() override;
+    void wakeReader() override;
 
     // The serial library's own words for the last failed open; says what lies
     // behind a PORT_ERROR_GENERAL.
@@ -73,6 +74,7 @@ private:
     std::deque<std::uint8_t> input_;
     std::size_t inputLimit_ = 0;
     bool open_ = false;
+    bool wake_ = false; // wakeReader() was called
     int readTimeoutMs_ = 10;
     std::string lastError_;
     std::uint64_t overrun_ = 0;
