@@ -24,6 +24,20 @@ double SimWalker::columnEast(long line) const
     return static_cast<double>(c) * pattern_.lineSpacing;
 }
 
+SimWalker::Pattern SimWalker::squarePattern(double side, double seconds, double speed)
+{
+    Pattern p;
+    p.speed = speed;
+    p.lineLength = std::max(0.1, side);
+    // n lines and the n - 1 turns between them, each side / (n - 1) long,
+    // add up to (n + 1) sides of walking.
+    const double distance = std::max(0.0, seconds) * std::max(0.0, speed);
+    const double lines = std::floor(distance / p.lineLength) - 1.0;
+    p.lineCount = static_cast<int>(std::clamp(lines, 2.0, 1e6));
+    p.lineSpacing = p.lineLength / (p.lineCount - 1);
+    return p;
+}
+
 WalkPoint SimWalker::at(double seconds) const
 {
     const double length = std::max(0.1, pattern_.lineLength);

@@ -27,6 +27,11 @@ public:
         double speed = 1.2;       // metres per second
     };
 
+    // Lines the length of `side` spaced so that a walk of `seconds` at
+    // `speed` sweeps the whole square once: as many lines as the walk
+    // completes (two at least, the second then `side` away).
+    static Pattern squarePattern(double side, double seconds, double speed = 1.2);
+
     SimWalker() = default;
     explicit SimWalker(const Pattern& pattern) : pattern_(pattern) {}
 
