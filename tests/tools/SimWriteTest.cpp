@@ -73,6 +73,7 @@ struct WriteCase {
     QStringList extra; // besides --write, --positions 200, --area 100
     double gpsRate;
     long sentencesPerEpoch;
+    long handedOn; // position groups flagged "p": the reader hands on one position about a second
 };
 
 } // namespace
@@ -86,8 +87,8 @@ TEST_F(SimWrite, WritesTheRecordsOfALoggingRunOfThatLength)
     const int framesPerReading = framesPerReadingFor(defaults.readingPeriod);
 
     const WriteCase cases[] = {
-        {"the settings' kind at 1 Hz", {}, 1.0, 1},
-        {"GGA and GSA at 5 Hz", {"--gps-kind", "0", "--gps-rate", "5"}, 5.0, 2},
+        {"the settings' kind at 1 Hz", {}, 1.0, 1, POSITIONS},
+        {"GGA and GSA at 5 Hz", {"--gps-kind", "0", "--gps-rate", "5"}, 5.0, 2, POSITIONS / 5},
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +108,7 @@ TEST_F(SimWrite, WritesTheRecordsOfALoggingRunOfThatLength)
         EXPECT_TRUE(info->headers[0].complete);
         EXPECT_EQ(info->lines.size(), 1u);
 
-        EXPECT_EQ(info->positionGroups, POSITIONS);
+        EXPECT_EQ(info->positionGroups, c.handedOn);
         // Every sentence of every recorded epoch, and at most the rest of the
         // epoch whose first fix started the recording.
         EXPECT_GE(info->sentenceGroups, POSITIONS * c.sentencesPerEpoch);

@@ -156,7 +156,8 @@ int simWrite(sim::SimOptions options)
         kind ? kind->name : "?", options.gpsRate, r.positions, r.seconds, options.origin.latitude,
         options.origin.longitude, static_cast<unsigned long long>(run.seed));
     if (options.area)
-        std::printf("z31 sim: the walk: %d lines of %g m, %.2f m apart\n", r.lineCount, *options.area, r.lineSpacing);
+        std::printf("z31 sim: the walk: %d lines of %g m, %.2f m apart, at %.2f m/s\n", r.lineCount, *options.area,
+                    r.lineSpacing, r.speed);
     if (r.positionLimit)
         std::printf(
             "z31 sim: note: the run reached the position limit (%d positions): recording stopped there "

@@ -88,7 +88,8 @@ std::string simUsage()
            "  --write FILE            the data file (.T31 is added to a name without one)\n"
            "  --positions N           GPS epochs recorded after Go, 1 or more\n"
            "  --area METRES           the walk covers a square of this side in back-and-forth\n"
-           "                          lines spaced to fill it (default: a 40 m block in 1 m lines)\n";
+           "                          lines spaced to fill it, at 1.2 m/s or faster (towed) when\n"
+           "                          the run is short (default: a 40 m block in 1 m lines)\n";
 }
 
 bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)

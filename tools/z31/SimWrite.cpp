@@ -116,6 +116,7 @@ public:
     {
         result_.lineSpacing = walker_.pattern().lineSpacing;
         result_.lineCount = walker_.pattern().lineCount;
+        result_.speed = walker_.pattern().speed;
         if (!kind_)
             return fail("the simulator does not send NMEA data kind " + std::to_string(config_.nmeaData));
         start();

@@ -42,6 +42,7 @@ struct SimWriteResult {
     double seconds = 0.0;     // simulated time from the first frame to the end
     double lineSpacing = 0.0; // metres between the walk's lines
     int lineCount = 0;
+    double speed = 0.0; // metres per second
 };
 
 // Plays the run: start, the first fix, File (a new file through the
