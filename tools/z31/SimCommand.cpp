@@ -6,12 +6,22 @@
 #include "SimOptions.h"
 #include "SimPty.h"
 #include "SimSession.h"
+#include "SimWrite.h"
 #include "StopSignals.h"
 
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
+#include "datafile/FileNaming.h"
+#include "logging/RunStatus.h"
+#include "platform/LocalTime.h"
 #include "platform/Paths.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +58,115 @@ struct PortLink {
     }
 };
 
+// The settings as `z31 log` starts with them, made into the run the simulator
+// plays: both devices on, Auto mode, the kind it sends. Each change is noted.
+SurveyConfig writeSettings(const sim::SimOptions& options)
+{
+    SurveyConfig cfg;
+    setDefaults(cfg);
+    SettingsFile().read(cfg);
+    auto note = [](const std::string& text) { std::printf("z31 sim: note: %s\n", text.c_str()); };
+    if (cfg.instrumentEnabled == 0 || cfg.gpsInput == 0)
+        note("the settings leave the instrument or the GPS off; this run has both");
+    cfg.instrumentEnabled = 1;
+    cfg.gpsInput = 1;
+    if (cfg.surveyMode != 0)
+        note("the settings select " + std::string(runModeName(runModeOf(cfg.surveyMode))) +
+             " mode; this run is in Auto mode");
+    cfg.surveyMode = 0;
+    if (options.gpsKindGiven) {
+        if (cfg.nmeaData != options.gpsKind)
+            note("the settings select NMEA data kind " + std::to_string(cfg.nmeaData) + "; this run has kind " +
+                 std::to_string(options.gpsKind));
+        cfg.nmeaData = options.gpsKind;
+    }
+    if (cfg.nmeaData == 7 && options.gpsKindGiven) {
+        cfg.pseudoGgaSlam = options.slam ? 1 : 0;
+        cfg.rtsUnits = options.rtsFeet ? 1 : 0;
+    }
+    if (options.dipoleGiven)
+        cfg.dipoleMode = options.vertical ? 0 : 1;
+    recomputeDerived(cfg);
+    initRunValues(cfg);
+    return cfg;
+}
+
+struct ScratchFile {
+    fs::path path;
+    ~ScratchFile()
+    {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+};
+
+int simWrite(sim::SimOptions options)
+{
+    SurveyConfig cfg = writeSettings(options);
+    options.gpsKind = cfg.nmeaData;
+    if (!sim::findNmeaKind(cfg.nmeaData)) {
+        std::fprintf(stderr, "z31 sim: the simulator does not send NMEA data kind %d; choose one with --gps-kind\n",
+                     cfg.nmeaData);
+        return 2;
+    }
+    // Kind 7 of the settings: the SLAM fields as the settings expect them.
+    if (cfg.nmeaData == 7 && !options.gpsKindGiven)
+        options.slam = cfg.pseudoGgaSlam != 0;
+
+    fs::path path(options.writeFile);
+    if (!path.has_extension())
+        path += "." + dialogExtension(cfg);
+    std::error_code statError;
+    if (fs::exists(fs::symlink_status(path, statError))) {
+        std::fprintf(stderr, "z31 sim: %s exists; it is left untouched\n", path.string().c_str());
+        return 1;
+    }
+
+    sim::SimWriteRun run;
+    run.file = path;
+    run.seed = options.seed.value_or(std::random_device{}());
+    run.today = localTimeNow();
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const double nowSeconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() / 1000.0;
+    run.utcStartSeconds = std::fmod(nowSeconds, 86400.0);
+    const std::time_t now = static_cast<std::time_t>(nowSeconds);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) {
+        run.utcYear = utc.tm_year + 1900;
+        run.utcMonth = utc.tm_mon + 1;
+        run.utcDay = utc.tm_mday;
+    }
+
+    // Create Data File saves the settings; the operator's file is left as it is.
+    ScratchFile scratch{Paths::tempFolder() / ("z31-sim-write-" + std::to_string(::getpid()) + ".INI")};
+    SettingsFile settings(scratch.path);
+
+    const sim::SimWriteResult r = sim::writeSimulatedRun(options, run, cfg, settings);
+    if (!r.written) {
+        std::fprintf(stderr, "z31 sim: %s not written: %s\n", path.string().c_str(), r.error.c_str());
+        return 1;
+    }
+    std::error_code sizeError;
+    const auto size = fs::file_size(path, sizeError);
+    const sim::NmeaKind* kind = sim::findNmeaKind(cfg.nmeaData);
+    std::printf(
+        "z31 sim: wrote %s: %llu bytes, %d readings, %ld GPS epochs (%s at %g Hz, %d positions counted), "
+        "%.0f s of survey from %.6f,%.6f; seed %llu\n",
+        path.string().c_str(), static_cast<unsigned long long>(sizeError ? 0 : size), r.readings, r.epochs,
+        kind ? kind->name : "?", options.gpsRate, r.positions, r.seconds, options.origin.latitude,
+        options.origin.longitude, static_cast<unsigned long long>(run.seed));
+    if (options.area)
+        std::printf("z31 sim: the walk: %d lines of %g m, %.2f m apart, at %.2f m/s\n", r.lineCount, *options.area,
+                    r.lineSpacing, r.speed);
+    if (r.positionLimit)
+        std::printf(
+            "z31 sim: note: the run reached the position limit (%d positions): recording stopped there "
+            "without PAUSED, as in the program\n",
+            r.positions);
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int simCommand(int argc, char** argv)
@@ -62,6 +181,8 @@ int simCommand(int argc, char** argv)
         std::fputs(sim::simUsage().c_str(), stdout);
         return 0;
     }
+    if (!options.writeFile.empty())
+        return simWrite(options);
 
     const SurveyConfig settings = currentSettings();
     // Settings hold port indices, COM numbers less one.

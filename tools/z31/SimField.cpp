@@ -1,5 +1,7 @@
 #include "SimField.h"
 
+#include "SimEm31.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +40,22 @@ FieldValue fieldAt(double east, double north)
     v.conductivity = std::max(2.0, background + conductiveBody + resistiveLens - 6.0 * pipe);
     v.inphase = 0.4 + 0.15 * std::sin(north / 7.0) + 0.015 * conductiveBody + 9.0 * pipe;
     return v;
+}
+
+std::string walkFrame(const SimWalker& walker, std::uint64_t index, bool vertical, double fieldScale,
+                      std::mt19937_64& rng)
+{
+    const double t = double(index) * EM31_FRAME_PERIOD_S;
+    if (index % BATTERY_FRAME_EVERY == BATTERY_FRAME_EVERY - 1)
+        return batteryFrame(12.6 - t * 2e-5, 12.2 - t * 2e-5, vertical); // a day's work drains them slowly
+    const WalkPoint p = walker.at(t);
+    const FieldValue v = fieldAt(p.east * fieldScale, p.north * fieldScale);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    const double conductivity = v.conductivity + 0.08 * noise(rng);
+    const double inphase = v.inphase + 0.01 * noise(rng);
+    // The operator presses the marker button as each line starts.
+    const bool marker = !p.turning && p.alongLine < 0.6;
+    return readingFrame(conductivity, inphase, vertical, marker);
 }
 
 } // namespace z31::sim

@@ -76,7 +76,22 @@ std::string simUsage()
            "                          one line per chunk read: \"EM31 <bytes>\" or \"GPS <bytes>\",\n"
            "                          printable ASCII as it is, \\\\ for a backslash, \\r, \\n,\n"
            "                          and \\xHH for any other byte\n"
-           "  --help                  this text\n";
+           "  --help                  this text\n"
+           "\n"
+           "usage: z31 sim --write FILE --positions N [--area METRES] [options]\n"
+           "Writes at once, without ports or waiting, the survey data file that z31 log\n"
+           "would write for a run of N GPS epochs with the current settings: the file\n"
+           "header, the line header, $STARTED, the readings (Auto mode), the GPS sentences,\n"
+           "the swath bars and PAUSED. A run that reaches the program's position limit\n"
+           "(28800 positions counted) stops recording there, as the program does, without\n"
+           "PAUSED. The file must not exist. With --write only --dipole, --gps-rate,\n"
+           "--gps-kind, --slam, --rts-feet, --origin and --seed apply.\n"
+           "\n"
+           "  --write FILE            the data file (.T31 is added to a name without one)\n"
+           "  --positions N           GPS epochs recorded after Go, 1 or more\n"
+           "  --area METRES           the walk covers a square of this side in back-and-forth\n"
+           "                          lines spaced to fill it, at 1.2 m/s or faster (towed) when\n"
+           "                          the run is short (default: a 40 m block in 1 m lines)\n";
 }
 
 bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
@@ -115,6 +130,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 error = "--dipole: V or H is expected, not '" + v + "'";
                 return false;
             }
+            o.dipoleGiven = true;
         } else if (name == "--gps-rate") {
             if (!next(v))
                 return false;
@@ -134,6 +150,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 return false;
             }
             o.gpsKind = static_cast<int>(k);
+            o.gpsKindGiven = true;
         } else if (name == "--origin") {
             if (!next(v))
                 return false;
@@ -194,6 +211,31 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 error = "--log-frames needs a file name";
                 return false;
             }
+        } else if (name == "--write") {
+            if (!next(o.writeFile))
+                return false;
+            if (o.writeFile.empty()) {
+                error = "--write needs a file name";
+                return false;
+            }
+        } else if (name == "--positions") {
+            long long n = 0;
+            if (!next(v))
+                return false;
+            if (!parseInt(v, n) || n < 1 || n > 10000000) {
+                error = "--positions: a whole number of epochs from 1 is expected, not '" + v + "'";
+                return false;
+            }
+            o.positions = static_cast<long>(n);
+        } else if (name == "--area") {
+            double a = 0.0;
+            if (!next(v))
+                return false;
+            if (!parseDouble(v, a) || a < 1.0 || a > 100000.0) {
+                error = "--area: a side of 1 to 100000 metres is expected, not '" + v + "'";
+                return false;
+            }
+            o.area = a;
         } else {
             error = "unknown option '" + name + "'";
             return false;
@@ -202,6 +244,31 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
     if ((o.slam || o.rtsFeet) && o.gpsKind != 7) {
         error = std::string(o.slam ? "--slam" : "--rts-feet") + " goes with --gps-kind 7 (RTS pseudo-GGA)";
         return false;
+    }
+    if (o.writeFile.empty() && (o.positions || o.area)) {
+        error = std::string(o.positions ? "--positions" : "--area") + " goes with --write FILE";
+        return false;
+    }
+    if (!o.writeFile.empty()) {
+        if (!o.positions) {
+            error = "--write needs --positions N";
+            return false;
+        }
+        // Nothing is played on a port and no real time passes.
+        const char* live = o.instrumentCom              ? "--instrument-port"
+                           : o.gpsCom                   ? "--gps-port"
+                           : !o.em31Silences.empty()    ? "--em31-silence"
+                           : !o.gpsSilences.empty()     ? "--gps-silence"
+                           : o.badChecksumPercent > 0.0 ? "--bad-checksum"
+                           : o.garbagePercent > 0.0     ? "--garbage"
+                           : o.duration                 ? "--duration"
+                           : !o.frameLog.empty()        ? "--log-frames"
+                           : !o.receivedLog.empty()     ? "--log-received"
+                                                        : nullptr;
+        if (live) {
+            error = std::string(live) + " does not go with --write";
+            return false;
+        }
     }
     if (o.instrumentCom && o.gpsCom && *o.instrumentCom == *o.gpsCom) {
         error = "the instrument and the GPS need two different ports";

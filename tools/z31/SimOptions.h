@@ -21,8 +21,10 @@ struct SimOptions {
     std::optional<int> instrumentCom; // COM number, e.g. 4; default from the settings
     std::optional<int> gpsCom;
     bool vertical = true;               // dipole
+    bool dipoleGiven = false;           // --dipole was given (--write: else the settings' dipole)
     double gpsRate = 1.0;               // epochs per second, 0 < rate <= 20
     int gpsKind = 0;                    // NMEA data kind ("GGA/GSA")
+    bool gpsKindGiven = false;          // --gps-kind was given (--write: else the settings' kind)
     bool slam = false;                  // kind 7: pseudo-GGA with the SLAM fields
     bool rtsFeet = false;               // kind 7: grid values in international feet
     Geodetic origin{45.3876, -75.6960}; // a field on the edge of a city: plausible, northern and western
@@ -39,6 +41,11 @@ struct SimOptions {
     // chunk read: "EM31 <bytes>" or "GPS <bytes>", escaped as by
     // escapeReceived; empty: no log.
     std::string receivedLog;
+    // --write: the survey data file of a simulated logging run, written at
+    // once instead of playing the devices; empty: play them.
+    std::string writeFile;
+    std::optional<long> positions; // --write: GPS epochs recorded
+    std::optional<double> area;    // side of the square walked, metres; none: the walker's own block
     bool help = false;
 };
 

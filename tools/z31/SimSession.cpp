@@ -20,8 +20,6 @@ constexpr double FRAME_PERIOD_NS = 1e9 * EM31_FRAME_PERIOD_S;
 // Further behind than this (the machine was suspended or stalled), the
 // simulator skips the missed frames and epochs rather than bursting them.
 constexpr double CATCH_UP_LIMIT_S = 1.0;
-// One frame in this many is a battery frame.
-constexpr std::uint64_t BATTERY_FRAME_EVERY = 150;
 
 bool silent(const std::vector<Silence>& silences, double t)
 {
@@ -113,20 +111,7 @@ void SimSession::sendFrame(std::uint64_t index)
     const double t = double(index) * EM31_FRAME_PERIOD_S;
     if (silent(options_.em31Silences, t))
         return;
-    std::string frame;
-    if (index % BATTERY_FRAME_EVERY == BATTERY_FRAME_EVERY - 1) {
-        // Two battery levels sagging slowly over a day's work.
-        frame = batteryFrame(12.6 - t * 2e-5, 12.2 - t * 2e-5, options_.vertical);
-    } else {
-        const WalkPoint p = walker_.at(t);
-        const FieldValue v = fieldAt(p.east, p.north);
-        std::normal_distribution<double> noise(0.0, 1.0);
-        const double conductivity = v.conductivity + 0.08 * noise(rng_);
-        const double inphase = v.inphase + 0.01 * noise(rng_);
-        // The operator presses the marker button as each line starts.
-        const bool marker = !p.turning && p.alongLine < 0.6;
-        frame = readingFrame(conductivity, inphase, options_.vertical, marker);
-    }
+    const std::string frame = walkFrame(walker_, index, options_.vertical, 1.0, rng_);
     const std::string noise = garbage();
     // Stamped as the bytes go out; the pseudo-terminal adds no line delay.
     const double sentMs = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();

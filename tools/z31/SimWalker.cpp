@@ -24,6 +24,25 @@ double SimWalker::columnEast(long line) const
     return static_cast<double>(c) * pattern_.lineSpacing;
 }
 
+SimWalker::Pattern SimWalker::squarePattern(double side, double seconds)
+{
+    constexpr double TOWED_SPEED = 5.0; // metres per second
+    constexpr double WANTED_LINES = 11.0;
+    Pattern p;
+    p.lineLength = std::max(0.1, side);
+    seconds = std::max(1.0, seconds);
+    // n lines and the n - 1 turns between them, each side / (n - 1) long,
+    // add up to (n + 1) sides of walking.
+    const auto speedFor = [&](double lines) { return (lines + 1.0) * p.lineLength / seconds; };
+    if (speedFor(WANTED_LINES) > p.speed)
+        p.speed = std::min(speedFor(WANTED_LINES), TOWED_SPEED);
+    p.speed = std::max(p.speed, speedFor(2.0));
+    const double lines = std::floor(p.speed * seconds / p.lineLength + 1e-9) - 1.0;
+    p.lineCount = static_cast<int>(std::clamp(lines, 2.0, 1e6));
+    p.lineSpacing = p.lineLength / (p.lineCount - 1);
+    return p;
+}
+
 WalkPoint SimWalker::at(double seconds) const
 {
     const double length = std::max(0.1, pattern_.lineLength);

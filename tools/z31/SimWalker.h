@@ -27,6 +27,12 @@ public:
         double speed = 1.2;       // metres per second
     };
 
+    // Lines the length of `side` spaced so that a walk of `seconds` sweeps
+    // the whole square once. The operator walks (1.2 m/s) when that gives
+    // lines at most a tenth of the side apart; a shorter walk is towed
+    // faster, up to 5 m/s, and never slower than two lines need.
+    static Pattern squarePattern(double side, double seconds);
+
     SimWalker() = default;
     explicit SimWalker(const Pattern& pattern) : pattern_(pattern) {}
 
