@@ -224,8 +224,10 @@ private:
             wake = std::min(wake, *deadline);
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now);
         queue_.waitAndRun(std::max(wait, 1ms));
-        // The alert player starts its clips through this thread's Qt queue.
-        QCoreApplication::processEvents();
+        // The alert player starts its clips through this thread's Qt queue;
+        // nothing else of this thread's needs it (the ports have their own).
+        if (alerts_)
+            QCoreApplication::processEvents();
 
         now = Clock::now();
         if (run_.supervisionTimerPeriod() > 0 && now >= nextTimer_ && view_.timerGeneration() == timerGeneration_) {
