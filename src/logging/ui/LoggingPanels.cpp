@@ -188,7 +188,7 @@ void LoggingPanels::showNotice(const std::array<std::string_view, 3>& lines)
     parts_->numbers->setTexts(texts, false, false);
 }
 
-void LoggingPanels::clearNotice() { parts_->numbers->setTexts({}, false, false); }
+void LoggingPanels::clearNotice() { parts_->numbers->clearTexts(); }
 
 void LoggingPanels::redrawProfiles()
 {
