@@ -178,6 +178,8 @@ private:
             ++info_.events[text];
             if (text == "1CONN BRK 1")
                 ++info_.instrumentBreaks;
+            else if (text == "1CONN RECON")
+                ++info_.instrumentReconnections;
             else if (text == "GPS CONN BR")
                 ++info_.gpsBreaks;
             tick(event.tick);

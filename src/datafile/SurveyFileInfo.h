@@ -77,6 +77,7 @@ struct SurveyFileInfo {
     long barSequences = 0;              // "{0"
     long bars = 0;                      // "{d" and "{h": one per position drawn
     long instrumentBreaks = 0;          // "X" records "1CONN BRK 1"
+    long instrumentReconnections = 0;   // "X" records "1CONN RECON": a lost port reopened
     long gpsBreaks = 0;                 // "X" records "GPS CONN BR" (the text cut to 11)
     std::map<std::string, long> events; // every "X" text, trimmed, with its count
 

@@ -3,7 +3,8 @@
 // last valid frame is older than the limit, the operator is told at once (a
 // notice and a ring) and, while logging, the data file marks where the gap
 // lies, once per timer tick for as long as the silence lasts. It never reopens
-// the port: the reader keeps reading and its first valid frame ends the silence.
+// the port itself (the run control does, see InstrumentReconnect): a short
+// silence ends with the reader's next valid frame.
 //
 // Threads: runs on the UI thread; reads the supervision tick that the reader
 // thread writes (atomic in Em31Link).
@@ -40,6 +41,9 @@ public:
     virtual void redrawSecondProfileWindow() = 0;
     // Gives the logging window the keyboard focus.
     virtual void focusLoggingWindow() = 0;
+    // The lost instrument port was reopened and frames flow again: the
+    // lost-connection notice no longer holds.
+    virtual void showInstrumentReconnected() {}
 };
 
 struct SupervisionOutcome {

@@ -111,6 +111,7 @@ void RunControl::resetRun()
     status_.reviewMode = 0;
     status_.recordReading = 0;
     status_.dataFileFailed = false;
+    reconnect_.reset();
     file_.resetNmeaSentenceCounter();
     data_.track.startRun();
     data_.banks.reset();
@@ -400,6 +401,7 @@ void RunControl::file()
 
     if (standBy) {
         status_.dataFileFailed = false;
+        reconnect_.newFile();
         nmeaRecorder_.rearm();
         status_.runState = RunState::StandBy;
         view_.showButtonSet(screenFor(RunState::StandBy).buttons, 0);
@@ -528,6 +530,8 @@ void RunControl::prepareReaderAfterPause()
     if (status_.runMode == RunMode::Wheel) {
         if (status_.instrumentPortState == 1)
             sendWheelStop();
+        else
+            setTimer(WHEEL_PAUSE_TIMER_PERIOD_MS); // a lost port is still looked after
         return;
     }
     // Auto and Manual: every frame is shown while paused.
@@ -663,6 +667,10 @@ void RunControl::onReadingMessage()
     // ended, belong to no run.
     if (!status_.open())
         return;
+    // The break ends before the first reading through the reopened port, so
+    // the file has its end ahead of the readings that follow it.
+    if (reconnect_.reconnectedBy(em31_.counters().validFrames))
+        finishReconnection();
     ReadingContext ctx{status_, config_, data_.banks, file_, classWidth_, deps_.ticks.now()};
     const std::optional<ReadingOutcome> outcome = handleReadingMessage(em31_, ctx);
     if (!outcome)
@@ -740,7 +748,56 @@ void RunControl::onSupervisionTimer()
     if (!supervision_ || !status_.open())
         return;
     const SupervisionOutcome outcome = supervision_->onTimer(deps_.ticks.now(), status_.runState);
+    if (outcome.recordWritten)
+        reconnect_.breakRecorded();
     if (outcome.writeFailed)
+        onDataFileWriteFailed();
+    superviseInstrumentPort();
+}
+
+void RunControl::superviseInstrumentPort()
+{
+    // Only while a data file may be at stake; the start sequence and
+    // Monitoring leave a lost port to the operator.
+    const RunState state = status_.runState;
+    if (!config_.instrumentEnabled || !instrumentPort_ || (state != RunState::StandBy && state != RunState::Logging))
+        return;
+    const InstrumentReconnect::LinkFacts facts{deps_.ticks.now(), em31_.supervisionTick(), em31_.running(),
+                                               em31_.counters().validFrames};
+    switch (reconnect_.onTimer(facts)) {
+    case InstrumentReconnect::Step::Wait: break;
+    case InstrumentReconnect::Step::Reopen: reopenInstrumentPort(); break;
+    case InstrumentReconnect::Step::Reconnected: finishReconnection(); break;
+    }
+}
+
+void RunControl::reopenInstrumentPort()
+{
+    // The reader goes first: on a stalled port it is still reading, and it must
+    // never be left reading a closed handle.
+    em31_.stop();
+    instrumentPort_->close();
+    status_.instrumentPortState = 0;
+    // The same COM number with the start's line settings, quietly: the notice
+    // already says the connection is lost, and a message box every 3 s would
+    // hold the run.
+    if (OpenInstrumentPort(*instrumentPort_, config_, false, [](const std::string&, const std::string&) {}) != 1)
+        return;
+    status_.instrumentPortState = 1;
+    reconnect_.reopened(em31_.counters().validFrames);
+    // start() empties the frame finder and the frame counter and the reader
+    // purges the port, so no reading is made of bytes from both sides of the break.
+    em31_.start(*instrumentPort_, deps_.ticks);
+}
+
+void RunControl::finishReconnection()
+{
+    const bool breakRecorded = reconnect_.finishReconnection();
+    if (deps_.supervisionView)
+        deps_.supervisionView->showInstrumentReconnected();
+    // Only a file that holds the break gets its end, so the two always pair.
+    if (breakRecorded && file_.isOpen() && !status_.dataFileFailed &&
+        !file_.writeEventRecord(INSTRUMENT_RECONNECTED_EVENT, EVENT_MARK))
         onDataFileWriteFailed();
 }
 

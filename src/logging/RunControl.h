@@ -2,7 +2,9 @@
 // Logging with File, Go and Pause, and the end of the run (ExitLogging). It
 // owns the two reader threads of a run (Em31Link's and NmeaReaderThread) and
 // hands each reading and position announced by the readers to their handlers,
-// which update the run's data (RunData: facts, track, banks, fix). A
+// which update the run's data (RunData: facts, track, banks, fix). In Stand By
+// and Logging it reopens a lost instrument port on timer 1, as the NMEA
+// reader does with its own port (InstrumentReconnect). A
 // LoggingSession builds it together with the map side and the File steps.
 //
 // Threads: every public member runs on the UI thread. The readers reach it
@@ -18,6 +20,7 @@
 #include "instrument/Em31Link.h"
 #include "instrument/InstrumentCommand.h"
 #include "logging/ConnectionSupervision.h"
+#include "logging/InstrumentReconnect.h"
 #include "logging/RunData.h"
 #include "logging/RunFiles.h"
 #include "logging/RunNmeaRecorder.h"
@@ -129,7 +132,9 @@ public:
     // WM_GPS_POSITION and WM_GPS_DOP, with the sentence handed over.
     void onGpsPosition(const std::string& sentence);
     void onGpsDilution(const std::string& sentence);
-    // Timer 1 of the logging window.
+    // Timer 1 of the logging window: the supervision's notice and break
+    // records, and in Stand By and Logging the reopening of a lost instrument
+    // port (see InstrumentReconnect).
     void onSupervisionTimer();
     // A DataFile writer returned false (any writer of the UI thread, or the
     // NMEA reader through its recorder): reports it, stops recording and
@@ -169,6 +174,9 @@ private:
     StartStatus finishStart();
     bool openInstrumentPort();
     void closeInstrumentPort();
+    void superviseInstrumentPort();
+    void reopenInstrumentPort();
+    void finishReconnection();
     void closeGpsPort();
     void startGpsReader();
     void stopGpsReader();
@@ -220,6 +228,7 @@ private:
     std::unique_ptr<NmeaHandOver> handOver_;
     std::unique_ptr<NmeaReaderThread> nmeaThread_;
     std::unique_ptr<ConnectionSupervision> supervision_;
+    InstrumentReconnect reconnect_;
     std::atomic<int> disconnectAlarm_{1}; // read by the NMEA reader thread
     // Tasks posted by the readers hold a weak reference and do nothing once it expired.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -10,6 +10,7 @@
 #include "datafile/SurveyFileInfo.h"
 #include "logging/ui/LoggingWindow.h"
 #include "platform/Alerts.h"
+#include "profiles/ui/NumbersPanelWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,6 +227,44 @@ TEST_F(LoggingWindowTest, AWholeSurveyByKeys)
     ASSERT_TRUE(appended) << error;
     EXPECT_GT(appended->fileSize, sizeBefore);
     EXPECT_EQ(appended->headers.size(), 2u) << "an appended header";
+}
+
+// The instrument's adapter pulled out while logging and plugged in again:
+// the numbers panel shows the lost connection, loses the notice when frames
+// come through the reopened port, and the run logs on; the file closes the
+// break with one reconnection event.
+TEST_F(LoggingWindowTest, UnpluggedInstrumentComesBackWhileLogging)
+{
+    SimRunner sim;
+    sim.start({QStringLiteral("--duration"), QStringLiteral("90"), QStringLiteral("--em31-unplug"),
+               QStringLiteral("10:5")});
+    ASSERT_TRUE(sim.waitReady()) << sim.output();
+    picker = FixedPicker(surveyPath());
+    MainWindow& w = startWith(QSize(1920, 1080));
+    LoggingWindow& run = openRun(w);
+    ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+    press(Qt::Key_F);
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+    press(Qt::Key_G);
+    ASSERT_TRUE(waitForState(run, RunState::Logging));
+
+    auto* numbers = run.findChild<NumbersPanelWidget*>(QStringLiteral("id650"));
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_TRUE(waitWithEvents([&] { return numbers->lines()[0] == "Lost"; }, 20s)) << sim.output();
+    screenshot(w, "logging-instrument-lost");
+    const int atLoss = run.session().status().totalReadingCount;
+    ASSERT_TRUE(waitWithEvents([&] { return run.session().status().totalReadingCount > atLoss + 10; }, 20s))
+        << sim.output();
+    EXPECT_NE(numbers->lines()[0], "Lost");
+    screenshot(w, "logging-instrument-back");
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitForState(run, RunState::StandBy));
+
+    std::string error;
+    const auto info = readSurveyFileInfo(surveyPath(), error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->instrumentReconnections, 1);
+    EXPECT_GE(info->instrumentBreaks, 10);
 }
 
 TEST_F(LoggingWindowTest, PortraitAndWithoutGps)

@@ -44,6 +44,7 @@ protected:
         ASSERT_TRUE(file.writeBarRecords(BarTags::NextBar, {1470659.0, 17755690.0, 1470661.5, 17755691.0}));
         ASSERT_TRUE(file.writeEventRecord("1CONN BRK 1", 'X'));
         ASSERT_TRUE(file.writeEventRecord("1CONN BRK 1", 'X'));
+        ASSERT_TRUE(file.writeEventRecord("1CONN RECON", 'X'));
         ASSERT_TRUE(file.writeEventRecord("GPS CONN BRK", 'X'));
         ASSERT_TRUE(file.writeStationRecord(12.5));
         ASSERT_TRUE(file.writeEventRecord("gate post", 'C'));
@@ -136,6 +137,7 @@ TEST_F(SurveyInfo, SummarisesAFileWrittenByTheProgram)
     EXPECT_EQ(info->barSequences, 1);
     EXPECT_EQ(info->bars, 2);
     EXPECT_EQ(info->instrumentBreaks, 2);
+    EXPECT_EQ(info->instrumentReconnections, 1);
     EXPECT_EQ(info->gpsBreaks, 1);
     EXPECT_EQ(info->events.at("$STARTED"), 1);
     EXPECT_EQ(info->events.at("PAUSED"), 1);

@@ -140,6 +140,7 @@ public:
     void clearCurveFrameDrawn() override {}
     void showLostConnectionNotice(const std::array<std::string_view, 3>&) override { ++notices; }
     void redrawSecondProfileWindow() override {}
+    void showInstrumentReconnected() override { ++reconnections; }
 
     // --- Test side ---
     std::vector<std::string> of(const std::string& what) const
@@ -173,6 +174,7 @@ public:
     int timerPeriod = 0;
     int positionsShown = 0;
     int notices = 0;
+    int reconnections = 0;
 
 private:
     void record(const std::string& what, const std::string& arg)

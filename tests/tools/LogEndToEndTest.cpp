@@ -319,6 +319,61 @@ TEST_F(LogEndToEnd, RunRecordsReadingsPositionsAndBreaksAndAppendingContinuesThe
     EXPECT_GT(appended->readings, info->readings);
 }
 
+// The instrument's adapter pulled out for 6 s and plugged in again as a new
+// device under the same COM name: the run goes on logging, marks the gap with
+// break events, reopens the port and marks the reconnection once, and the
+// readings come back at their rate.
+TEST_F(LogEndToEnd, UnpluggedInstrumentIsReopenedAndTheRunGoesOn)
+{
+    ASSERT_TRUE(startSim({"--duration", "60", "--seed", "17", "--em31-unplug", "10:6"})) << sim_.outputs();
+    const fs::path path = home_ / "UNPLUG.T31";
+    Tool log;
+    startLog(log, {"--file", QString::fromStdString(path.string()), "--duration", "30"});
+    ASSERT_EQ(log.waitFinished(60s), 0) << log.outputs();
+    EXPECT_NE(log.err().find("instrument: Lost Connection, trying"), std::string::npos) << log.err();
+    EXPECT_NE(log.err().find("instrument: port reopened, frames again"), std::string::npos) << log.err();
+
+    expectWholeRecords(path);
+    std::string error;
+    const auto info = readSurveyFileInfo(path, error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->instrumentReconnections, 1);
+
+    // Readings, then only breaks, the reconnection, and readings again.
+    std::vector<Tick> before, after, breaks;
+    std::optional<Tick> reconnection;
+    for (const std::string& r : RecordReader::readAll(path)) {
+        if (r[0] == 'T') {
+            (reconnection ? after : before).push_back(tickOf(r));
+            if (!reconnection) {
+                EXPECT_TRUE(breaks.empty()) << "a reading inside the gap";
+            }
+        } else if (isEvent(r, "1CONN BRK 1")) {
+            EXPECT_FALSE(reconnection) << "a break after the reconnection";
+            breaks.push_back(tickOf(r));
+        } else if (isEvent(r, "1CONN RECON")) {
+            EXPECT_FALSE(reconnection) << "a second reconnection";
+            reconnection = tickOf(r);
+        }
+    }
+    ASSERT_TRUE(reconnection);
+    ASSERT_GE(before.size(), 10u);
+    ASSERT_GE(after.size(), 40u);
+    // 6 s without the port, and at most one 3 s attempt period more, at a break every 300 ms.
+    const Tick gap = after.front() - before.back();
+    EXPECT_GE(gap, 5500u);
+    EXPECT_LE(gap, 10000u);
+    EXPECT_GE(breaks.size(), 15u);
+    EXPECT_LE(breaks.size(), 35u);
+    EXPECT_GT(breaks.front(), before.back());
+    EXPECT_LE(breaks.back(), *reconnection);
+    EXPECT_LE(*reconnection, after.front() + 200);
+    // The readings after it keep the instrument's pace.
+    const double rate = (after.size() - 1) / ((after.back() - after.front()) / 1000.0);
+    const double expected = 10.5 / framesPerReadingFor(SurveyConfig{}.readingPeriod);
+    EXPECT_NEAR(rate, expected, expected * 0.1);
+}
+
 // The data file may grow to a limit set on the logger's process (as a full
 // disk would stop it): the write that crosses it fails, the warning is
 // printed, the run lands in Stand By and the file keeps only whole records.

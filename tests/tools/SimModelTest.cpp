@@ -306,6 +306,8 @@ TEST(SimOptionsTest, ParsesGoodAndRefusesBadInput)
         {{"--origin", "45"}, false},
         {{"--em31-silence", "2:3", "--em31-silence", "10:1"}, true},
         {{"--gps-silence", "2"}, false},
+        {{"--em31-unplug", "10:6"}, true},
+        {{"--em31-unplug", "10:-6"}, false},
         {{"--gps-silence", "2:0"}, false},
         {{"--bad-checksum", "12.5", "--garbage", "100"}, true},
         {{"--bad-checksum", "101"}, false},

@@ -165,6 +165,8 @@ void printInfo(const std::string& file, const SurveyFileInfo& info)
     std::printf("GPS sentence groups: %ld\n", info.sentenceGroups);
     std::printf("Connection breaks:   instrument %ld (\"1CONN BRK 1\"), GPS %ld (\"GPS CONN BR\")\n",
                 info.instrumentBreaks, info.gpsBreaks);
+    std::printf("Reconnections:       instrument %ld (\"1CONN RECON\": the lost port reopened)\n",
+                info.instrumentReconnections);
     if (!info.events.empty()) {
         std::printf("Events:\n");
         for (const auto& [text, count] : info.events)

@@ -74,6 +74,12 @@ void LogView::clearGpsPanel()
     note("GPS: no data for " + std::to_string(GPS_NO_DATA_PERIOD_MS / 1000) + " s, the port is reopened");
 }
 
+void LogView::showInstrumentReconnected()
+{
+    instrumentSilent_ = false;
+    note("instrument: port reopened, frames again");
+}
+
 void LogView::showLostConnectionNotice(const std::array<std::string_view, 3>& lines)
 {
     if (instrumentSilent_)

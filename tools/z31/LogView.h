@@ -46,6 +46,7 @@ public:
     void clearCurveFrameDrawn() override {}
     void showLostConnectionNotice(const std::array<std::string_view, 3>& lines) override;
     void redrawSecondProfileWindow() override {}
+    void showInstrumentReconnected() override;
 
     // For the command's loop and its report.
     const std::string& status() const { return status_; }

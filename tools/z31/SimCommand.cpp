@@ -250,7 +250,28 @@ int simCommand(int argc, char** argv)
         std::printf("z31 sim: running until interrupted (Ctrl+C)\n");
     std::fflush(stdout);
 
-    sim::SimSession session(options, seed, instrument, gps);
+    sim::PlugHooks plugHooks;
+    plugHooks.unplugged = [&] {
+        instrumentLink.made = false;
+        sim::unlinkPort(instrumentLink.link, instrumentLink.target);
+        std::printf("z31 sim: instrument COM%d unplugged: %s closed, %s removed\n", instrumentCom,
+                    instrumentLink.target.c_str(), instrumentLink.link.c_str());
+        std::fflush(stdout);
+    };
+    plugHooks.pluggedIn = [&](const std::string& device) {
+        std::string linkError;
+        if (!sim::linkPort(instrumentLink.link, device, linkError)) {
+            std::fprintf(stderr, "z31 sim: %s\n", linkError.c_str());
+            return false;
+        }
+        instrumentLink.target = device;
+        instrumentLink.made = true;
+        std::printf("z31 sim: instrument COM%d plugged in again: %s -> %s\n", instrumentCom,
+                    instrumentLink.link.c_str(), device.c_str());
+        std::fflush(stdout);
+        return true;
+    };
+    sim::SimSession session(options, seed, instrument, gps, std::move(plugHooks));
     if (!session.frameLogOpen()) {
         std::fprintf(stderr, "z31 sim: cannot write %s\n", options.frameLog.c_str());
         return 1;
@@ -261,8 +282,9 @@ int simCommand(int argc, char** argv)
     }
     const sim::SimTotals totals = session.run(stopRequested, &waitMask);
 
+    if (instrumentLink.made)
+        sim::unlinkPort(instrumentLink.link, instrumentLink.target);
     instrumentLink.made = gpsLink.made = false;
-    sim::unlinkPort(instrumentLink.link, instrumentLink.target);
     sim::unlinkPort(gpsLink.link, gpsLink.target);
     std::printf(
         "z31 sim: stopped after %.1f s: %llu frames, %llu GPS epochs (%llu sentences, %llu with a bad "

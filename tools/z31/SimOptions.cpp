@@ -67,6 +67,10 @@ std::string simUsage()
            "  --origin LAT,LON        start of the survey in degrees (default 45.3876,-75.6960)\n"
            "  --em31-silence S:SECS   instrument sends nothing from S seconds on for SECS\n"
            "  --gps-silence S:SECS    GPS sends nothing from S seconds on for SECS\n"
+           "  --em31-unplug S:SECS    the instrument's port goes away from S seconds on for\n"
+           "                          SECS (the virtual port closes and its COM link is\n"
+           "                          removed), then returns as a new device linked under\n"
+           "                          the same COM name, as a USB adapter plugged in again\n"
            "  --bad-checksum PERCENT  share of sentences sent with a wrong checksum\n"
            "  --garbage PERCENT       share of frames and sentences preceded by random bytes\n"
            "  --duration SECONDS      stop after this time (default: until interrupted)\n"
@@ -161,7 +165,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 return false;
             }
             o.origin = {lat, lon};
-        } else if (name == "--em31-silence" || name == "--gps-silence") {
+        } else if (name == "--em31-silence" || name == "--gps-silence" || name == "--em31-unplug") {
             if (!next(v))
                 return false;
             Silence s;
@@ -169,7 +173,10 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 error = name + ": START:SECONDS with START >= 0 and SECONDS > 0 is expected, not '" + v + "'";
                 return false;
             }
-            (name == "--gps-silence" ? o.gpsSilences : o.em31Silences).push_back(s);
+            (name == "--gps-silence"   ? o.gpsSilences
+             : name == "--em31-unplug" ? o.em31Unplugs
+                                       : o.em31Silences)
+                .push_back(s);
         } else if (name == "--bad-checksum" || name == "--garbage") {
             if (!next(v))
                 return false;

@@ -29,6 +29,9 @@ struct SimOptions {
     bool rtsFeet = false;               // kind 7: grid values in international feet
     Geodetic origin{45.3876, -75.6960}; // a field on the edge of a city: plausible, northern and western
     std::vector<Silence> em31Silences;
+    // The instrument's adapter pulled out: its port and COM link are gone,
+    // and come back as a new device under the same name.
+    std::vector<Silence> em31Unplugs;
     std::vector<Silence> gpsSilences;
     double badChecksumPercent = 0.0; // share of sentences sent with a wrong checksum
     double garbagePercent = 0.0;     // share of frames/sentences preceded by random bytes

@@ -47,8 +47,9 @@ double utcSecondsOfDayNow()
 
 } // namespace
 
-SimSession::SimSession(const SimOptions& options, std::uint64_t seed, SimPty& instrument, SimPty& gps)
-    : options_(options), instrument_(instrument), gps_(gps), rng_(seed)
+SimSession::SimSession(const SimOptions& options, std::uint64_t seed, SimPty& instrument, SimPty& gps,
+                       PlugHooks plugHooks)
+    : options_(options), instrument_(instrument), gps_(gps), plugHooks_(std::move(plugHooks)), rng_(seed)
 {
     if (!options_.frameLog.empty())
         frameLog_ = std::fopen(options_.frameLog.c_str(), "w");
@@ -109,7 +110,7 @@ std::string SimSession::garbage()
 void SimSession::sendFrame(std::uint64_t index)
 {
     const double t = double(index) * EM31_FRAME_PERIOD_S;
-    if (silent(options_.em31Silences, t))
+    if (silent(options_.em31Silences, t) || silent(options_.em31Unplugs, t))
         return;
     const std::string frame = walkFrame(walker_, index, options_.vertical, 1.0, rng_);
     const std::string noise = garbage();
@@ -150,6 +151,30 @@ void SimSession::sendEpoch(std::uint64_t index)
     }
     gps_.send(out);
     ++totals_.epochs;
+}
+
+void SimSession::followUnplugs(double t)
+{
+    const bool out = silent(options_.em31Unplugs, t);
+    if (out && instrumentPlugged_) {
+        // The device node goes with the adapter: the client's open port hangs up.
+        instrument_.close();
+        instrumentPlugged_ = false;
+        replugFailed_ = false;
+        if (plugHooks_.unplugged)
+            plugHooks_.unplugged();
+    } else if (!out && !instrumentPlugged_) {
+        // A re-enumerated adapter: a new device, found under the old COM name.
+        std::string error;
+        if (instrument_.open(error) && (!plugHooks_.pluggedIn || plugHooks_.pluggedIn(instrument_.slavePath()))) {
+            instrumentPlugged_ = true;
+        } else {
+            instrument_.close();
+            if (!replugFailed_ && !error.empty())
+                std::fprintf(stderr, "z31 sim: the instrument's port cannot come back: %s\n", error.c_str());
+            replugFailed_ = true;
+        }
+    }
 }
 
 void SimSession::serveInstrumentInput(Clock::time_point now)
@@ -199,6 +224,7 @@ SimTotals SimSession::run(volatile std::sig_atomic_t& stop, const sigset_t* poll
         Clock::time_point now = Clock::now();
         if (bounded && now >= end)
             break;
+        followUnplugs(secondsAt(now));
         if (secondsAt(now) - secondsAt(frameDeadline(frame)) > CATCH_UP_LIMIT_S)
             frame = static_cast<std::uint64_t>(secondsAt(now) / EM31_FRAME_PERIOD_S);
         while (frameDeadline(frame) <= now)
@@ -208,6 +234,8 @@ SimTotals SimSession::run(volatile std::sig_atomic_t& stop, const sigset_t* poll
         while (epochDeadline(epoch) <= now)
             sendEpoch(epoch++);
 
+        // While unplugged the frame deadlines still wake the loop, so the port
+        // comes back within a frame period of its time.
         Clock::time_point wake = std::min(frameDeadline(frame), epochDeadline(epoch));
         if (bounded)
             wake = std::min(wake, end);

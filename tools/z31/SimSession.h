@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -28,11 +29,20 @@ struct SimTotals {
     double seconds = 0.0;
 };
 
+// What pulling the instrument's adapter out (--em31-unplug) does beyond its
+// pseudo-terminal: the COM link goes, and comes back for the new device.
+struct PlugHooks {
+    std::function<void()> unplugged;
+    // False when the new device cannot be linked.
+    std::function<bool(const std::string& device)> pluggedIn;
+};
+
 class SimSession {
 public:
     using Clock = std::chrono::steady_clock;
 
-    SimSession(const SimOptions& options, std::uint64_t seed, SimPty& instrument, SimPty& gps);
+    SimSession(const SimOptions& options, std::uint64_t seed, SimPty& instrument, SimPty& gps,
+               PlugHooks plugHooks = {});
     ~SimSession();
     SimSession(const SimSession&) = delete;
     SimSession& operator=(const SimSession&) = delete;
@@ -53,6 +63,8 @@ private:
     double secondsAt(Clock::time_point t) const;
     void sendFrame(std::uint64_t index);
     void sendEpoch(std::uint64_t index);
+    // Pulls the instrument's port out or plugs it in as --em31-unplug says for `t` seconds.
+    void followUnplugs(double t);
     void serveInstrumentInput(Clock::time_point now);
     void drainGpsInput();
     void logReceived(const char* device, const std::uint8_t* bytes, std::size_t size);
@@ -62,6 +74,9 @@ private:
     SimOptions options_;
     SimPty& instrument_;
     SimPty& gps_;
+    PlugHooks plugHooks_;
+    bool instrumentPlugged_ = true;
+    bool replugFailed_ = false; // reported once
     SimWalker walker_;
     CommandListener listener_;
     std::mt19937_64 rng_;

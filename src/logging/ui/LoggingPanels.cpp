@@ -188,6 +188,8 @@ void LoggingPanels::showNotice(const std::array<std::string_view, 3>& lines)
     parts_->numbers->setTexts(texts, false, false);
 }
 
+void LoggingPanels::clearNotice() { parts_->numbers->clearTexts(); }
+
 void LoggingPanels::redrawProfiles()
 {
     // The bars start empty; the curve keeps its picture until a reading moves it.

@@ -53,6 +53,8 @@ public:
     // The line, station and position fields from the run as it stands.
     void refreshLineFields(int positionCount);
     void showNotice(const std::array<std::string_view, 3>& lines);
+    // The notice is gone: the numbers panel waits empty for the next reading.
+    void clearNotice();
 
     // Profiles: bars emptied and redrawn; the curve with its grid only; the
     // curve starting afresh; the curve redrawn from the data file.

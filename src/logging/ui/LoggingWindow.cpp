@@ -508,6 +508,8 @@ void LoggingWindow::showLostConnectionNotice(const std::array<std::string_view, 
 
 void LoggingWindow::redrawSecondProfileWindow() { panels_->redrawProfiles(); }
 
+void LoggingWindow::showInstrumentReconnected() { panels_->clearNotice(); }
+
 // ---------------------------------------------------------------- events
 
 bool LoggingWindow::eventFilter(QObject* watched, QEvent* event)

@@ -111,6 +111,7 @@ public:
     void clearCurveFrameDrawn() override;
     void showLostConnectionNotice(const std::array<std::string_view, 3>& lines) override;
     void redrawSecondProfileWindow() override;
+    void showInstrumentReconnected() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

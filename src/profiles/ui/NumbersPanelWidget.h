@@ -32,6 +32,7 @@ public:
     void setTexts(const std::array<std::string, 4>& lines, bool loggingBackground, bool dipoleMismatch);
     // No reading yet: the normal background only.
     void clearTexts() { setTexts({}, false, false); }
+    const std::array<std::string, 4>& lines() const { return lines_; }
 
     int lineHeight() const { return fontHeight_ + 2; }
     // The indicator's square, in drawing-area pixels: left, top, side.
