@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The GPS port as the reader gets it: open, with the real port's 50 ms read
+// The GPS port as the reader gets it: open, with a short read
 // timeout, fed by the test; every close() is logged.
 constexpr z31::testing::ScriptedPortOptions GPS_PORT{.readTimeoutMs = 50, .startsOpen = true, .logEveryClose = true};
 
@@ -88,6 +88,20 @@ TEST_F(NmeaReaderThreadTest, DeliversPositionsAndStopsPromptly)
     EXPECT_EQ(s.rejectedNotDollar, 1u);
     EXPECT_TRUE(stopsInTime(thread, true)); // a second stop is harmless
     EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(NmeaReaderThreadTest, StopEndsAWaitingReadAtOnce)
+{
+    // Only the stop's wake-up can end a read that would wait a minute.
+    z31::testing::ScriptedSerialPort slow{{.readTimeoutMs = 60000, .startsOpen = true}};
+    NmeaReaderThread thread(link, runMode, NmeaReaderSettings{}, hooks(), slow, clock, {});
+    ASSERT_TRUE(thread.start());
+    ASSERT_TRUE(waitFor([&] { return link.readerState.load() == 2; }));
+    slow.push(GGA_SENTENCE + "\r\n");
+    ASSERT_TRUE(waitFor([&] { return positionCount() == 1; }));
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_TRUE(stopsInTime(thread));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
 }
 
 TEST_F(NmeaReaderThreadTest, StopWaitsForAReopenInProgress)

@@ -228,7 +228,9 @@ TEST_F(Em31LinkFeed, AudioTickOnEverySixthValidFrameWhileActive)
 
 TEST(Em31LinkThread, ReadsFramesFromThePortAndStopsOnRequest)
 {
-    ScriptedSerialPort port{OPEN_PORT};
+    // A read timeout far beyond the test's patience: only the stop's wake-up
+    // can end the waiting read in time.
+    ScriptedSerialPort port{{.readTimeoutMs = 60000, .startsOpen = true}};
     ManualTicks clock(5000);
     Em31Link link;
     std::atomic<int> posts{0};

@@ -34,7 +34,7 @@ struct ScriptedPortOptions {
     ManualTicks* clock = nullptr;
     // Only with a clock: an empty read advances it instead of waiting.
     bool advanceClockOnEmptyRead = false;
-    // The instrument port reads with 10 ms, the GPS port with 50 ms.
+    // How long an empty read waits (the real ports: 250 ms, cut short by wakeReader).
     Tick readTimeoutMs = 10;
     // A port handed over already open, as a reader gets it from its owner.
     bool startsOpen = false;
