@@ -24,19 +24,30 @@ std::vector<std::uint8_t> packTileRuns(const std::uint8_t* rows, int width, int 
     std::vector<std::uint8_t> out;
     if (width <= 0 || height <= 0)
         return out;
-    // Runs continue across row ends: a blank tile is one run.
+    // Runs continue across row ends: a blank tile is one run. Long runs are
+    // the common case (white), so they are measured eight bytes at a time.
     std::uint8_t value = rows[0];
     std::size_t length = 0;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = rows + y * stride;
-        for (int x = 0; x < width; ++x) {
-            if (row[x] == value) {
-                ++length;
-                continue;
+        int x = 0;
+        while (x < width) {
+            const std::uint64_t pattern = value * 0x0101010101010101ull;
+            int end = x;
+            for (std::uint64_t word; end + 8 <= width; end += 8) {
+                std::memcpy(&word, row + end, 8);
+                if (word != pattern)
+                    break;
             }
-            putRun(out, value, length);
-            value = row[x];
-            length = 1;
+            while (end < width && row[end] == value)
+                ++end;
+            length += static_cast<std::size_t>(end - x);
+            x = end;
+            if (x < width) {
+                putRun(out, value, length);
+                value = row[x];
+                length = 0;
+            }
         }
     }
     putRun(out, value, length);

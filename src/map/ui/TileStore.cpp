@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace z31 {
 
@@ -35,6 +36,7 @@ void TileStore::setGrid(const GridParameters& grid)
 
 void TileStore::freeAll()
 {
+    spare_ = QImage();
     tiles_.clear();
     resident_.clear();
     keptGrids_.clear();
@@ -113,7 +115,10 @@ QImage& TileStore::unpackedData(int key, Tile& tile)
     tile.lastUse = ++useClock_;
     if (!tile.data.isNull())
         return tile.data;
-    tile.data = QImage(map_.tileWidth(), map_.tileHeight(), QImage::Format_Indexed8);
+    if (!spare_.isNull() && spare_.size() == QSize(map_.tileWidth(), map_.tileHeight()))
+        tile.data = std::exchange(spare_, QImage());
+    else
+        tile.data = QImage(map_.tileWidth(), map_.tileHeight(), QImage::Format_Indexed8);
     if (tile.packed.empty() ||
         !unpackTileRuns(tile.packed, tile.data.bits(), tile.data.width(), tile.data.height(), tile.data.bytesPerLine()))
         tile.data.fill(0);
@@ -142,7 +147,9 @@ void TileStore::pack(int key)
 {
     Tile& tile = tiles_.at(key);
     tile.packed = packTileRuns(tile.data.constBits(), tile.data.width(), tile.data.height(), tile.data.bytesPerLine());
-    tile.data = QImage();
+    // Its pixels serve the next layer unpacked: a replay that walks across
+    // hundreds of tiles packs and unpacks one at every step.
+    spare_ = std::exchange(tile.data, QImage());
     resident_.erase(std::find(resident_.begin(), resident_.end(), key));
 }
 
@@ -337,6 +344,7 @@ std::size_t TileStore::layerBytes() const
         bytes += static_cast<std::size_t>(tile.data.sizeInBytes()) + tile.packed.capacity();
     for (const KeptGrid& g : keptGrids_)
         bytes += static_cast<std::size_t>(g.image.sizeInBytes());
+    bytes += static_cast<std::size_t>(spare_.sizeInBytes());
     return bytes;
 }
 

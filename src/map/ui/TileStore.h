@@ -149,6 +149,7 @@ private:
     std::vector<GridParameters> grids_;
     std::unordered_map<int, Tile> tiles_;
     std::vector<int> resident_; // keys of the unpacked data layers
+    QImage spare_;              // the pixels of the layer packed last
     std::uint64_t useClock_ = 0;
     std::vector<KeptGrid> keptGrids_;
     std::array<QRgb, 256> palette_{};
