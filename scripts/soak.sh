@@ -5,7 +5,7 @@
 #   scripts/soak.sh [SECONDS] [OUTDIR]      default 7200 s, OUTDIR a new temp folder
 #
 # z31 sim plays a 10 Hz receiver and the instrument with bad checksums,
-# garbage bytes, an instrument silence and a GPS silence; z31 log records
+# garbage bytes, silences and an unplugged instrument port; z31 log records
 # for SECONDS. The logger's resident memory is sampled every 10 s.
 # scripts/soak_report.py then compares the readings in the file with the
 # frames the simulator sent while the logger was logging, and the memory
@@ -20,9 +20,10 @@ mkdir -p "$out/home"
 export ZANDOR31_HOME="$out/home"
 
 # Faults: 1 % of frames and sentences after random bytes, 2 % of sentences
-# with a wrong checksum, the instrument silent for 5 s and the GPS for 8 s.
+# with a wrong checksum, the instrument silent for 5 s and the GPS for 8 s,
+# and the instrument's port unplugged for 6 s and plugged in again.
 "$z31" sim --gps-rate 10 --seed 7 --garbage 1 --bad-checksum 2 \
-    --em31-silence 600:5 --gps-silence 1200:8 --duration $((seconds + 120)) \
+    --em31-silence 600:5 --gps-silence 1200:8 --em31-unplug 1800:6 --duration $((seconds + 120)) \
     --log-frames "$out/frames.txt" >"$out/sim.out" 2>"$out/sim.err" &
 sim=$!
 trap 'kill $sim 2>/dev/null || true' EXIT

@@ -7,7 +7,8 @@ whole records, and the logger's resident memory over the run.
 A reading is recorded for every FRAMES_PER_READING frames the logger
 receives, so the frames the simulator sent between the run's "$STARTED"
 and "PAUSED" events, divided by it, must match the reading records within
-one. Memory: the highest sample of the first five minutes against the
+one, and within one more for each reconnection of the instrument (its frame
+count starts afresh on the new port). Memory: the highest sample of the first five minutes against the
 highest after them; flat means less than 5 % growth.
 """
 import sys
@@ -26,7 +27,7 @@ def main():
     whole = len(data) % RECORD == 0 and all(
         data[i + RECORD - 1:i + RECORD] == b'\n' for i in range(0, len(data), RECORD))
     started = paused = None
-    readings = breaks = gps_breaks = positions = 0
+    readings = breaks = gps_breaks = positions = recons = 0
     for i in range(0, len(data) - len(data) % RECORD, RECORD):
         r = data[i:i + RECORD]
         kind = r[0:1]
@@ -39,6 +40,8 @@ def main():
                 started = tick
             elif text == 'PAUSED':
                 paused = tick
+            elif text.startswith('1CONN RECON'):
+                recons += 1
             elif text.startswith('1CONN BRK'):
                 breaks += 1
             elif text.startswith('GPS CONN BR'):
@@ -59,8 +62,8 @@ def main():
     expected = sent // per
     print(f'logging for {span / 1000:.0f} s: {sent} frames sent, {readings} readings recorded '
           f'(expected {expected} at {per} frames a reading), {positions} position groups, '
-          f'{breaks} instrument break events, {gps_breaks} GPS break events')
-    if abs(readings - expected) > 1:
+          f'{breaks} instrument break events, {recons} reconnections, {gps_breaks} GPS break events')
+    if abs(readings - expected) > 1 + recons:
         print('READINGS DO NOT MATCH THE FRAMES SENT')
         ok = False
     samples = [tuple(map(int, l.split())) for l in open(f'{out}/rss.txt') if l.strip()]

@@ -73,6 +73,7 @@ std::string simUsage()
            "                          the same COM name, as a USB adapter plugged in again\n"
            "  --bad-checksum PERCENT  share of sentences sent with a wrong checksum\n"
            "  --garbage PERCENT       share of frames and sentences preceded by random bytes\n"
+           "                          (none of them a carriage return before a frame)\n"
            "  --duration SECONDS      stop after this time (default: until interrupted)\n"
            "  --seed N                seed of the random faults and noise\n"
            "  --log-frames FILE       write \"<steady clock ms> <frame>\" as each frame is sent\n"

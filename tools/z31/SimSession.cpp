@@ -113,7 +113,11 @@ void SimSession::sendFrame(std::uint64_t index)
     if (silent(options_.em31Silences, t) || silent(options_.em31Unplugs, t))
         return;
     const std::string frame = walkFrame(walker_, index, options_.vertical, 1.0, rng_);
-    const std::string noise = garbage();
+    // No carriage return in the noise before a frame: the instrument's reader
+    // counts every carriage return as a frame (a damaged one), and the frames
+    // logged would then no longer tell how many readings to expect.
+    std::string noise = garbage();
+    std::replace(noise.begin(), noise.end(), '\r', '\n');
     // Stamped as the bytes go out; the pseudo-terminal adds no line delay.
     const double sentMs = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
     instrument_.send(noise + frame);
