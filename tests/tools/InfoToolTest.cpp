@@ -1,11 +1,11 @@
 // z31 info run as a field crew runs it: a sound survey file is summarised, and a
 // damaged or foreign file gets a message and a non-zero exit, never a crash.
+#include "ToolRun.h"
+
 #include "config/SurveyConfig.h"
 #include "datafile/DataFile.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -18,26 +18,9 @@ using namespace z31;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;  // -1: ended by a signal
-    std::string output; // standard output and standard error together
-};
+using z31::test::ToolRun;
 
-ToolRun runInfo(const fs::path& file)
-{
-    const std::string command = std::string(Z31_TOOL) + " info '" + file.string() + "' 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        run.output += buffer.data();
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    return run;
-}
+ToolRun runInfo(const fs::path& file) { return z31::test::runZ31({}, {"info", QString::fromStdString(file.string())}); }
 
 class InfoTool : public ::testing::Test {
 protected:

@@ -3,10 +3,9 @@
 // data folder of the test's own with real character devices.
 #include "PortLinks.h"
 #include "TestFolder.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -20,26 +19,13 @@ using namespace z31::ports;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;  // -1: ended by a signal
-    std::string output; // standard output and standard error together
-};
+using z31::test::ToolRun;
 
+// Arguments split at spaces (the test's paths have none).
 ToolRun runPorts(const fs::path& home, const std::string& arguments)
 {
-    const std::string command =
-        "ZANDOR31_HOME='" + home.string() + "' " + std::string(Z31_TOOL) + " ports " + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        run.output += buffer.data();
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    return run;
+    return z31::test::runZ31(home,
+                             QStringList{"ports"} + QString::fromStdString(arguments).split(' ', Qt::SkipEmptyParts));
 }
 
 fs::path linkTarget(const fs::path& link)
@@ -171,8 +157,8 @@ TEST_F(PortLinking, ToolLinksReplacesRefusesAndLists)
         int exitCode;
         const char* says;
     } refusals[] = {
-        {"link COM9 '" + plain.string() + "'", 1, "not a character device"},
-        {"link COM9 '" + (home_ / "ttyUSB7").string() + "'", 1, "there is no device"},
+        {"link COM9 " + plain.string(), 1, "not a character device"},
+        {"link COM9 " + (home_ / "ttyUSB7").string(), 1, "there is no device"},
         {"link com9 /dev/null", 2, "not a port name"},
         {"link COM100 /dev/null", 2, "not a port name"},
         {"link COM9", 2, "usage:"},

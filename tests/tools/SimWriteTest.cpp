@@ -2,13 +2,11 @@
 // back with the program's own readers and must look like a logging run's file
 // of the same length, and `z31 render` must draw it.
 #include "SimProcess.h"
+#include "ToolRun.h"
 
 #include "config/SurveyConfig.h"
 #include "datafile/RecordReader.h"
 #include "datafile/SurveyFileInfo.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -22,30 +20,8 @@ using namespace z31;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string output; // standard output and standard error together
-};
-
-ToolRun runZ31(const fs::path& home, const QStringList& args)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZANDOR31_HOME", QString::fromStdString(home.string()));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(Z31_TOOL, args);
-    ToolRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return run;
-    }
-    run.output = process.readAll().toStdString();
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    return run;
-}
+using z31::test::runZ31;
+using z31::test::ToolRun;
 
 std::string fileBytes(const fs::path& path)
 {

@@ -114,6 +114,13 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
             continue;
         }
         auto next = [&](std::string& out) { return optionValue(word, argc, argv, i, out, error); };
+        auto nextFileName = [&](std::string& out) {
+            if (!next(out))
+                return false;
+            if (out.empty())
+                error = std::string(name) + " needs a file name";
+            return !out.empty();
+        };
         std::string v;
         if (name == "--instrument-port" || name == "--gps-port") {
             int com = 0;
@@ -206,26 +213,14 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
             }
             o.seed = static_cast<std::uint64_t>(s);
         } else if (name == "--log-received") {
-            if (!next(o.receivedLog))
+            if (!nextFileName(o.receivedLog))
                 return false;
-            if (o.receivedLog.empty()) {
-                error = "--log-received needs a file name";
-                return false;
-            }
         } else if (name == "--log-frames") {
-            if (!next(o.frameLog))
+            if (!nextFileName(o.frameLog))
                 return false;
-            if (o.frameLog.empty()) {
-                error = "--log-frames needs a file name";
-                return false;
-            }
         } else if (name == "--write") {
-            if (!next(o.writeFile))
+            if (!nextFileName(o.writeFile))
                 return false;
-            if (o.writeFile.empty()) {
-                error = "--write needs a file name";
-                return false;
-            }
         } else if (name == "--positions") {
             long long n = 0;
             if (!next(v))
