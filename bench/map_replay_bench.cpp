@@ -219,8 +219,10 @@ void replay(benchmark::State& state, const Walk& w, int mapSize)
     state.counters["mapSize"] = config.mapSize;
     state.counters["lineCopies"] = static_cast<double>(canvas.lines);
     state.counters["tiles"] = static_cast<double>(canvas.tiles.size());
-    // Two layers of (W - 2)^2 pixels of 4 bytes for every tile that receives a mark.
-    state.counters["tileMiB"] = canvas.tiles.size() * 2.0 * (WINDOW - 2) * (WINDOW - 2) * 4 / (1024.0 * 1024.0);
+    // The data layers of every tile that receives a mark at one byte a pixel,
+    // before the tile store packs those beyond its budget (`z31 render
+    // --keep-tiles` prints what it holds).
+    state.counters["tileMiB"] = canvas.tiles.size() * double(WINDOW - 2) * (WINDOW - 2) / (1024.0 * 1024.0);
 }
 
 BENCHMARK_CAPTURE(readWholeFile, dense, DENSE)->Unit(benchmark::kMillisecond);
