@@ -196,7 +196,7 @@ TEST(BackgroundAsciiTest, UtmPointsInEveryUnitGoToMapUnits)
         {3, 2, 1.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "coordinates " << c.coordinates << " mapUnits " << c.mapUnits);
+        SCOPED_TRACE(::testing::Message() << "coordinates " << c.coordinates << " mapUnits " << c.mapUnits);
         const BackgroundConversion r = convertFixture("utm.txt", settings(1, 1, c.coordinates, c.mapUnits));
         ASSERT_EQ(r.count(), 1);
         EXPECT_NEAR(r.records[0].easting, 1000.0 * c.factor, 1e-9);
