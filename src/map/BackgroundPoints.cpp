@@ -125,6 +125,22 @@ std::optional<BackgroundPointRecord> parseBackgroundRecord(std::string_view reco
     return BackgroundPointRecord{*easting, *northing, digit - '0', std::string(record.substr(32, 5))};
 }
 
+BackgroundFileRead readBackgroundRecords(std::string_view bytes)
+{
+    BackgroundFileRead read;
+    read.records.reserve(bytes.size() / BACKGROUND_RECORD_LENGTH);
+    while (!bytes.empty()) {
+        const auto record = parseBackgroundRecord(bytes.substr(0, BACKGROUND_RECORD_LENGTH));
+        if (!record) {
+            read.damaged = true;
+            break;
+        }
+        read.records.push_back(*record);
+        bytes.remove_prefix(BACKGROUND_RECORD_LENGTH);
+    }
+    return read;
+}
+
 std::string backgroundTempName(std::string_view sourceName, int slot)
 {
     const auto folderEnd = sourceName.find_last_of("/\\:");

@@ -48,6 +48,16 @@ std::string backgroundFileBytes(const std::vector<BackgroundPointRecord>& record
 // damaged.
 std::optional<BackgroundPointRecord> parseBackgroundRecord(std::string_view record);
 
+// A whole temporary file read from its start: the drawings read a file again
+// for every redraw.
+struct BackgroundFileRead {
+    std::vector<BackgroundPointRecord> records;
+    // Reading stopped at a record cut short or not of this form; the records
+    // before it are in `records`.
+    bool damaged = false;
+};
+BackgroundFileRead readBackgroundRecords(std::string_view bytes);
+
 // The name of a slot's temporary file, built from the source file's name: the
 // fourth-last character goes, the last three move left, a "." and "$" plus
 // the two-digit slot follow (LINE12.TXT in slot 0 gives LINE12TXT.$00).

@@ -56,8 +56,9 @@ TEST(BackgroundAsciiTest, ColumnsFollowTheDelimiter)
         SCOPED_TRACE(c.line);
         const auto text = asciiColumn(c.line, c.column, c.delimiter);
         ASSERT_EQ(text.has_value(), c.text != nullptr);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(*text, c.text);
+        }
     }
 }
 
@@ -78,8 +79,9 @@ TEST(BackgroundAsciiTest, CoordinateTextsAreCheckedAndRead)
         SCOPED_TRACE(c.text);
         const auto v = asciiNumber(c.text);
         ASSERT_EQ(v.has_value(), c.valid);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_DOUBLE_EQ(*v, c.value);
+        }
     }
 }
 

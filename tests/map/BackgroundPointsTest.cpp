@@ -85,6 +85,24 @@ TEST(BackgroundPointRecordTest, DamagedRecordsDoNotRead)
     }
 }
 
+TEST(BackgroundPointRecordTest, WholeFilesReadBackUpToADamagedRecord)
+{
+    using P = BackgroundPointRecord;
+    const std::vector<P> records{P::point(1, 2, "A"), P::breakRecord(), P::point(3, 4)};
+    const std::string bytes = backgroundFileBytes(records);
+    ASSERT_EQ(bytes.size(), 3u * BACKGROUND_RECORD_LENGTH);
+
+    const BackgroundFileRead whole = readBackgroundRecords(bytes);
+    EXPECT_FALSE(whole.damaged);
+    EXPECT_EQ(backgroundFileBytes(whole.records), bytes);
+
+    const BackgroundFileRead cut = readBackgroundRecords(std::string_view(bytes).substr(0, bytes.size() - 1));
+    EXPECT_TRUE(cut.damaged);
+    EXPECT_EQ(cut.records.size(), 2u);
+
+    EXPECT_FALSE(readBackgroundRecords("").damaged);
+}
+
 TEST(BackgroundTempNameTest, NamesStayOneSafeFileName)
 {
     struct Case {
