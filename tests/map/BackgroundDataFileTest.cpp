@@ -348,7 +348,7 @@ TEST_F(BackgroundDataFileRunTest, AFileCutInARecordEndsAtTheLastWholeRecord)
     EXPECT_EQ(r.count(), 2);
 }
 
-TEST(BackgroundDataFileOrloTest, OrloFilesReadTheirKindAndOffsetsFromTheSameColumns)
+TEST(BackgroundDataFileOrloTest, OrloFilesReadTheirKindAndSkipGroupsNotForUse)
 {
     // Family 2 takes its units digit only for kinds 7 and 9; a space is none.
     const std::string header = record("ORL30   W230GPS00000 1") + record("H") + record("G  0.000  0.000 7 091");
@@ -357,6 +357,9 @@ TEST(BackgroundDataFileOrloTest, OrloFilesReadTheirKindAndOffsetsFromTheSameColu
         body += record(std::string("@") + s);
         body += record("!000001p");
     }
+    // Never used: a one-record group not for use, and a sentence cut off by one.
+    body += record("?>37=5000,38=5000") + record("!000002 ");
+    body += record("@>37=6000,38=6000") + record("?>37=7000,38=7000") + record("!000003 ");
     std::istringstream in(header + body);
     DataFileFamily f = detectDataFileFamily(in);
     ASSERT_EQ(f.family, 2);
