@@ -2,8 +2,9 @@
 // first records are compared with the settings and the position in force.
 //
 // Input: byte 0 picks the settings (as the seed generator wrote its files
-// with), byte 1 the current UTM zone, byte 2 the latitude and whether a valid
-// position was received; the rest is the file.
+// with), byte 1 the current UTM zone (1 + byte % 60; none from 240 on),
+// byte 2 the latitude and whether a valid position was received; the rest is
+// the file.
 #include "FuzzSupport.h"
 
 #include "datafile/AppendCheck.h"
@@ -33,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     AppendGpsState gps;
     gps.validPositionReceived = (latitudeByte & 1) != 0;
-    gps.currentZone = zoneByte % 62 == 61 ? NO_UTM_ZONE : zoneByte % 62;
-    gps.longitude = -177.0 + 6.0 * ((zoneByte % 60));
+    // Zones 1..60 at their central meridians; the top bytes know no zone.
+    const int zone = 1 + zoneByte % 60;
+    gps.currentZone = zoneByte >= 240 ? NO_UTM_ZONE : zone;
+    gps.longitude = utmCentralMeridian(zone);
     gps.latitude = -80.0 + (latitudeByte >> 1) * (164.0 / 127.0);
     UtmZoneState zones{gps.currentZone, gps.currentZone, gps.latitude, gps.longitude};
 

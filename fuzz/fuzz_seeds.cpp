@@ -156,9 +156,9 @@ void dataFileSeeds(const fs::path& out)
         writeSeed(out / "file_info", name + "-appended", appended);
         writeSeed(out / "file_info", name + "-cut", plain.substr(0, plain.size() - 11));
         // Zone 31 near Paris with a valid position; and one without a position.
-        writeSeed(out / "append_check", name, prefix({sel, 31, 201}) + plain);
-        writeSeed(out / "append_check", name + "-neighbour", prefix({sel, 32, 201}) + appended);
-        writeSeed(out / "append_check", name + "-nofix", prefix({sel, 31, 200}) + plain);
+        writeSeed(out / "append_check", name, prefix({sel, 30, 201}) + plain);
+        writeSeed(out / "append_check", name + "-neighbour", prefix({sel, 31, 201}) + appended);
+        writeSeed(out / "append_check", name + "-nofix", prefix({sel, 30, 200}) + plain);
         // Colour map and positions view, on maps of 40 and 5 units.
         writeSeed(out / "map_replay", name + "-colour", prefix({sel, 0x09}) + plain);
         writeSeed(out / "map_replay", name + "-positions", prefix({sel, 0x28}) + appended);

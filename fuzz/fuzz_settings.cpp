@@ -1,9 +1,14 @@
 // The settings file as start-up reads it: any bytes, read into the record
-// over the defaults, then the values derived from it. A record read from a
-// file must survive being written and read again unchanged.
+// over the defaults, then the values derived from it and what the program
+// first makes of them (the settings summary, the setup dialogs' values, the
+// instrument drawing). A record read from a file must survive being written
+// and read again unchanged.
 #include "FuzzSupport.h"
 
+#include "config/InstrumentGeometry.h"
 #include "config/SettingsFile.h"
+#include "config/SettingsSummary.h"
+#include "config/SetupDialogValues.h"
 
 using namespace z31;
 
@@ -20,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cfg.colourMapView = 0;
     recomputeDerived(cfg);
     initRunValues(cfg);
+    (void)settingsSummaryRows(cfg);
+    (void)surveySetupValues(cfg);
+    (void)systemSetupValues(cfg);
+    (void)geometrySetupValues(cfg);
+    (void)instrumentGeometryLayout(180, 120, cfg.em31Type, cfg.gpsOffsetX, cfg.gpsOffsetY);
 
     // What was read is what the next start-up finds after the program saved it.
     const std::string text = settingsFileText(cfg);
