@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 
 namespace z31::fuzz {
@@ -42,12 +43,22 @@ private:
     std::abort();
 }
 
-// One file per process in /tmp, rewritten for each input, so parallel jobs
-// never share it and nothing is left behind in the repository.
+// One file per process in the temporary folder (TMPDIR, else /tmp),
+// rewritten for each input, so parallel jobs never share it and nothing is
+// written into the repository. It goes when the process ends normally; after
+// a crash it holds the input that did it.
 inline const std::filesystem::path& scratchPath(const char* target)
 {
     static const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("z31-fuzz-" + std::string(target) + "-" + std::to_string(getpid()));
+    struct Remover {
+        ~Remover()
+        {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    };
+    static const Remover remover;
     return path;
 }
 

@@ -29,6 +29,12 @@ rm -rf "$work"
 mkdir -p "$work/seeds"
 "$dir/fuzz/fuzz_seeds" tests/data "$work/seeds"
 
+# The file targets write every input to a scratch file: memory-backed is
+# twice as fast as the disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
+
 failed=()
 summary=()
 for t in "${targets[@]}"; do
