@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Checks, without changing anything, that every tracked C++ file (*.h, *.cpp under src,
+# Checks, without changing anything, that every tracked C++ file (*.h, *.cpp under src, fuzz,
 # tools, tests and bench) is formatted as .clang-format says. Prints the files that are
 # not and exits 1. CI runs it through ./test.sh.
 #
 # To format them all:
 #   git ls-files -z -- 'src/*.h' 'src/*.cpp' 'tools/*.h' 'tools/*.cpp' \
-#       'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' | xargs -0 clang-format -i
+#       'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 'fuzz/*.h' 'fuzz/*.cpp' | xargs -0 clang-format -i
 #
 # CI uses Debian's clang-format 14; other versions may format some lines differently.
 set -euo pipefail
@@ -29,11 +29,11 @@ if [ "$version" != "14" ]; then
     echo "check-format: note: clang-format ${version:-of unknown version} here, CI uses 14" >&2
 fi
 
-patterns=('src/*.h' 'src/*.cpp' 'tools/*.h' 'tools/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp')
+patterns=('src/*.h' 'src/*.cpp' 'tools/*.h' 'tools/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 'fuzz/*.h' 'fuzz/*.cpp')
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     list_files() { git ls-files -z -- "${patterns[@]}"; }
 else
-    list_files() { find src tools tests bench -type f \( -name '*.h' -o -name '*.cpp' \) -print0; }
+    list_files() { find src tools tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) -print0; }
 fi
 
 # Each batch prints the names of its unformatted files on stdout; any other failure of

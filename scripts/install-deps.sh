@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
+#   ./scripts/install-deps.sh          what the build and the tests need
+#   ./scripts/install-deps.sh --fuzz   that, and clang with its libFuzzer and sanitizer
+#                                      runtimes for the fuzz stage (./test.sh --fuzz)
 set -euo pipefail
 packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev fonts-liberation clang-format)
+# libclang-rt-14-dev holds libclang_rt.fuzzer and the ASan/UBSan runtimes; clang-14
+# only recommends it, and recommendations are not installed here.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=("${fuzz_packages[@]}")
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

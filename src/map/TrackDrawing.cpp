@@ -138,7 +138,15 @@ void MarkBuilder::fillBetweenBars(const PixelBar& bar, const PixelBar& previous,
     const double longer = std::max(len1, len2);
     if (!(longer >= 1.0))
         return;
-    const int n = longer > MAX_FILL_LINES ? MAX_FILL_LINES : static_cast<int>(longer);
+    // Tiles a line between the two ends of a bar may cross (the walk stays in the store).
+    const auto tilesAcross = [this](double x1, double y1, double x2, double y2) {
+        const double across = std::abs(x2 - x1) / map_.tileWidth() + std::abs(y2 - y1) / map_.tileHeight();
+        return std::min(across, 2.0 * TILE_SLOTS) + 3.0;
+    };
+    // The lines run between the two bars, so none is longer than the wider bar.
+    const double copiesPerLine = std::max(tilesAcross(a, b, c, d), tilesAcross(e, f, g, h));
+    const double cap = std::min<double>(MAX_FILL_LINES, std::max(1.0, std::floor(MAX_FILL_COPIES / copiesPerLine)));
+    const int n = static_cast<int>(longer > cap ? cap : longer);
     spread = std::max(spread, 0);
     // i * (a - e) is exact, so a point that falls on a whole pixel is not
     // truncated to the one below by a rounded i / n.

@@ -71,6 +71,11 @@ public:
     // show, while a wild jump of the receiver would otherwise ask for hundreds
     // of millions of them.
     static constexpr int MAX_FILL_LINES = 1 << 16;
+    // Every line of a fill also goes into each tile it crosses. Bars that are
+    // themselves many tiles wide (a damaged file) make every line long, so a
+    // fill is also capped by the copies its lines may make altogether; bars
+    // of any real swath stay far below it and keep one line per pixel.
+    static constexpr int MAX_FILL_COPIES = 1 << 21;
 
     MarkBuilder(MapView& map, TrackMarks& out) : map_(map), out_(out) {}
 

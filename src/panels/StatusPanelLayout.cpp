@@ -9,7 +9,6 @@ namespace z31 {
 
 namespace {
 
-constexpr int M = LOGGING_MARGIN;
 // Room kept free under the buttons, as in the window layout.
 constexpr int BOTTOM = 16;
 constexpr int EXIT_BUTTON = 2; // the top-left cell of the button grid

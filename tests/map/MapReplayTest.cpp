@@ -353,5 +353,34 @@ TEST_F(MapReplayTest, ABarWithADamagedCornerIsNotDrawn)
     }
 }
 
+// A corner that still reads as a number but lies 4000 km off (one digit of a
+// damaged file) makes its bar 200000 tiles wide. Both bands beside it are
+// still filled, each with a bounded number of copies rather than every one
+// of its lines walked across a thousand rows of the store.
+TEST_F(MapReplayTest, ABarThousandsOfTilesWideIsFilledWithinBounds)
+{
+    recordSurvey(1);
+    const ReplayResult whole = replay();
+    const std::size_t wholeLines = canvas.lines.size();
+    file.close();
+
+    // The right northing of the third bar after the first one: 4000xxx -> 8000xxx.
+    std::string bytes = test::readBytes(file.path());
+    std::size_t at = 0;
+    for (int n = 0; n < 3; ++n)
+        at = bytes.find("\n{h", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t digit = bytes.find_first_not_of(' ', at + 3);
+    ASSERT_EQ(bytes[digit], '4');
+    bytes[digit] = '8';
+    test::writeBytes(file.path(), bytes);
+
+    canvas = RecordingCanvas{};
+    const ReplayResult wide = replay();
+    EXPECT_EQ(wide.bars, whole.bars);
+    EXPECT_EQ(wide.filledBands, whole.filledBands);
+    EXPECT_LE(canvas.lines.size(), wholeLines + 2 * static_cast<std::size_t>(MarkBuilder::MAX_FILL_COPIES));
+}
+
 } // namespace
 } // namespace z31

@@ -180,6 +180,22 @@ TEST_F(MarkTest, FillAcrossAWildJumpIsBounded)
         EXPECT_TRUE(tileSlotValid(l.tile.column, l.tile.row));
 }
 
+TEST_F(MarkTest, FillBetweenBarsManyTilesWideIsBounded)
+{
+    // A damaged replayed file: one end of each bar 2000 tiles south, 300000
+    // pixels between the bars. Every line would cross 1000 rows of the store
+    // and the fill ask for 65 million copies.
+    const std::int32_t one[] = {3};
+    build.fillBetweenBars({300000, 5, 300000, -400000}, {0, 5, 0, -400000}, one, 1, 0);
+    EXPECT_LE(marks.lines.size(), static_cast<std::size_t>(MarkBuilder::MAX_FILL_COPIES));
+    // Line 0 still lies on the previous bar, in every store tile it crosses.
+    std::size_t onPrevious = 0;
+    for (const TileLine& l : marks.lines)
+        if (test::toMapLine(l) == (MapLine{0, 5, 0, -400000, MarkPen::ColourClass, 3}))
+            ++onPrevious;
+    EXPECT_EQ(onPrevious, 1001u);
+}
+
 TEST_F(MarkTest, PositionMarksBySize)
 {
     // Size 0: a dot of radius 0, a 2 x 2 pixel box around the bar's midpoint
