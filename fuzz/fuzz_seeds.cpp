@@ -162,6 +162,24 @@ void dataFileSeeds(const fs::path& out)
         // Colour map and positions view, on maps of 40 and 5 units.
         writeSeed(out / "map_replay", name + "-colour", prefix({sel, 0x09}) + plain);
         writeSeed(out / "map_replay", name + "-positions", prefix({sel, 0x28}) + appended);
+        // This program's own files as background files, in each map unit.
+        writeSeed(out / "background_datafile", name, prefix({sel % 3}) + plain);
+    }
+}
+
+// The background text fixtures, each read with its own delimiter and with
+// labels (first byte: type 2, UTM metres or geodetic, delimiter; second:
+// columns 1, 2 and 3).
+void backgroundAsciiSeeds(const fs::path& data, const fs::path& out)
+{
+    const struct {
+        const char* file;
+        int delimiter, coordinates;
+    } fixtures[] = {{"marks_space.xyz", 0, 1},     {"marks_comma.txt", 1, 1}, {"marks_tab.dat", 2, 1},
+                    {"marks_semicolon.asc", 3, 1}, {"utm.txt", 1, 1},         {"geodetic.txt", 1, 0}};
+    for (const auto& f : fixtures) {
+        const std::string text = readFile(data / "background" / f.file);
+        writeSeed(out / "background_ascii", f.file, prefix({1 | f.coordinates << 1 | f.delimiter << 3, 0x24}) + text);
     }
 }
 
@@ -178,5 +196,6 @@ int main(int argc, char** argv)
     em31Seeds(out);
     settingsSeeds(data, out);
     dataFileSeeds(out);
+    backgroundAsciiSeeds(data, out);
     return 0;
 }
