@@ -24,13 +24,17 @@ set(Z31_TSAN_ENGINE_TESTS
 set(Z31_TSAN_SERIAL_TESTS
     serial/QtAlertPlayerTest.cpp
     serial/QtSerialPortTest.cpp)
-# End to end: the built z31 (itself instrumented) as simulator and logger,
-# and the readers of this process on the simulator's ports.
+# End to end: z31 log against z31 sim, and z31 nmea on the simulator's GPS
+# port, the z31 they start being instrumented too. GpsEndToEndTest and
+# SimEndToEndTest are left out: they run serial port readers in the test
+# process after starting z31 sim with QProcess, and the Qt 6.4 QProcess starts
+# its child with a clone that shares the parent's memory until the exec; the
+# checker's bookkeeping done in that child corrupts the parent's (its locks
+# are no longer seen), so every later report there is noise. Their readers run
+# in z31 log here, and the serial port's threads in tsan_serial.
 set(Z31_TSAN_TOOLS_TESTS
-    tools/GpsEndToEndTest.cpp
     tools/LogEndToEndTest.cpp
-    tools/NmeaLiveTest.cpp
-    tools/SimEndToEndTest.cpp)
+    tools/NmeaLiveTest.cpp)
 
 list(TRANSFORM Z31_TSAN_ENGINE_TESTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 add_executable(tsan_engine ${Z31_TSAN_ENGINE_TESTS})
