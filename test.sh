@@ -10,8 +10,8 @@
 #                         (tsan_serial), and z31 end to end, the z31 it starts being
 #                         instrumented too (tsan_tools); see tests/Tsan.cmake. Every
 #                         process writes its reports to build-tsan/tsan-reports, and
-#                         any report fails the stage. Qt itself is not instrumented;
-#                         tests/tsan.supp says which of its frames are ignored, and why.
+#                         any report fails the stage. Qt and GLib are not instrumented;
+#                         tests/tsan.supp says what of them is ignored, and why.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -53,7 +53,10 @@ if [ "$mode" = "--tsan" ]; then
     status=0
     "${run[@]}" ctest --test-dir "$dir" -L tsan --output-on-failure -j "$jobs" --timeout 300 || status=$?
     if compgen -G "$reports/report.*" >/dev/null; then
-        cat "$reports"/report.*
+        for report in "$reports"/report.*; do
+            printf '\n== %s\n' "$report"
+            cat "$report"
+        done
         echo "ThreadSanitizer reported (see above and $reports)" >&2
         exit 1
     fi

@@ -25,12 +25,14 @@ set(Z31_TSAN_SERIAL_TESTS
     serial/QtAlertPlayerTest.cpp
     serial/QtSerialPortTest.cpp)
 # End to end: z31 log against z31 sim, and z31 nmea on the simulator's GPS
-# port, the z31 they start being instrumented too. GpsEndToEndTest and
+# port. The test processes run no threads of ours; what is checked is the z31
+# they start, itself instrumented (both readers, the hand-overs and the serial
+# port's I/O thread of z31 log, the NMEA reader of z31 nmea). GpsEndToEndTest and
 # SimEndToEndTest are left out: they run serial port readers in the test
 # process after starting z31 sim with QProcess, and the Qt 6.4 QProcess starts
 # its child with a clone that shares the parent's memory until the exec; the
-# checker's bookkeeping done in that child corrupts the parent's (its locks
-# are no longer seen), so every later report there is noise. Their readers run
+# checker's bookkeeping done in that child corrupts the parent's (later
+# locks of the starting thread went unseen), so the reports there are noise. Their readers run
 # in z31 log here, and the serial port's threads in tsan_serial.
 set(Z31_TSAN_TOOLS_TESTS
     tools/LogEndToEndTest.cpp
