@@ -13,7 +13,16 @@
 #                         runs and the coverage and fails on any crash, leak, timeout or
 #                         memory blow-up (scripts/fuzz.sh; inputs kept under
 #                         build-fuzz/fuzz-run/artifacts). TARGET: nmea em31 settings
-#                         append_check map_replay file_info (default all)
+#                         append_check map_replay file_info background_ascii
+#                         background_datafile (default all)
+#   ./test.sh --tsan      the threaded tests under ThreadSanitizer (build-tsan): the
+#                         engine's reader threads and hand-overs on scripted ports
+#                         (tsan_engine), the Qt serial port and alert player
+#                         (tsan_serial), and z31 end to end, the z31 it starts being
+#                         instrumented too (tsan_tools); see tests/Tsan.cmake. Every
+#                         process writes its reports to build-tsan/tsan-reports, and
+#                         any report fails the stage. Qt and GLib are not instrumented;
+#                         tests/tsan.supp says what of them is ignored, and why.
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = "--fuzz" ]; then
@@ -24,16 +33,53 @@ fi
 ./scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-if [ "${1:-}" = "--sanitize" ]; then
+mode=${1:-}
+case "$mode" in
+--sanitize)
     dir=build-asan
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DZ31_ENGINE_ONLY=ON -DZ31_SANITIZE=ON
-else
+    cmake --build "$dir" -j "$jobs"
+    ;;
+--tsan)
+    dir=build-tsan
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ31_TSAN=ON
+    cmake --build "$dir" -j "$jobs" --target tsan_engine tsan_serial tsan_tools z31
+    ;;
+*)
     dir=build
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$dir" -j "$jobs"
+    cmake --build "$dir" -j "$jobs"
+    ;;
+esac
 export QT_QPA_PLATFORM=offscreen
+
+if [ "$mode" = "--tsan" ]; then
+    reports="$PWD/$dir/tsan-reports"
+    rm -rf "$reports"
+    mkdir -p "$reports"
+    # log_path: the z31 processes the end-to-end tests start report too, even
+    # where the test only kills them.
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp log_path=$reports/report"
+    run=()
+    # The sanitizer's memory layout does not fit a kernel that randomises more
+    # than 28 bits of the address space; run without randomisation there.
+    if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then
+        run=(setarch "$(uname -m)" -R)
+    fi
+    status=0
+    "${run[@]}" ctest --test-dir "$dir" -L tsan --output-on-failure -j "$jobs" --timeout 300 || status=$?
+    if compgen -G "$reports/report.*" >/dev/null; then
+        for report in "$reports"/report.*; do
+            printf '\n== %s\n' "$report"
+            cat "$report"
+        done
+        echo "ThreadSanitizer reported (see above and $reports)" >&2
+        exit 1
+    fi
+    exit "$status"
+fi
+
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
-if [ "${1:-}" != "--sanitize" ]; then
+if [ "$mode" != "--sanitize" ]; then
     ./scripts/check-format.sh
 fi

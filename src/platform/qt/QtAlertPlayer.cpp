@@ -106,10 +106,26 @@ void QtAlertPlayer::playAlert(std::string_view name)
 {
     if (!gate_.tryStart(name))
         return;
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.emplace_back(name);
+    }
     // Queued even on the own thread, so the caller never waits for the output.
     // A call still queued when the player is destroyed is dropped with it.
-    QMetaObject::invokeMethod(
-        this, [this, clip = std::string(name)] { startOnOwnThread(clip); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "startPending", Qt::QueuedConnection);
+}
+
+void QtAlertPlayer::startPending()
+{
+    // One call may find the clips of several playAlert calls, and the later
+    // calls none; each clip is started once, in the order it passed the gate.
+    std::vector<std::string> clips;
+    {
+        std::lock_guard lock(pendingMutex_);
+        clips.swap(pending_);
+    }
+    for (const std::string& clip : clips)
+        startOnOwnThread(clip);
 }
 
 bool QtAlertPlayer::outputPlaying() const

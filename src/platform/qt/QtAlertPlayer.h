@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ class QSoundEffect;
 namespace z31 {
 
 class QtAlertPlayer final : public QObject, public AlertPlayer {
+    Q_OBJECT
 public:
     explicit QtAlertPlayer(const TickSource& ticks = systemTicks(), QObject* parent = nullptr);
     ~QtAlertPlayer() override;
@@ -51,6 +53,8 @@ public:
     bool outputPlaying() const;
 
 private:
+    // Own thread: starts the clips that passed the gate since the last call.
+    Q_INVOKABLE void startPending();
     void createEffectsWhenOutputExists();
     void startOnOwnThread(const std::string& name);
     void retire(QSoundEffect* voice);
@@ -64,6 +68,11 @@ private:
     std::vector<std::pair<std::string, QSoundEffect*>> loaded_;
     std::vector<QSoundEffect*> voices_;
     std::atomic<std::uint64_t> handedToOutput_{0};
+    // Clips that passed the gate, on their way to the own thread. They cross
+    // under this mutex and the queued call carries nothing: the order a queued
+    // call gives lies inside Qt, where the thread checker cannot see it.
+    std::mutex pendingMutex_;
+    std::vector<std::string> pending_;
 };
 
 } // namespace z31

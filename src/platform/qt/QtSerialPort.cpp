@@ -76,6 +76,17 @@ QSerialPort::Parity parity(Parity p)
     }
 }
 
+// The receiver of the port's queued calls, in its I/O thread.
+class IoContext final : public QObject {
+    Q_OBJECT
+public:
+    explicit IoContext(std::function<void()> runJobs) : runJobs_(std::move(runJobs)) {}
+    Q_INVOKABLE void runQueuedJobs() { runJobs_(); }
+
+private:
+    std::function<void()> runJobs_;
+};
+
 } // namespace
 
 QtSerialPort::QtSerialPort() { startIoThread(); }
@@ -86,6 +97,12 @@ QtSerialPort::~QtSerialPort()
     if (ioThread_) {
         ioThread_->quit();
         ioThread_->wait();
+        // Deleted here once the thread has ended rather than by deleteLater
+        // inside it: the thread's last use of the context is then ordered
+        // before this by jobsMutex_, which the thread checker sees, and not
+        // only by Qt's own locks, which it does not.
+        delete context_;
+        context_ = nullptr;
     }
 }
 
@@ -100,9 +117,8 @@ bool QtSerialPort::startIoThread()
         return false;
     auto thread = std::make_unique<QThread>();
     thread->setObjectName(QStringLiteral("serial port I/O"));
-    context_ = new QObject;
+    context_ = new IoContext([this] { runQueuedJobs(); });
     context_->moveToThread(thread.get());
-    QObject::connect(thread.get(), &QThread::finished, context_, &QObject::deleteLater);
     thread->start();
     ioThread_ = std::move(thread);
     return true;
@@ -121,8 +137,29 @@ void QtSerialPort::runInIoThread(const std::function<void()>& job)
         job();
         return;
     }
-    QMetaObject::invokeMethod(
-        context_, [&job] { job(); }, Qt::BlockingQueuedConnection);
+    // The job crosses under jobsMutex_ and the queued call carries nothing:
+    // the order the blocking call gives lies inside Qt, where the thread
+    // checker cannot see it, so the job and the caller's variables it writes
+    // would look unordered there. A queued call may find the queue empty
+    // because an earlier one ran this job with its own; it still returns
+    // only after the job ran.
+    {
+        std::lock_guard lock(jobsMutex_);
+        jobs_.push_back(&job);
+    }
+    QMetaObject::invokeMethod(context_, "runQueuedJobs", Qt::BlockingQueuedConnection);
+    // The job ran under this mutex: taking it orders its results before what follows.
+    std::lock_guard lock(jobsMutex_);
+}
+
+void QtSerialPort::runQueuedJobs()
+{
+    std::lock_guard lock(jobsMutex_);
+    while (!jobs_.empty()) {
+        const std::function<void()>* job = jobs_.front();
+        jobs_.pop_front();
+        (*job)();
+    }
 }
 
 int QtSerialPort::open(int comIndex, const SerialLineSettings& settings)
@@ -315,3 +352,5 @@ std::uint64_t QtSerialPort::overrunBytes() const
 }
 
 } // namespace z31
+
+#include "QtSerialPort.moc"

@@ -58,6 +58,8 @@ public:
 private:
     bool startIoThread();
     void runInIoThread(const std::function<void()>& job);
+    // The I/O thread: runs the jobs queued by runInIoThread.
+    void runQueuedJobs();
     // The following run on the I/O thread only.
     int openInIoThread(const std::string& device, const SerialLineSettings& settings);
     void drainInput();
@@ -65,9 +67,15 @@ private:
 
     std::mutex threadMutex_; // guards the start of the I/O thread
     std::unique_ptr<QThread> ioThread_;
-    QObject* context_ = nullptr;  // lives in ioThread_, deleted when it finishes
+    QObject* context_ = nullptr;  // an IoContext; lives in ioThread_, deleted after it ended
     QSerialPort* port_ = nullptr; // I/O thread only
     std::string device_;          // I/O thread only: the device claimed while open
+
+    // Jobs waiting for the I/O thread. They pass under this mutex, and run
+    // under it, rather than inside the queued call, so a caller takes a job's
+    // results through the same mutex (see runInIoThread).
+    std::mutex jobsMutex_;
+    std::deque<const std::function<void()>*> jobs_;
 
     mutable std::mutex mutex_; // guards everything below
     std::condition_variable arrived_;
