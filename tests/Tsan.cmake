@@ -11,6 +11,7 @@ set(Z31_TSAN_ENGINE_TESTS
     gps/GpsMonitorReaderTest.cpp
     gps/NmeaReaderThreadTest.cpp
     instrument/Em31LinkTest.cpp
+    logging/InstrumentReconnectTest.cpp
     logging/LineCommandsTest.cpp
     logging/LoggingSessionTest.cpp
     logging/ReadingHandlerTest.cpp
@@ -32,8 +33,8 @@ set(Z31_TSAN_SERIAL_TESTS
 # process after starting z31 sim with QProcess, and the Qt 6.4 QProcess starts
 # its child with a clone that shares the parent's memory until the exec; the
 # checker's bookkeeping done in that child corrupts the parent's (later
-# locks of the starting thread went unseen), so the reports there are noise. Their readers run
-# in z31 log here, and the serial port's threads in tsan_serial.
+# locks of the starting thread went unseen), so the reports there are noise.
+# Their readers run in z31 log here, and the serial port's threads in tsan_serial.
 set(Z31_TSAN_TOOLS_TESTS
     tools/LogEndToEndTest.cpp
     tools/NmeaLiveTest.cpp)
