@@ -153,6 +153,81 @@ TEST_F(TileStoreTest, ComposingAViewCopiesTheGridAndAndsTheData)
     EXPECT_EQ(store->tileCount(), 4u); // the view's other two tiles were made
 }
 
+TEST_F(TileStoreTest, BackgroundMarksLieInTheGridLayerUnderTheSurveysMarks)
+{
+    // 4 pixels per unit, origin at 0: a large square (half-size 4) at map
+    // pixel (1, 200), the first column of tile (1001, 1000) at ty 199, and its
+    // copy in the west neighbour. The view shows tile (1001, 1000) from window
+    // x 300 and y -50.
+    map.setReviewAnchor({1000, 1000, 100, 50});
+    store->composeView(MapViewKind::Review); // the grid layers are kept drawn
+    const BackgroundDrawing drawing = drawBackgroundFile(map, {BackgroundPointRecord::point(0.25, 50.0)}, 5, 1,
+                                                         BackgroundPass::Redraw, store->backgroundLabelMeasure());
+    ASSERT_TRUE(drawing.drawn);
+    store->setBackgrounds(drawing.marks);
+
+    config.positionColour = rgb(255, 0, 0);
+    TrackMarks marks;
+    marks.lines.push_back({{1001, 1000}, 0, 198, 10, 198, MarkPen::Position1, 0});
+    store->drawMarks(marks);
+    store->composeView(MapViewKind::Review);
+    const QImage& w = store->window();
+    const QRgb grey = qtColour(BACKGROUND_COLOUR);
+    // The square covers tile pixels tx -4..3, ty 195..202: window x 296..303, y 145..152.
+    for (int x : {296, 299, 300, 303})
+        EXPECT_EQ(w.pixel(x, 145), grey) << "x " << x << " on both sides of the tile edge";
+    EXPECT_EQ(w.pixel(295, 146), GDI_WHITE);
+    EXPECT_EQ(w.pixel(304, 146), GDI_WHITE);
+    EXPECT_EQ(w.pixel(296, 153), GDI_WHITE);
+    // The survey's red line ANDed over the dark grey, and beside the square on white.
+    EXPECT_EQ(w.pixel(301, 148), 0xFFFF0000u & grey);
+    EXPECT_EQ(w.pixel(308, 148), 0xFFFF0000u);
+    EXPECT_EQ(store->dataLayer({1001, 1000}).pixel(1, 150), GDI_WHITE) << "not in the data layer";
+
+    // New backgrounds replace the old in the layers kept; a reset drops them.
+    store->setBackgrounds({});
+    store->composeView(MapViewKind::Review);
+    EXPECT_EQ(w.pixel(297, 145), GDI_WHITE);
+    store->setBackgrounds(drawing.marks);
+    store->resetMap();
+    store->composeView(MapViewKind::Review);
+    EXPECT_EQ(store->window().pixel(297, 145), GDI_WHITE);
+}
+
+TEST_F(TileStoreTest, BackgroundShapesAndLabelsArePainted)
+{
+    // Each shape at tile pixel (199, 199) of tile (1001, 1000), and a label.
+    BackgroundMarks marks;
+    marks.add({1001, 1000}, {BackgroundShape::Triangle, 195, 195, 203, 203, 1, {}});
+    marks.add({1001, 1000}, {BackgroundShape::Circle, 95, 95, 103, 103, 1, {}});
+    marks.add({1001, 1000}, {BackgroundShape::Line, 300, 50, 340, 50, 3, {}});
+    marks.add({1001, 1000}, {BackgroundShape::Label, 250, 250, 250, 250, 1, "PT1"});
+    store->setBackgrounds(marks);
+    ASSERT_TRUE(store->ensureTile({1001, 1000}));
+    const QImage g = store->gridLayer({1001, 1000});
+    const QRgb grey = qtColour(BACKGROUND_COLOUR);
+    // Triangle, apex up: the apex row is one pixel wide, the base row nine.
+    EXPECT_EQ(g.pixel(199, 195), grey);
+    EXPECT_EQ(g.pixel(197, 195), GDI_WHITE);
+    EXPECT_EQ(g.pixel(195, 203), grey);
+    EXPECT_EQ(g.pixel(203, 203), grey);
+    EXPECT_EQ(g.pixel(199, 200), grey) << "filled";
+    EXPECT_EQ(g.pixel(99, 99), grey);
+    EXPECT_EQ(g.pixel(95, 95), GDI_WHITE) << "an ellipse leaves its box's corners";
+    // The 3-pixel pen: rows 49..51.
+    for (int y : {49, 50, 51})
+        EXPECT_EQ(g.pixel(320, y), grey) << y;
+    EXPECT_EQ(g.pixel(320, 52), GDI_WHITE);
+    int black = 0;
+    for (int y = 250; y < 250 + 20; ++y)
+        for (int x = 250; x < 290; ++x)
+            black += g.pixel(x, y) == GDI_BLACK;
+    EXPECT_GT(black, 10) << "the label in black";
+    const BackgroundLabelMeasure measure = store->backgroundLabelMeasure();
+    EXPECT_GT(measure.widthOf("PT1"), 10);
+    EXPECT_GE(measure.height, 12);
+}
+
 TEST_F(TileStoreTest, WindowTextsAndTheBusyMarker)
 {
     const QImage before = store->window();

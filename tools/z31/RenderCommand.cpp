@@ -1,5 +1,6 @@
 // z31 render FILE --png OUT: a survey data file replayed onto the map and
-// written as a picture, to check coverage and to see what the live map shows.
+// written as a picture, to check coverage and to see what the live map shows,
+// optionally over background files (an earlier survey, planned lines).
 #include "Commands.h"
 
 #include "config/SettingsFile.h"
@@ -24,7 +25,8 @@ int usage(FILE* out)
 {
     std::fprintf(out,
                  "usage: z31 render FILE --png OUT [--view conductivity|inphase|positions]\n"
-                 "                  [--width PIXELS] [--map-size UNITS]\n\n"
+                 "                  [--width PIXELS] [--map-size UNITS]\n"
+                 "                  [--background OTHER ...]\n\n"
                  "Replays a survey data file onto the map, as review does, and writes the map\n"
                  "window with its grid and a legend of the colour scale as a PNG picture.\n\n"
                  "  --png OUT         the picture to write\n"
@@ -34,12 +36,19 @@ int usage(FILE* out)
                  "                    the picture is %d pixels wider for the legend\n"
                  "  --map-size UNITS  map units across the window; default: fit all\n"
                  "  --keep-tiles      keep every tile the replay draws, as the live map does\n"
-                 "                    (for measuring memory; the picture is the same)\n\n"
+                 "                    (for measuring memory; the picture is the same)\n"
+                 "  --background OTHER  lay a background file under the survey (repeatable,\n"
+                 "                    drawn in the order given): a survey data file of a\n"
+                 "                    recognised family, or an ASCII point file read with the\n"
+                 "                    settings' background file type, coordinates, columns and\n"
+                 "                    delimiter; drawn in dark grey in the settings' background\n"
+                 "                    display style, and its points widen fit all\n\n"
                  "Map units, instrument, dipole, component and antenna offsets come from the\n"
                  "file's header; scales, grid, colours and marks from the settings file, which\n"
                  "is only read.\n\n"
                  "Exit code: 0 picture written (damage in the file is reported on standard\n"
-                 "error), 1 no picture (unreadable or foreign file, no track, map too small,\n"
+                 "error), 1 no picture (unreadable or foreign file, a background file that is\n"
+                 "neither a known data file nor readable points, no track, map too small,\n"
                  "picture not written), 2 usage.\n",
                  PICTURE_MIN_WINDOW, PICTURE_MAX_WINDOW, PICTURE_LEGEND_WIDTH);
     return out == stdout ? 0 : 2;
@@ -88,7 +97,8 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
             value = arg.substr(eq + 1);
             haveValue = true;
         }
-        if (name != "--png" && name != "--view" && name != "--width" && name != "--map-size") {
+        if (name != "--png" && name != "--view" && name != "--width" && name != "--map-size" &&
+            name != "--background") {
             std::fprintf(stderr, "z31 render: unknown option '%s'\n", argv[i]);
             return false;
         }
@@ -101,6 +111,8 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
         }
         if (name == "--png") {
             o.png = std::string(value);
+        } else if (name == "--background") {
+            o.picture.backgrounds.emplace_back(std::string(value));
         } else if (name == "--view") {
             if (value == "conductivity")
                 o.picture.colourMapView = 1;
@@ -177,6 +189,14 @@ int renderCommand(int argc, char** argv)
         picture.replay.filledBands, picture.replay.markedBars, picture.replaySeconds, picture.tiles,
         picture.tileBytes / (1024.0 * 1024.0), picture.tileRange.tileMinColumn, picture.tileRange.tileMaxColumn,
         picture.tileRange.tileMinRow, picture.tileRange.tileMaxRow);
+    for (const BackgroundSummary& b : picture.backgrounds) {
+        if (b.family >= 0)
+            std::printf("background %s: data file family %d, %d points", b.name.c_str(), b.family, b.records);
+        else
+            std::printf("background %s: ASCII%s, %d records", b.name.c_str(), b.fileType == 2 ? " with labels" : "",
+                        b.records);
+        std::printf(", %d off the map\n", b.invalid);
+    }
     return 0;
 }
 

@@ -2,6 +2,9 @@
 
 #include "datafile/SurveyFileInfo.h"
 #include "gps/GpsTrack.h"
+#include "map/BackgroundAscii.h"
+#include "map/BackgroundDataFile.h"
+#include "map/BackgroundDrawing.h"
 #include "map/MapArea.h"
 #include "map/MapGrid.h"
 #include "map/ui/ColourLegend.h"
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 namespace z31 {
 
@@ -91,6 +95,53 @@ void drawLegend(QImage& image, int x0, const SurveyConfig& config, int mapSize, 
         std::snprintf(text, sizeof text, "%.2f", lo + k * (hi - lo) / 4.0);
         p.text(left + width + 8, y - fontHeight / 2, QString::fromLatin1(text), label, GDI_BLACK);
     }
+}
+
+struct LoadedBackground {
+    BackgroundSummary summary;
+    BackgroundConversion conversion;
+};
+
+// A background file converted as loading it would: a survey data file of a
+// known family by its recorded positions, anything else as ASCII points.
+std::optional<LoadedBackground> loadBackground(const std::filesystem::path& file, const SurveyConfig& config,
+                                               std::string& error)
+{
+    const std::string name = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "background file " + name + ": cannot be read";
+        return std::nullopt;
+    }
+    LoadedBackground out;
+    out.summary.name = name;
+    DataFileFamily family = detectDataFileFamily(in);
+    if (family.refusal == DataFileRefusal::RecordTooLong) {
+        error = "background file " + name + ": Format not supported (records longer than " +
+                std::to_string(MAX_READ_RECORD_LENGTH) + " bytes)";
+        return std::nullopt;
+    }
+    if (family.recognised()) {
+        out.summary.family = family.family;
+        out.summary.fileType = 0;
+        out.conversion = convertDataFile(in, family, config.mapUnits);
+    } else {
+        in.clear();
+        in.seekg(0);
+        AsciiSettings settings = AsciiSettings::fromConfig(config);
+        settings.fileType = config.backgroundFileType == 2 ? 2 : 1;
+        out.summary.fileType = settings.fileType;
+        out.conversion = convertAsciiFile(in, settings);
+    }
+    out.summary.records = out.conversion.count();
+    if (out.summary.records == 0) {
+        error = "background file " + name + ": " + BACKGROUND_STRUCTURE_TEXT +
+                (out.summary.family >= 0 ? " (no positions of the file's GPS kind)"
+                                         : " (neither a known data file nor points in the settings' background "
+                                           "columns, delimiter and coordinates)");
+        return std::nullopt;
+    }
+    return out;
 }
 
 } // namespace
@@ -182,6 +233,38 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
     map.setWindowSize(window, window);
     map.rescale();
     map.resetMap(true);
+
+    // Background points widen the extent as loading them does: every point of
+    // a data file, the points of an ASCII file whose tile lies on the map at
+    // the scale they were loaded at (the settings' map size).
+    std::vector<LoadedBackground> backgrounds;
+    for (const std::filesystem::path& path : options.backgrounds) {
+        std::optional<LoadedBackground> loaded = loadBackground(path, config, error);
+        if (!loaded) {
+            out.error = error;
+            return out;
+        }
+        const bool ascii = loaded->summary.family < 0;
+        for (const BackgroundPointRecord& r : loaded->conversion.records) {
+            if (r.isBreak())
+                continue;
+            if (ascii) {
+                const MapPoint p = map.toMapPixel(r.easting, r.northing);
+                const TilePixel t = map.pixelToTile(p.x, p.y);
+                if (!withinTileLimits(t.column) || !withinTileLimits(t.row))
+                    continue;
+            }
+            extent.minEasting = std::min(extent.minEasting, r.easting);
+            extent.maxEasting = std::max(extent.maxEasting, r.easting);
+            extent.minNorthing = std::min(extent.minNorthing, r.northing);
+            extent.maxNorthing = std::max(extent.maxNorthing, r.northing);
+        }
+        backgrounds.push_back(std::move(*loaded));
+    }
+    track.extentMinEasting = extent.minEasting;
+    track.extentMaxEasting = extent.maxEasting;
+    track.extentMinNorthing = extent.minNorthing;
+    track.extentMaxNorthing = extent.maxNorthing;
     map.enterReview();
     if (options.mapSize) {
         config.mapSize = *options.mapSize;
@@ -214,8 +297,24 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
     }
     if (!out.replay.headerFound)
         out.warnings.push_back("no \"X$START\" in the first records: replayed after them");
-    store.composeView(MapViewKind::Review);
     out.tileRange = map.tileRange();
+    // Drawn as after a zoom or fit all: every file again at the picture's
+    // scale (after the replay, whose edge test sees the track's tiles only).
+    BackgroundMarks underlay;
+    for (const LoadedBackground& b : backgrounds) {
+        const BackgroundDrawing drawing =
+            drawBackgroundFile(map, b.conversion.records, config.backgroundDisplay, b.summary.fileType,
+                               BackgroundPass::Redraw, store.backgroundLabelMeasure());
+        underlay.append(drawing.marks);
+        BackgroundSummary summary = b.summary;
+        summary.invalid = drawing.invalidCount;
+        if (summary.invalid > 0)
+            out.warnings.push_back("background file " + summary.name + ": " + std::to_string(summary.invalid) + " of " +
+                                   std::to_string(summary.records) + " points lie off the map and are not drawn");
+        out.backgrounds.push_back(std::move(summary));
+    }
+    store.setBackgrounds(std::move(underlay));
+    store.composeView(MapViewKind::Review);
     out.tiles = store.tileCount();
     out.tileBytes = store.layerBytes();
     out.mapWindow = store.window();

@@ -31,6 +31,20 @@ struct SurveyPictureOptions {
     // Keep every tile the replay draws, as the live map does, instead of only
     // the four the picture shows (for measuring the live store's memory).
     bool keepAllTiles = false;
+    // Background files laid under the survey, in this order: survey data
+    // files of a recognised family, or ASCII point files read with the
+    // settings' background columns, delimiter and coordinates. Drawn in the
+    // settings' display style; their points widen the extent of fit all.
+    std::vector<std::filesystem::path> backgrounds;
+};
+
+// What one background file gave.
+struct BackgroundSummary {
+    std::string name;
+    int family = -1;  // data-file family 0..3, -1 for an ASCII file
+    int fileType = 1; // 0 data file, 1 ASCII, 2 ASCII with labels
+    int records = 0;  // breaks included
+    int invalid = 0;  // points off the map at the picture's scale
 };
 
 struct SurveyPicture {
@@ -42,6 +56,7 @@ struct SurveyPicture {
     int mapSize = 0;
     int colourMapView = 0;
     ReplayResult replay;
+    std::vector<BackgroundSummary> backgrounds;
     TileRange tileRange;        // every tile the track asked for
     std::size_t tiles = 0;      // tiles held at the end
     std::size_t tileBytes = 0;  // their pixel memory

@@ -3,6 +3,9 @@
 #include "map/ColourScale.h"
 #include "map/TileCodec.h"
 #include "platform/ui/GdiPainter.h"
+#include "platform/ui/UiFonts.h"
+
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,8 +24,13 @@ constexpr int MAP_TEXT_WEIGHT = 600;
 } // namespace
 
 TileStore::TileStore(MapView& map, const SurveyConfig& config, std::size_t residentBudget)
-    : map_(map), config_(config), residentBudget_(residentBudget), grids_(1)
+    : map_(map),
+      config_(config),
+      residentBudget_(residentBudget),
+      grids_(1),
+      labelFont_(programFont(BACKGROUND_LABEL_HEIGHT, BACKGROUND_LABEL_WEIGHT))
 {
+    labelFont_.setStyleStrategy(QFont::NoAntialias);
     palette_[0] = GDI_WHITE;
     windowResized();
 }
@@ -40,6 +48,7 @@ void TileStore::freeAll()
     tiles_.clear();
     resident_.clear();
     keptGrids_.clear();
+    backgrounds_ = {};
 }
 
 void TileStore::resetMap()
@@ -68,6 +77,53 @@ void TileStore::drawGrid(QImage& layer, TileIndex tile, const GridParameters& gr
         painter.line(s.x1, s.y1, s.x2, s.y2);
 }
 
+void TileStore::drawBackgrounds(QImage& layer, TileIndex tile) const
+{
+    const std::vector<BackgroundMark>* marks = backgrounds_.at(tile);
+    if (!marks)
+        return;
+    const QRgb grey = qtColour(BACKGROUND_COLOUR);
+    GdiPainter painter(layer);
+    painter.setBrush(grey);
+    for (const BackgroundMark& m : *marks) {
+        painter.setPen(grey, m.penWidth);
+        switch (m.shape) {
+        case BackgroundShape::Circle: painter.ellipse(m.x1, m.y1, m.x2, m.y2); break;
+        case BackgroundShape::Square: painter.rectangle(m.x1, m.y1, m.x2, m.y2); break;
+        case BackgroundShape::Triangle: painter.polygon({{m.x1, m.y2}, {(m.x1 + m.x2) / 2, m.y1}, {m.x2, m.y2}}); break;
+        case BackgroundShape::Line: painter.line(m.x1, m.y1, m.x2, m.y2); break;
+        case BackgroundShape::Label:
+            painter.text(m.x1, m.y1, QString::fromLatin1(m.text.data(), static_cast<qsizetype>(m.text.size())),
+                         labelFont_, GDI_BLACK);
+            break;
+        }
+    }
+}
+
+void TileStore::setBackgrounds(BackgroundMarks marks)
+{
+    backgrounds_ = std::move(marks);
+    keptGrids_.clear();
+}
+
+void TileStore::setBackgroundLabelFont(const QFont& font)
+{
+    labelFont_ = font;
+    labelFont_.setStyleStrategy(QFont::NoAntialias);
+    keptGrids_.clear();
+}
+
+BackgroundLabelMeasure TileStore::backgroundLabelMeasure() const
+{
+    BackgroundLabelMeasure measure;
+    const QFont font = labelFont_;
+    measure.width = [font](std::string_view text) {
+        return GdiPainter::textWidth(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), font);
+    };
+    measure.height = QFontMetrics(labelFont_).height();
+    return measure;
+}
+
 const QImage& TileStore::gridImage(int key, const Tile& tile)
 {
     for (std::size_t i = 0; i < keptGrids_.size(); ++i)
@@ -87,6 +143,7 @@ const QImage& TileStore::gridImage(int key, const Tile& tile)
     kept.key = key;
     kept.version = tile.gridVersion;
     drawGrid(kept.image, indexOf(key), grids_[tile.gridVersion]);
+    drawBackgrounds(kept.image, indexOf(key));
     keptGrids_.insert(keptGrids_.begin(), std::move(kept));
     return keptGrids_.front().image;
 }
@@ -180,6 +237,7 @@ void TileStore::redrawLayers(RedrawMode mode)
         for (auto& [key, tile] : tiles_)
             tile.gridVersion = static_cast<std::uint32_t>(grids_.size() - 1);
         keptGrids_.clear();
+        backgrounds_ = {};
     }
     if (what.clearData) {
         for (auto& [key, tile] : tiles_) {

@@ -12,8 +12,8 @@
 // - a data layer is one byte a pixel, an index into the store's palette of
 //   the colours drawn (white is index 0); a tile nothing was drawn on has none;
 // - the grid layer is not kept per tile: it is drawn when a tile is shown,
-//   from the grid the tile was made or last redrawn with, and the last few
-//   are kept for the next fix;
+//   from the grid the tile was made or last redrawn with and the background
+//   files' marks of that tile, and the last few are kept for the next fix;
 // - at most a budget of data layers is held unpacked; the least recently
 //   used beyond it are packed into runs (map/TileCodec.h) and unpacked when
 //   drawn on or shown again.
@@ -26,11 +26,13 @@
 #pragma once
 
 #include "config/SurveyConfig.h"
+#include "map/BackgroundDrawing.h"
 #include "map/MapGrid.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
 #include "map/TrackRenderer.h"
 
+#include <QFont>
 #include <QImage>
 
 #include <array>
@@ -49,6 +51,12 @@ inline constexpr std::size_t TILE_RESIDENT_BUDGET = 96u << 20;
 inline constexpr std::size_t TILE_MIN_RESIDENT = 8;
 // Grid layers kept drawn for the next composition (a view shows four).
 inline constexpr std::size_t GRID_LAYERS_KEPT = 8;
+
+// Dark grey of the background files' marks and lines; their labels are black.
+inline constexpr Colour BACKGROUND_COLOUR = rgb(BACKGROUND_GREY, BACKGROUND_GREY, BACKGROUND_GREY);
+// The labels' font: the program's panel font (16 pixels on a large screen).
+inline constexpr int BACKGROUND_LABEL_HEIGHT = 14;
+inline constexpr int BACKGROUND_LABEL_WEIGHT = 400;
 
 // Grey of the map window's texts and busy marker.
 inline constexpr Colour MAP_TEXT_GREY = rgb(160, 160, 160);
@@ -84,7 +92,22 @@ public:
     // Mode 0: grid redrawn, data kept; 1: data cleared white; 2: both. Only
     // tiles that exist are touched: a missing tile comes out the same when it
     // is created later, with the grid then in force and a white data layer.
+    // Redrawing the grid drops the background marks with it: the caller draws
+    // the background files again for the new scale or grid.
     void redrawLayers(RedrawMode mode);
+
+    // ---- Background files
+    // The marks of every loaded file (in loading order), drawn into each
+    // tile's grid layer over the grid whenever the tile is shown. Replaces
+    // what was set before; the grid layers kept are drawn again. A reset of
+    // the map or a change of tile size drops them as well.
+    void setBackgrounds(BackgroundMarks marks);
+    const BackgroundMarks& backgrounds() const { return backgrounds_; }
+    // The font of the labels (the panel font of the screen size) and the
+    // measure that places their repeats at tile edges with it.
+    void setBackgroundLabelFont(const QFont& font);
+    const QFont& backgroundLabelFont() const { return labelFont_; }
+    BackgroundLabelMeasure backgroundLabelMeasure() const;
 
     // The view's four tiles: each grid layer copied into the window at its
     // place, then its data layer ANDed over it.
@@ -140,6 +163,7 @@ private:
     void freeAll();
     const QImage& gridImage(int key, const Tile& tile);
     void drawGrid(QImage& layer, TileIndex tile, const GridParameters& grid) const;
+    void drawBackgrounds(QImage& layer, TileIndex tile) const;
     QRgb penIndex(QRgb colour);
     void drawLine(GdiPainter& painter, const TileLine& line);
 
@@ -158,6 +182,8 @@ private:
     QImage window_;
     BusyMarker busy_;
     std::function<bool(TileIndex)> accept_;
+    BackgroundMarks backgrounds_;
+    QFont labelFont_;
 };
 
 } // namespace z31

@@ -164,6 +164,38 @@ void GdiPainter::polyline(const std::vector<QPoint>& points)
         lineTo(points[i].x(), points[i].y());
 }
 
+void GdiPainter::polygon(const std::vector<QPoint>& points)
+{
+    if (points.size() < 2)
+        return;
+    if (!brushNull_ && points.size() >= 3) {
+        int top = points.front().y(), bottom = top;
+        for (const QPoint& p : points) {
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+        }
+        std::vector<double> crossings;
+        for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y) {
+            crossings.clear();
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const QPoint& a = points[i];
+                const QPoint& b = points[(i + 1) % points.size()];
+                // Each edge counts from its upper end, not its lower one, so a
+                // shared vertex is crossed once and the bottom row stays out.
+                if ((a.y() <= y && b.y() > y) || (b.y() <= y && a.y() > y))
+                    crossings.push_back(a.x() + double(y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
+                spanFill(y, static_cast<int>(std::ceil(crossings[i])),
+                         static_cast<int>(std::ceil(crossings[i + 1])) - 1, brush_);
+        }
+    }
+    std::vector<QPoint> closed = points;
+    closed.push_back(points.front());
+    polyline(closed);
+}
+
 void GdiPainter::spanFill(int y, int x0, int x1, QRgb colour)
 {
     if (y < 0 || y >= height_)

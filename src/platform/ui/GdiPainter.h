@@ -68,6 +68,10 @@ public:
     // The ellipse inscribed in the same box: pixels whose centres lie inside
     // it, the outermost ones in the pen colour, the rest in the brush colour.
     void ellipse(int left, int top, int right, int bottom);
+    // A closed polygon: interior pixels (those whose corner point lies inside,
+    // right and bottom edges left out) with the brush, then the outline
+    // through every vertex back to the first with the pen.
+    void polygon(const std::vector<QPoint>& points);
     // PatBlt / FillRect: the box without its right and bottom edges in one colour.
     void fillRect(int left, int top, int right, int bottom, QRgb colour);
 
