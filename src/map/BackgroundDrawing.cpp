@@ -238,6 +238,24 @@ BackgroundDrawing drawBackgroundFile(MapView& map, const std::vector<BackgroundP
     return out;
 }
 
+BackgroundExtent backgroundExtentOnMap(const MapView& map, const std::vector<BackgroundPointRecord>& records,
+                                       bool onMapOnly)
+{
+    BackgroundExtent extent;
+    for (const BackgroundPointRecord& r : records) {
+        if (r.isBreak())
+            continue;
+        if (onMapOnly) {
+            const MapPoint p = map.toMapPixel(r.easting, r.northing);
+            const TilePixel t = map.pixelToTile(p.x, p.y);
+            if (!withinTileLimits(t.column) || !withinTileLimits(t.row))
+                continue;
+        }
+        extent.include(r.easting, r.northing);
+    }
+    return extent;
+}
+
 MapMessage backgroundReadFailedMessage(std::string_view displayName)
 {
     char text[200];

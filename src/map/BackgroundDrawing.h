@@ -7,6 +7,7 @@
 // redraw after a zoom, map size or grid change.
 #pragma once
 
+#include "map/BackgroundConversion.h"
 #include "map/BackgroundPoints.h"
 #include "map/MapView.h"
 #include "map/TileMath.h"
@@ -116,6 +117,12 @@ struct BackgroundDrawing {
 BackgroundDrawing drawBackgroundFile(MapView& map, const std::vector<BackgroundPointRecord>& records, int style,
                                      int fileType, BackgroundPass pass,
                                      const BackgroundLabelMeasure& measure = BackgroundLabelMeasure{});
+
+// What a loaded file adds to the track extent, so that Fit All includes it:
+// every point of a data file; of an ASCII file (`onMapOnly`) only the points
+// whose tile at the map's current scale lies within the tile limits.
+BackgroundExtent backgroundExtentOnMap(const MapView& map, const std::vector<BackgroundPointRecord>& records,
+                                       bool onMapOnly);
 
 // The warning when a temporary file cannot be read during the first drawing.
 MapMessage backgroundReadFailedMessage(std::string_view displayName);
