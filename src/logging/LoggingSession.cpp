@@ -4,6 +4,8 @@
 
 #include "config/SetupDialogValues.h"
 
+#include <algorithm>
+
 namespace z31 {
 
 namespace {
@@ -175,6 +177,15 @@ int LoggingSession::zoomIn() { return data_.status.reviewMode ? map_.zoomIn() : 
 int LoggingSession::zoomOut() { return data_.status.reviewMode ? map_.zoomOut() : 0; }
 
 FitAllResult LoggingSession::fitAll() { return data_.status.reviewMode ? map_.fitAll() : FitAllResult{}; }
+
+void LoggingSession::widenTrackExtent(double minEasting, double maxEasting, double minNorthing, double maxNorthing)
+{
+    GpsTrack& t = data_.track;
+    t.extentMinEasting = std::min(t.extentMinEasting, minEasting);
+    t.extentMaxEasting = std::max(t.extentMaxEasting, maxEasting);
+    t.extentMinNorthing = std::min(t.extentMinNorthing, minNorthing);
+    t.extentMaxNorthing = std::max(t.extentMaxNorthing, maxNorthing);
+}
 
 void LoggingSession::applyMapScale()
 {

@@ -166,6 +166,8 @@ public:
     MapSizeChange applyMapSize(const MapSizeBefore& before);
     // Toggle View: the map shown or hidden (the window lays itself out again).
     void toggleMapVisible();
+    // Loaded background points widen the track extent, so Fit All shows them.
+    void widenTrackExtent(double minEasting, double maxEasting, double minNorthing, double maxNorthing);
     // Redraws the open data file onto `canvas` at the map's scale; nothing
     // (opened false) without a data file.
     ReplayResult replayMap(ReplayCanvas& canvas);

@@ -9,7 +9,9 @@
 #include "datafile/RecordReader.h"
 #include "datafile/SurveyFileInfo.h"
 #include "logging/ui/LoggingWindow.h"
+#include "map/BackgroundDrawing.h"
 #include "platform/Alerts.h"
+#include "platform/Paths.h"
 #include "profiles/ui/NumbersPanelWidget.h"
 
 #include <QCheckBox>
@@ -33,7 +35,14 @@ public:
         title = request.title;
         return path_;
     }
+    std::optional<std::string> openFile(const OpenFileRequest& request) override
+    {
+        opened = request;
+        return openPath;
+    }
     std::string title;
+    OpenFileRequest opened;
+    std::optional<std::string> openPath;
 
 private:
     std::string path_;
@@ -94,6 +103,16 @@ protected:
                 const QColor c = image.pixelColor(x, y);
                 n += c.blue() > 150 && c.red() < 80 && c.green() < 80 ? 1 : 0;
             }
+        return n;
+    }
+
+    // Pixels of the background files' dark grey.
+    static int backgroundPixels(const QImage& image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == QColor(BACKGROUND_GREY, BACKGROUND_GREY, BACKGROUND_GREY) ? 1 : 0;
         return n;
     }
 
@@ -634,6 +653,178 @@ TEST_F(LoggingWindowTest, MapSizeRefusedWhenTheRecordedTrackDoesNotFit)
         press(Qt::Key_X);
         ASSERT_TRUE(waitForState(run, RunState::Closed));
     }
+}
+
+} // namespace
+} // namespace z31::test
+
+namespace z31::test {
+namespace {
+
+// Chooses a menu item by its command id when the menu opens.
+void chooseMenuItem(int id)
+{
+    whenMenu([id](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == id)
+                menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+TEST_F(LoggingWindowTest, BackgroundFilesLoadedDrawnRemovedAndRefused)
+{
+    SimRunner sim;
+    sim.start({QStringLiteral("--duration"), QStringLiteral("120")});
+    ASSERT_TRUE(sim.waitReady()) << sim.output();
+    picker = FixedPicker(surveyPath());
+    MainWindow& w = startWith(QSize(1920, 1080));
+    LoggingWindow& run = openRun(w);
+    ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+
+    // Nothing to remove yet.
+    {
+        const auto seen = answerNextMessage(Qt::Key_Return);
+        chooseMenuItem(519);
+        press(Qt::Key_M);
+        EXPECT_EQ(seen->title, "WARNING");
+        EXPECT_EQ(seen->text, "No background files to remove");
+    }
+
+    // A comma-delimited ASCII file of points round where the walker is, in the
+    // map's own units.
+    const GpsTrack& track = run.session().track();
+    const std::filesystem::path points = home_ / "Marks.txt";
+    {
+        std::ofstream out(points);
+        out << "/ points round the start\n";
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                out << std::fixed << track.prevEasting + dx * 4.0 << "," << track.prevNorthing + dy * 4.0 << "\n";
+    }
+    picker.openPath = points.string();
+    EXPECT_EQ(backgroundPixels(run.mapImage()), 0);
+
+    // V: the load dialog, as an ASCII file drawn in large squares.
+    std::string shownCount;
+    bool labelsEnabledForPlainAscii = true;
+    whenModal([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("BACKGROUNDFILELOADRT"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Load BackGround File"));
+        shownCount = dialog->findChild<QLabel*>(QStringLiteral("loadedCount"))->text().toStdString();
+        dialog->findChild<QComboBox*>(QStringLiteral("fileType"))->setCurrentIndex(1);
+        labelsEnabledForPlainAscii = dialog->findChild<QComboBox*>(QStringLiteral("labelsColumn"))->isEnabled();
+        dialog->findChild<QComboBox*>(QStringLiteral("displayStyle"))->setCurrentIndex(5);
+        dialog->findChild<QComboBox*>(QStringLiteral("coordinatesType"))->setCurrentIndex(config().mapUnits + 1);
+        dialog->findChild<QComboBox*>(QStringLiteral("eastingColumn"))->setCurrentIndex(0);
+        dialog->findChild<QComboBox*>(QStringLiteral("northingColumn"))->setCurrentIndex(1);
+        dialog->findChild<QComboBox*>(QStringLiteral("labelsColumn"))->setCurrentIndex(2);
+        dialog->findChild<QComboBox*>(QStringLiteral("delimiter"))->setCurrentIndex(1);
+        screenshot(*dialog, "logging-background-load-dialog");
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    press(Qt::Key_V);
+    EXPECT_EQ(shownCount, "0");
+    EXPECT_FALSE(labelsEnabledForPlainAscii);
+    EXPECT_EQ(picker.opened.filterName, "ASCII Files (*.ASC,*.TXT,*.DAT,*.XYZ)");
+    EXPECT_EQ(picker.opened.filterPattern, "*.TXT;*.ASC;*.DAT;*.XYZ");
+    SurveyConfig saved;
+    ASSERT_TRUE(SettingsFile().read(saved));
+    EXPECT_EQ(saved.backgroundFileType, 1);
+    EXPECT_EQ(saved.backgroundDisplay, 5);
+    EXPECT_EQ(std::filesystem::path(saved.backgroundFolder), std::filesystem::path(home_.string() + "/"));
+    ASSERT_EQ(run.backgroundFiles().count(), 1);
+    EXPECT_EQ(run.backgroundFiles().slot(0).displayName, "Marks.txt");
+    const std::filesystem::path temp = Paths::tempFolder() / run.backgroundFiles().slot(0).tempName;
+    EXPECT_TRUE(std::filesystem::exists(temp)) << temp;
+    // Drawn when the next fix composes the view.
+    EXPECT_TRUE(waitWithEvents([&] { return backgroundPixels(run.mapImage()) > 100; }, 5s));
+    screenshot(w, "logging-background-on-map");
+
+    // A map size change draws the grid again; the background comes back with it.
+    whenModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("mapSize"))->setText(QStringLiteral("60"));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    press(Qt::Key_S);
+    EXPECT_TRUE(waitWithEvents([&] { return backgroundPixels(run.mapImage()) > 50; }, 5s));
+
+    // Remove, from the menu: every file ticked with Select All.
+    QStringList boxes;
+    whenModal([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Remove BackGround Files"));
+        for (QCheckBox* b : dialog->findChildren<QCheckBox*>())
+            if (b->isVisible())
+                boxes << b->text();
+        screenshot(*dialog, "logging-background-remove-dialog");
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("selectAll")), Qt::LeftButton);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    chooseMenuItem(519);
+    press(Qt::Key_M);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("  1.")});
+    EXPECT_EQ(run.backgroundFiles().count(), 0);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_TRUE(waitWithEvents([&] { return backgroundPixels(run.mapImage()) == 0; }, 5s));
+
+    // Ten loads fill the list; the eleventh and columns that coincide are refused.
+    for (int i = 0; i < 10; ++i) {
+        whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+        press(Qt::Key_V);
+    }
+    ASSERT_EQ(run.backgroundFiles().count(), 10);
+    EXPECT_EQ(run.backgroundFiles().slot(9).tempName, backgroundTempName("Marks.txt", 9));
+    {
+        const auto seen = answerNextMessage(Qt::Key_Return);
+        press(Qt::Key_V);
+        EXPECT_EQ(seen->title, "INFORMATION");
+        EXPECT_EQ(seen->text, "Maximum 10 background files already loaded");
+    }
+    std::vector<std::filesystem::path> temps;
+    for (int i = 0; i < 10; ++i)
+        temps.push_back(Paths::tempFolder() / run.backgroundFiles().slot(i).tempName);
+
+    whenModal([](QWidget* dialog) {
+        for (QCheckBox* b : dialog->findChildren<QCheckBox*>())
+            if (b->objectName() == QStringLiteral("slot1") || b->objectName() == QStringLiteral("slot2"))
+                b->setChecked(true);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    chooseMenuItem(519);
+    press(Qt::Key_M);
+    EXPECT_EQ(run.backgroundFiles().count(), 8);
+    EXPECT_FALSE(std::filesystem::exists(temps[1]));
+    EXPECT_TRUE(std::filesystem::exists(temps[3]));
+
+    std::shared_ptr<SeenMessage> columns;
+    whenModal([&columns](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("northingColumn"))->setCurrentIndex(0);
+        columns = answerNextMessage(Qt::Key_Return);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    press(Qt::Key_V);
+    ASSERT_TRUE(columns && columns->shown);
+    EXPECT_EQ(columns->title, "COORDINATES ERROR");
+    EXPECT_EQ(columns->text, "Same column selected for UTM coordinates. Please correct.");
+    EXPECT_EQ(run.backgroundFiles().count(), 8);
+
+    // Map hidden: Toggle View, then V.
+    chooseMenuItem(511);
+    press(Qt::Key_M);
+    ASSERT_EQ(run.session().status().mapVisible, 0);
+    {
+        const auto seen = answerNextMessage(Qt::Key_Return);
+        press(Qt::Key_V);
+        EXPECT_EQ(seen->title, "INFORMATION");
+        EXPECT_EQ(seen->text, "Option avaiable only when map is visible");
+    }
+
+    // Exit (no data file open: nothing to confirm) deletes every temporary file.
+    press(Qt::Key_X);
+    EXPECT_TRUE(waitForState(run, RunState::Closed));
+    EXPECT_EQ(run.backgroundFiles().count(), 0);
+    for (const auto& t : temps)
+        EXPECT_FALSE(std::filesystem::exists(t)) << t;
 }
 
 } // namespace

@@ -14,6 +14,7 @@ class QtFilePicker final : public FilePicker {
 public:
     explicit QtFilePicker(QWidget* owner) : owner_(owner) {}
     std::optional<std::string> saveFile(const SaveFileRequest& request) override;
+    std::optional<std::string> openFile(const OpenFileRequest& request) override;
 
 private:
     QWidget* owner_;

@@ -10,8 +10,12 @@
 #include "logging/ui/LoggingPanels.h"
 #include "logging/ui/NewLineDialog.h"
 #include "logging/ui/NewStationDialog.h"
+#include "map/BackgroundAscii.h"
+#include "map/BackgroundDataFile.h"
+#include "map/BackgroundDrawing.h"
 #include "map/DisplayOptions.h"
 #include "map/MapGrid.h"
+#include "map/ui/BackgroundDialogs.h"
 #include "map/ui/ColourBarWidget.h"
 #include "map/ui/MapDisplayOptionsDialog.h"
 #include "map/ui/MapSizeDialog.h"
@@ -19,6 +23,7 @@
 #include "map/ui/ProfileDisplayDialog.h"
 #include "map/ui/ReadingScalesDialog.h"
 #include "map/ui/TileStore.h"
+#include "platform/Paths.h"
 #include "platform/qt/QtAlertPlayer.h"
 #include "platform/qt/QtPortFactory.h"
 #include "platform/ui/MessageDialog.h"
@@ -32,6 +37,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace z31 {
 
@@ -159,6 +168,7 @@ LoggingWindow::LoggingWindow(QWidget* parent, SurveyConfig& config, SettingsFile
         ownPicker_ = std::make_unique<QtFilePicker>(this);
         picker = ownPicker_.get();
     }
+    picker_ = picker;
     if (!options_.colourPicker) {
         ownColourPicker_ = std::make_unique<QtColourPicker>();
         options_.colourPicker = ownColourPicker_.get();
@@ -188,6 +198,7 @@ LoggingWindow::LoggingWindow(QWidget* parent, SurveyConfig& config, SettingsFile
     services.supervisionView = this;
     services.makePainter = [this](MapView& map) -> TrackPainter* {
         store_ = std::make_unique<TileStore>(map, config_);
+        map_ = &map;
         livePainter_ = std::make_unique<LiveMapPainter>(*this, *store_);
         return livePainter_.get();
     };
@@ -209,6 +220,7 @@ LoggingWindow::~LoggingWindow()
 {
     qApp->removeEventFilter(this);
     closeRun();
+    dropBackgroundFiles();
 }
 
 const QImage& LoggingWindow::mapImage() const { return store_->window(); }
@@ -322,6 +334,8 @@ void LoggingWindow::startRun()
     if (session_->status().open() || session_->starting())
         return;
     mapFrameDrawn_ = false;
+    // Every run starts without background files.
+    dropBackgroundFiles();
     setGeometry(0, 0, parentWidget() ? parentWidget()->width() : width(),
                 parentWidget() ? parentWidget()->height() : height());
     const StartStatus s = session_->start();
@@ -365,6 +379,8 @@ void LoggingWindow::showLoggingWindow(bool shown)
     } else {
         qApp->removeEventFilter(this);
         hide();
+        // The run has ended (Exit, or the program closing it).
+        dropBackgroundFiles();
     }
     if (options_.loggingWindowShown)
         options_.loggingWindowShown(shown);
@@ -609,6 +625,8 @@ void LoggingWindow::dispatch(LoggingCommand command)
     case CommandCode::ProfileDisplayOptions: profileDisplayOptions(); break;
     case CommandCode::MapDisplayOptions: mapDisplayOptions(); break;
     case CommandCode::ToggleView: toggleView(); break;
+    case CommandCode::EnterBackgroundFiles: inDialogFrame([this] { loadBackgroundFile(); }); break;
+    case CommandCode::RemoveBackgroundFiles: inDialogFrame([this] { removeBackgroundFiles(); }); break;
     case CommandCode::HideMenu:
         update();
         panels_->replayProfile(session_->dataFile().path());
@@ -756,6 +774,7 @@ void LoggingWindow::mapDisplayOptions()
         if (mask & (CHANGED_MAP_GRID_TYPE | CHANGED_GRID_INTERVAL | CHANGED_LINES_ANGLE)) {
             store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
             store_->redrawLayers(RedrawMode::GridChanged);
+            redrawBackgroundFiles();
         }
         const bool positionsView = config_.colourMapView == 0;
         if (((mask & (CHANGED_POSITION_SIZE | CHANGED_POSITION_COLOUR)) && positionsView) ||
@@ -783,6 +802,7 @@ void LoggingWindow::mapSize()
         } else {
             store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
             store_->redrawLayers(RedrawMode::GridChanged);
+            redrawBackgroundFiles();
             composeMap(kind);
         }
         updateMapSizeText();
@@ -854,6 +874,186 @@ void LoggingWindow::relayout()
     panels_->emptyProfiles();
 }
 
+// ---------------------------------------------------------------- background files
+
+namespace {
+
+std::filesystem::path backgroundTempPath(const std::string& tempName) { return Paths::tempFolder() / tempName; }
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace
+
+void LoggingWindow::loadBackgroundFile()
+{
+    const RunStatus& st = session_->status();
+    if (!st.mapVisible) {
+        showMessage(UNAVAILABLE_TITLE, NEEDS_MAP_TEXT, MessageButtons::Ok);
+        return;
+    }
+    if (config_.gpsInput != 0 && !session_->track().firstFixDone) {
+        showMessage("WARNING", "Valid GPS position must be\r\nreceived to use this option.", MessageButtons::Ok);
+        return;
+    }
+    if (backgrounds_.full()) {
+        showMessage("INFORMATION", "Maximum 10 background files already loaded", MessageButtons::Ok);
+        return;
+    }
+    {
+        BackgroundLoadDialog dialog(this, config_, backgrounds_.count());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    settings_.save(config_);
+    // Every failed check has its say before the load stops.
+    const std::vector<MapMessage> columnErrors = backgroundColumnErrors(config_);
+    for (const MapMessage& m : columnErrors)
+        showMessage(m.title, m.text, MessageButtons::Ok);
+    if (!columnErrors.empty())
+        return;
+
+    const int fileType = config_.backgroundFileType == 0 ? 0 : (config_.backgroundFileType == 2 ? 2 : 1);
+    OpenFileRequest request;
+    request.initialFolder = config_.backgroundFolder;
+    if (fileType == 0) {
+        request.filterName = "Zandor, Vennard, Corvel)";
+        request.filterPattern = "*.T31;*.GXY";
+    } else {
+        request.filterName = "ASCII Files (*.ASC,*.TXT,*.DAT,*.XYZ)";
+        request.filterPattern = "*.TXT;*.ASC;*.DAT;*.XYZ";
+    }
+    const std::optional<std::string> chosen = picker_->openFile(request);
+    if (!chosen)
+        return;
+    const std::filesystem::path source(*chosen);
+    std::ifstream in(source, std::ios::binary);
+    DataFileFamily family;
+    if (fileType == 0) {
+        family = detectDataFileFamily(in);
+        if (!family.recognised()) {
+            showMessage("FILE ERROR", "Format not supported", MessageButtons::Ok);
+            return;
+        }
+    }
+    const int slot = backgrounds_.count();
+    BackgroundSlot loaded;
+    loaded.displayName = source.filename().string();
+    loaded.tempName = backgroundTempName(loaded.displayName, slot);
+    loaded.style = config_.backgroundDisplay;
+    loaded.fileType = fileType;
+    config_.backgroundFolder =
+        source.parent_path().string() + static_cast<char>(std::filesystem::path::preferred_separator);
+    settings_.save(config_);
+
+    // A file that cannot be opened converts to no points, which the drawing reports.
+    BackgroundConversion conversion;
+    if (in) {
+        if (fileType == 0) {
+            conversion = convertDataFile(in, family, config_.mapUnits);
+        } else {
+            AsciiSettings ascii = AsciiSettings::fromConfig(config_);
+            ascii.fileType = fileType;
+            conversion = convertAsciiFile(in, ascii);
+        }
+    }
+    in.close();
+    const std::filesystem::path temp = backgroundTempPath(loaded.tempName);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << backgroundFileBytes(conversion.records);
+    }
+    const BackgroundExtent extent = backgroundExtentOnMap(*map_, conversion.records, fileType != 0);
+    if (!extent.empty)
+        session_->widenTrackExtent(extent.minEasting, extent.maxEasting, extent.minNorthing, extent.maxNorthing);
+
+    // The first drawing reads the temporary file back, as every redraw does.
+    const std::optional<std::string> bytes = readWholeFile(temp);
+    const BackgroundFileRead read = bytes ? readBackgroundRecords(*bytes) : BackgroundFileRead{{}, true};
+    if (!bytes || read.damaged || read.records.size() != conversion.records.size()) {
+        const MapMessage failed = backgroundReadFailedMessage(loaded.displayName);
+        showMessage(failed.title, failed.text, MessageButtons::Ok);
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return;
+    }
+    const BackgroundDrawing drawing = drawBackgroundFile(*map_, read.records, loaded.style, loaded.fileType,
+                                                         BackgroundPass::First, store_->backgroundLabelMeasure());
+    if (drawing.message)
+        showMessage(drawing.message->title, drawing.message->text, MessageButtons::Ok);
+    if (!drawing.drawn) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return;
+    }
+    BackgroundMarks marks = store_->backgrounds();
+    marks.append(drawing.marks);
+    store_->setBackgrounds(std::move(marks));
+    backgrounds_.add(std::move(loaded));
+    // Shown when the view is next composed, as the survey's own marks are.
+}
+
+void LoggingWindow::removeBackgroundFiles()
+{
+    if (backgrounds_.count() == 0) {
+        showMessage("WARNING", "No background files to remove", MessageButtons::Ok);
+        return;
+    }
+    std::vector<bool> ticked;
+    {
+        BackgroundRemoveDialog dialog(this, backgrounds_);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        ticked = dialog.ticked();
+    }
+    for (const BackgroundSlot& gone : backgrounds_.remove(ticked)) {
+        std::error_code ignored;
+        std::filesystem::remove(backgroundTempPath(gone.tempName), ignored);
+    }
+    store_->clearWindow();
+    store_->showPleaseWait(session_->status().mapVisible != 0);
+    mapWidget_->repaint();
+    store_->redrawLayers(RedrawMode::GridChanged);
+    redrawBackgroundFiles();
+    if (session_->map().mapStarted)
+        composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+}
+
+void LoggingWindow::redrawBackgroundFiles()
+{
+    if (backgrounds_.count() == 0 || !map_)
+        return;
+    BackgroundMarks marks;
+    for (int i = 0; i < backgrounds_.count(); ++i) {
+        const BackgroundSlot& slot = backgrounds_.slot(i);
+        const std::optional<std::string> bytes = readWholeFile(backgroundTempPath(slot.tempName));
+        if (!bytes)
+            continue;
+        // The style and type the file was loaded with, not today's settings.
+        marks.append(drawBackgroundFile(*map_, readBackgroundRecords(*bytes).records, slot.style, slot.fileType,
+                                        BackgroundPass::Redraw, store_->backgroundLabelMeasure())
+                         .marks);
+    }
+    store_->setBackgrounds(std::move(marks));
+}
+
+void LoggingWindow::dropBackgroundFiles()
+{
+    for (const BackgroundSlot& gone : backgrounds_.clear()) {
+        std::error_code ignored;
+        std::filesystem::remove(backgroundTempPath(gone.tempName), ignored);
+    }
+    if (store_)
+        store_->setBackgrounds({});
+}
+
 // ---------------------------------------------------------------- map
 
 bool LoggingWindow::mapCommandsAvailable() const
@@ -887,6 +1087,7 @@ bool LoggingWindow::rebuildMap(MapViewKind kind)
     store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
     store_->redrawLayers(RedrawMode::ScaleChanged);
     const ReplayResult replayed = session_->replayMap(*livePainter_);
+    redrawBackgroundFiles();
     if (kind == MapViewKind::Review)
         composeMap(kind);
     else

@@ -13,6 +13,7 @@
 #include "logging/LoggingCommands.h"
 #include "logging/LoggingSession.h"
 #include "logging/RunView.h"
+#include "map/BackgroundList.h"
 #include "panels/LoggingWindowLayout.h"
 #include "panels/StatusPanelLayout.h"
 #include "platform/ColourPicker.h"
@@ -32,6 +33,7 @@ class QRadioButton;
 namespace z31 {
 
 class TileStore;
+class MapView;
 class MapWindowWidget;
 class LiveMapPainter;
 class LoggingPanels;
@@ -78,6 +80,8 @@ public:
     const LoggingSession& session() const { return *session_; }
     const LoggingWindowLayout& windowLayout() const { return layout_; }
     const QImage& mapImage() const;
+    // The background files on the map now.
+    const BackgroundList& backgroundFiles() const { return backgrounds_; }
     // The popup menu while it is open (the Menu button, M or F3), else null.
     QMenu* openMenu() const { return menu_; }
     QPushButton* runButton(int index) const { return runButtons_.at(static_cast<std::size_t>(index)); }
@@ -161,6 +165,14 @@ private:
     void toggleView();
     void relayout();
 
+    // Background files: loaded into the list and the tile store's grid layers,
+    // drawn again from their temporary files after every grid redraw.
+    void loadBackgroundFile();
+    void removeBackgroundFiles();
+    void redrawBackgroundFiles();
+    // Every temporary file deleted and the list emptied (the run ends).
+    void dropBackgroundFiles();
+
     // Line commands.
     void newLine();
     void quickLine();
@@ -179,6 +191,9 @@ private:
     std::unique_ptr<ColourPicker> ownColourPicker_;
     CustomColours ownCustomColours_{};
     std::unique_ptr<TileStore> store_;
+    MapView* map_ = nullptr; // the session's map, which the store draws
+    FilePicker* picker_ = nullptr;
+    BackgroundList backgrounds_;
     std::unique_ptr<LiveMapPainter> livePainter_;
     std::unique_ptr<LoggingSession> session_;
     std::unique_ptr<LoggingPanels> panels_;

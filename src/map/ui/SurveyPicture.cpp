@@ -244,20 +244,13 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
             out.error = error;
             return out;
         }
-        const bool ascii = loaded->summary.family < 0;
-        for (const BackgroundPointRecord& r : loaded->conversion.records) {
-            if (r.isBreak())
-                continue;
-            if (ascii) {
-                const MapPoint p = map.toMapPixel(r.easting, r.northing);
-                const TilePixel t = map.pixelToTile(p.x, p.y);
-                if (!withinTileLimits(t.column) || !withinTileLimits(t.row))
-                    continue;
-            }
-            extent.minEasting = std::min(extent.minEasting, r.easting);
-            extent.maxEasting = std::max(extent.maxEasting, r.easting);
-            extent.minNorthing = std::min(extent.minNorthing, r.northing);
-            extent.maxNorthing = std::max(extent.maxNorthing, r.northing);
+        const BackgroundExtent widened =
+            backgroundExtentOnMap(map, loaded->conversion.records, loaded->summary.family < 0);
+        if (!widened.empty) {
+            extent.minEasting = std::min(extent.minEasting, widened.minEasting);
+            extent.maxEasting = std::max(extent.maxEasting, widened.maxEasting);
+            extent.minNorthing = std::min(extent.minNorthing, widened.minNorthing);
+            extent.maxNorthing = std::max(extent.maxNorthing, widened.maxNorthing);
         }
         backgrounds.push_back(std::move(*loaded));
     }
