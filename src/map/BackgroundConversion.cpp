@@ -34,4 +34,21 @@ bool BackgroundConversion::add(const BackgroundPointRecord& record)
     return true;
 }
 
+std::optional<std::string> backgroundConversionNotice(const BackgroundConversion& c)
+{
+    std::string text;
+    const auto line = [&text](const char* what, int n) {
+        if (n > 0)
+            text += std::string(what) + " " + std::to_string(n) + "\r\n";
+    };
+    line("Lines longer than 255 characters, not read:", c.linesTooLong);
+    line("Sentences longer than 255 characters, not read:", c.sentencesTooLong);
+    line("Points with coordinates too large for the point file, not read:", c.coordinatesTooWide);
+    if (c.recordLimitReached)
+        text += "Only the first " + std::to_string(MAX_BACKGROUND_RECORDS) + " points of the file were read.\r\n";
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace z31

@@ -4,6 +4,8 @@
 
 #include "map/BackgroundPoints.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace z31 {
@@ -42,5 +44,9 @@ struct BackgroundConversion {
     // Appends a record when it fits and the limit allows; false once the limit is reached.
     bool add(const BackgroundPointRecord& record);
 };
+
+// What the conversion left out, for a "WARNING" before the file is drawn; no
+// text when nothing was left out.
+std::optional<std::string> backgroundConversionNotice(const BackgroundConversion& conversion);
 
 } // namespace z31

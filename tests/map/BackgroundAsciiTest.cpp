@@ -142,6 +142,8 @@ TEST(BackgroundAsciiTest, OverlongDataLinesAreSkippedAndCounted)
     EXPECT_TRUE(r.records[1].isBreak());
     EXPECT_DOUBLE_EQ(r.records[2].easting, 3.0);
     EXPECT_EQ(r.linesTooLong, 2);
+    EXPECT_EQ(backgroundConversionNotice(r), "Lines longer than 255 characters, not read: 2\r\n");
+    EXPECT_EQ(backgroundConversionNotice(convertAsciiText("1,2\n", settings(1))), std::nullopt);
 }
 
 TEST(BackgroundAsciiTest, TheRecordLimitEndsTheConversion)
@@ -154,6 +156,7 @@ TEST(BackgroundAsciiTest, TheRecordLimitEndsTheConversion)
     EXPECT_EQ(r.count(), MAX_BACKGROUND_RECORDS);
     EXPECT_TRUE(r.recordLimitReached);
     EXPECT_TRUE(r.extent.empty);
+    EXPECT_EQ(backgroundConversionNotice(r), "Only the first 1000000 points of the file were read.\r\n");
 }
 
 TEST(BackgroundAsciiTest, CoordinatesTooWideForARecordAreLeftOut)
@@ -162,6 +165,7 @@ TEST(BackgroundAsciiTest, CoordinatesTooWideForARecordAreLeftOut)
     ASSERT_EQ(r.count(), 1);
     EXPECT_DOUBLE_EQ(r.records[0].easting, 1.0);
     EXPECT_EQ(r.coordinatesTooWide, 1);
+    EXPECT_EQ(backgroundConversionNotice(r), "Points with coordinates too large for the point file, not read: 1\r\n");
 }
 
 TEST(BackgroundAsciiTest, EveryDelimiterReadsTheSameMarks)

@@ -965,6 +965,8 @@ void LoggingWindow::loadBackgroundFile()
         }
     }
     in.close();
+    if (const std::optional<std::string> notice = backgroundConversionNotice(conversion))
+        showMessage("WARNING", *notice, MessageButtons::Ok);
     const std::filesystem::path temp = backgroundTempPath(loaded.tempName);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

@@ -244,6 +244,12 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
             out.error = error;
             return out;
         }
+        if (const std::optional<std::string> notice = backgroundConversionNotice(loaded->conversion)) {
+            std::string text = *notice;
+            for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+                text.replace(at, 2, at + 2 == text.size() ? "" : "; ");
+            out.warnings.push_back("background file " + loaded->summary.name + ": " + text);
+        }
         const BackgroundExtent widened =
             backgroundExtentOnMap(map, loaded->conversion.records, loaded->summary.family < 0);
         if (!widened.empty) {
