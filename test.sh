@@ -23,8 +23,18 @@
 #                         process writes its reports to build-tsan/tsan-reports, and
 #                         any report fails the stage. Qt and GLib are not instrumented;
 #                         tests/tsan.supp says what of them is ignored, and why.
+#   ./test.sh --windows   the engine and its tests cross-built for 64-bit Windows with
+#                         Debian's mingw-w64 (posix threads, statically linked) in
+#                         build-windows (cmake/mingw-w64-x86_64.cmake, GoogleTest from the
+#                         googletest source package) and run by ctest under Wine, with a
+#                         Wine prefix of its own in build-windows/wine; prints how many
+#                         tests ran and passed and names the POSIX-only tests skipped there
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--windows" ]; then
+    ./scripts/install-deps.sh --windows
+    exec ./scripts/windows-tests.sh
+fi
 if [ "${1:-}" = "--fuzz" ]; then
     shift
     ./scripts/install-deps.sh --fuzz

@@ -3,14 +3,23 @@
 #   ./scripts/install-deps.sh          what the build and the tests need
 #   ./scripts/install-deps.sh --fuzz   that, and clang with its libFuzzer and sanitizer
 #                                      runtimes for the fuzz stage (./test.sh --fuzz)
+#   ./scripts/install-deps.sh --windows  that, and the mingw-w64 cross compiler (posix
+#                                      threads) and Wine for the Windows engine tests
+#                                      (./test.sh --windows); GoogleTest is built there
+#                                      from the googletest source package
 set -euo pipefail
 packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev fonts-liberation clang-format)
 # libclang-rt-14-dev holds libclang_rt.fuzzer and the ASan/UBSan runtimes; clang-14
 # only recommends it, and recommendations are not installed here.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+# wine64 runs the 64-bit programs; wine holds the wine command itself.
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64)
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=("${fuzz_packages[@]}")
+fi
+if [ "${1:-}" = "--windows" ]; then
+    packages+=("${windows_packages[@]}")
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include "datafile/RecordLine.h"
 #include "datafile/RecordReader.h"
 #include "gps/MapUnits.h"
+#include "platform/Paths.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -256,7 +257,8 @@ bool startAppendedPart(SurveyConfig& config, SettingsFile& settings, DataFile& f
         const std::string reason = file.lastError();
         file.close();
         if (showMessage)
-            showMessage(MESSAGE_TITLE_WARNING, "Cannot write the data file\r\n" + path.string() + "\r\n" + reason);
+            showMessage(MESSAGE_TITLE_WARNING,
+                        "Cannot write the data file\r\n" + Paths::toText(path) + "\r\n" + reason);
         return false;
     }
     file.close();
@@ -264,7 +266,7 @@ bool startAppendedPart(SurveyConfig& config, SettingsFile& settings, DataFile& f
     if (!file.openForAppend(path)) {
         if (showMessage)
             showMessage(MESSAGE_TITLE_WARNING,
-                        "Cannot open the data file\r\n" + path.string() + "\r\n" + file.lastError());
+                        "Cannot open the data file\r\n" + Paths::toText(path) + "\r\n" + file.lastError());
         return false;
     }
     return true;

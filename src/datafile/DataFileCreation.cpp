@@ -1,6 +1,7 @@
 #include "datafile/DataFileCreation.h"
 
 #include "datafile/FileNaming.h"
+#include "platform/Paths.h"
 
 #include <array>
 #include <cstring>
@@ -17,7 +18,7 @@ constexpr std::string_view IDENTIFICATION = "ZNR31";
 
 std::string cannotText(const char* what, const fs::path& path, const std::string& reason)
 {
-    return std::string(what) + "\r\n" + path.string() + "\r\n" + reason;
+    return std::string(what) + "\r\n" + Paths::toText(path) + "\r\n" + reason;
 }
 
 void tell(const ShowMessage& showMessage, const char* title, const std::string& text)
@@ -97,7 +98,7 @@ int createDataFile(SurveyConfig& config, SettingsFile& settings, DataFile& file,
     if (!chosen || chosen->empty())
         return DATA_FILE_NONE;
 
-    const fs::path path = withDefaultExtension(fs::path(*chosen), request.defaultExtension);
+    const fs::path path = withDefaultExtension(Paths::fromText(*chosen), request.defaultExtension);
     std::error_code statError;
     const bool exists = fs::exists(fs::symlink_status(path, statError));
 

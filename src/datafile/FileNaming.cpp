@@ -1,5 +1,7 @@
 #include "datafile/FileNaming.h"
 
+#include "platform/Paths.h"
+
 #include <cstdio>
 #include <system_error>
 
@@ -25,7 +27,7 @@ std::string dateStem(const LocalTime& date)
 
 std::string proposeFileName(const SurveyConfig& config, const LocalTime& date)
 {
-    const fs::path folder(config.dataFolder);
+    const fs::path folder = Paths::fromText(config.dataFolder);
     std::error_code error;
     if (!folder.empty())
         fs::create_directories(folder, error); // a failure shows when the file is created
@@ -50,7 +52,7 @@ std::string folderWithSeparator(const fs::path& file)
     fs::path full = fs::absolute(file, error);
     if (error)
         full = file;
-    std::string folder = full.parent_path().string();
+    std::string folder = Paths::toText(full.parent_path());
     if (folder.empty() || (folder.back() != '/' && folder.back() != static_cast<char>(fs::path::preferred_separator)))
         folder += static_cast<char>(fs::path::preferred_separator);
     return folder;

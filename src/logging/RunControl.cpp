@@ -8,6 +8,7 @@
 #include "logging/ReadingHandler.h"
 #include "logging/RunMessages.h"
 #include "map/ColourScale.h"
+#include "platform/Paths.h"
 
 #include <cstdio>
 #include <system_error>
@@ -408,7 +409,7 @@ void RunControl::file()
         view_.redraw(RedrawTarget::LoggingWindow);
     }
     if (!replayFailed) {
-        const std::string name = file_.isOpen() ? file_.path().filename().string() : std::string();
+        const std::string name = file_.isOpen() ? Paths::toText(file_.path().filename()) : std::string();
         view_.showFileName("File: " + name);
         showRunState();
     }
@@ -807,7 +808,7 @@ void RunControl::onDataFileWriteFailed()
     if (!status_.open() || status_.dataFileFailed || status_.runState == RunState::Monitoring)
         return;
     const std::string reason = file_.lastError();
-    const std::string path = file_.path().string();
+    const std::string path = Paths::toText(file_.path());
 
     if (status_.logging()) {
         bool ignored = false;

@@ -12,7 +12,14 @@ namespace {
 
 fs::path fromEnv(const char* name)
 {
+#ifdef _WIN32
+    // The wide environment: a folder named outside the ANSI code page comes
+    // through whole (getenv would hand it over with '?' in place).
+    const std::wstring wideName(name, name + std::char_traits<char>::length(name));
+    const wchar_t* v = _wgetenv(wideName.c_str());
+#else
     const char* v = std::getenv(name);
+#endif
     return (v && *v) ? fs::path(v) : fs::path();
 }
 
@@ -71,6 +78,25 @@ std::string narrowText(const fs::path& path)
     for (const wchar_t c : wide)
         narrow.push_back(static_cast<char>(c & 0xFF));
     return narrow;
+#else
+    return path.string();
+#endif
+}
+
+fs::path fromText(const std::string& text)
+{
+#ifdef _WIN32
+    return fs::path(std::u8string(text.begin(), text.end()));
+#else
+    return fs::path(text);
+#endif
+}
+
+std::string toText(const fs::path& path)
+{
+#ifdef _WIN32
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
 #else
     return path.string();
 #endif

@@ -28,6 +28,14 @@ std::filesystem::path home();
 // elsewhere.
 std::string defaultDataFolder();
 
+// A path from the program's own text and back. Paths travel as UTF-8 text
+// (the pickers, the settings, the messages); on Windows the wide name is
+// converted from and to UTF-8, so names outside the ANSI code page survive
+// whatever narrow encoding the compiler's library assumes. Elsewhere names
+// are bytes and both are the identity.
+std::filesystem::path fromText(const std::string& text);
+std::string toText(const std::filesystem::path& path);
+
 // A path as single-byte text, the way the survey files write names: on
 // Windows each wide character's low byte, as every text of the files is;
 // elsewhere names are bytes already.

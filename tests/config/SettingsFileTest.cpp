@@ -364,7 +364,11 @@ TEST_F(SettingsFileTest, DamagedValuesParseLikeTheCLibrary)
                      }));
     const SurveyConfig cfg = startUp();
     EXPECT_EQ(cfg.dataFolder, std::string(4096, 'a'));
+#ifdef _WIN32
+    EXPECT_EQ(cfg.backgroundFolder, "C:\\"); // the long line did not shift the rest
+#else
     EXPECT_EQ(cfg.backgroundFolder, "/home/surveyor/"); // the long line did not shift the rest
+#endif
     EXPECT_EQ(cfg.instrumentEnabled, 0);
     EXPECT_EQ(cfg.colourMapView, 0);
     EXPECT_EQ(cfg.mapUnits, 0);

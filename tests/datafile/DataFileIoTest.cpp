@@ -63,9 +63,11 @@ TEST_F(DataFileIo, WritesWithoutAnOpenFileFailSafely)
     EXPECT_EQ(records().size(), 1u);
 }
 
-#ifdef __linux__
 TEST_F(DataFileIo, WriteToAFullDeviceReportsTheReason)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "POSIX-only: needs the /dev/full device";
+#else
     if (!file.create("/dev/full"))
         GTEST_SKIP() << "/dev/full cannot be opened: " << file.lastError();
     EXPECT_FALSE(file.writeReadingRecord("T$-4000-0120", 1));
@@ -78,12 +80,16 @@ TEST_F(DataFileIo, WriteToAFullDeviceReportsTheReason)
     openNew();
     EXPECT_TRUE(file.writeReadingRecord("T$-4000-0120", 1));
     EXPECT_EQ(records().size(), 1u);
+#endif
 }
 
 // A group the system takes only in part (here a file size limit, in the field
 // a full disk) is taken back out, so the file stays whole records.
 TEST_F(DataFileIo, PartlyWrittenGroupIsCutBackOut)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "POSIX-only: a per-process file size limit (setrlimit) cuts the write short";
+#else
     openNew();
     ASSERT_TRUE(file.writeReadingRecord("T$-4000-0120", 1));
     ASSERT_TRUE(file.writeReadingRecord("T$-4000-0120", 2));
@@ -112,8 +118,8 @@ TEST_F(DataFileIo, PartlyWrittenGroupIsCutBackOut)
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(fileSize(), 3 * recordLength);
     EXPECT_EQ(r[2], rec("T$-4000-0120             3"));
-}
 #endif
+}
 
 // The NMEA reader writes sentence groups while the UI thread writes readings:
 // the file must hold every group whole, each thread's records in its order.

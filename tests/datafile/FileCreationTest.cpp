@@ -25,6 +25,9 @@ using z31::test::writeBytes;
 
 namespace {
 
+// The folder the settings keep ends in the system's own separator.
+const std::string SEPARATOR(1, static_cast<char>(std::filesystem::path::preferred_separator));
+
 class FileCreation : public z31::test::DataFileTest {
 protected:
     void SetUp() override
@@ -113,7 +116,7 @@ TEST_F(FileCreation, NewFileGetsItsFirstRecordsAndTheSettingsAreSaved)
     EXPECT_EQ(picker.requests[0].initialFolder, oldFolder);
     EXPECT_EQ(picker.requests[0].initialName, "240517_000");
 
-    EXPECT_EQ(config.dataFolder, (dir / "elsewhere").string() + "/");
+    EXPECT_EQ(config.dataFolder, (dir / "elsewhere").string() + SEPARATOR);
     SurveyConfig saved;
     ASSERT_TRUE(settings.read(saved));
     EXPECT_EQ(saved.dataFolder, config.dataFolder);
@@ -145,6 +148,24 @@ TEST_F(FileCreation, NameWithoutExtensionGetsTheDefaultOne)
     EXPECT_EQ(file.path(), dir / "noext.T31");
 }
 
+// The picker hands over UTF-8 text: a name outside ASCII (and outside the
+// Windows ANSI code page) names the file made, and its folder comes back as
+// the same text for the settings.
+TEST_F(FileCreation, NameOutsideAsciiNamesTheFileMade)
+{
+    const std::filesystem::path folder = dir / std::filesystem::path(u8"Ri\u00E8ge \u0142");
+    std::filesystem::create_directories(folder);
+    const std::string folderText = dir.string() + SEPARATOR + "Ri\xC3\xA8ge \xC5\x82";
+    ScriptedPicker picker(folderText + SEPARATOR +
+                          "Stra\xC3\x9F"
+                          "e.T31");
+    ASSERT_EQ(create(picker), DATA_FILE_NEW);
+    const std::filesystem::path made = folder / std::filesystem::path(u8"Stra\u00DFe.T31");
+    EXPECT_TRUE(std::filesystem::exists(made));
+    EXPECT_EQ(file.path(), made);
+    EXPECT_EQ(config.dataFolder, folderText + SEPARATOR);
+}
+
 TEST_F(FileCreation, LongBaseNameIsSplitBetweenTheHAndLRecords)
 {
     ScriptedPicker picker((dir / "ABCDEFGHIJKLMNO.T31").string());
@@ -167,7 +188,7 @@ TEST_F(FileCreation, ExistingDataFileIsOpenedAndNothingWritten)
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(file.isOpen());
     EXPECT_EQ(file.path(), chosen);
-    EXPECT_EQ(config.dataFolder, dir.string() + "/");
+    EXPECT_EQ(config.dataFolder, dir.string() + SEPARATOR);
     file.close();
     EXPECT_EQ(readBytes(chosen), before);
     EXPECT_FALSE(std::filesystem::exists(settings.path())); // saved only after the append check
@@ -222,9 +243,11 @@ TEST_F(FileCreation, FileThatCannotBeCreatedIsReportedAsNoFile)
     EXPECT_FALSE(std::filesystem::exists(settings.path()));
 }
 
-#ifdef __linux__
 TEST_F(FileCreation, FileThatCannotTakeItsFirstRecordsIsReportedAndRemoved)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "POSIX-only: a per-process file size limit (setrlimit) stands in for the full disk";
+#else
     // A file size limit stands in for a full disk: the five header records
     // (135 bytes) do not fit.
     rlimit saved{};
@@ -250,7 +273,7 @@ TEST_F(FileCreation, FileThatCannotTakeItsFirstRecordsIsReportedAndRemoved)
     EXPECT_EQ(messages.shown[0].title, "WARNING");
     EXPECT_THAT(messages.shown[0].text, HasSubstr("Cannot write the data file\r\n" + chosen.string()));
     EXPECT_FALSE(std::filesystem::exists(settings.path()));
-}
 #endif
+}
 
 } // namespace

@@ -118,6 +118,9 @@ TEST_F(LoggingSessionTest, AWholeRunRecordsReadingsSentencesAndSwathBars)
 
 TEST_F(LoggingSessionTest, ARefusedBarWriteStopsRecordingInStandBy)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX-only: a per-process file size limit (setrlimit) stands in for the full disk";
+#else
     make();
     startWithFrame();
     sendFix(0);
@@ -153,6 +156,7 @@ TEST_F(LoggingSessionTest, ARefusedBarWriteStopsRecordingInStandBy)
     EXPECT_EQ(after.size(), before.size() + groupRecords * 27) << "the sentence went in, the bar did not";
     ASSERT_FALSE(view.messages.empty());
     EXPECT_EQ(view.messages.back().title, "WARNING");
+#endif
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -25,9 +24,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace z31::testing {
 
@@ -313,8 +318,11 @@ public:
     std::vector<SaveFileRequest> requests;
 };
 
+#ifndef _WIN32
 // Limits the size of every file this process writes (EFBIG beyond it), as a
 // full disk would, and lifts the limit again when it goes out of scope.
+// POSIX-only: Windows has no per-process file size limit; the tests using it
+// skip there and say so.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
@@ -337,8 +345,18 @@ private:
     void (*previousHandler_)(int) = nullptr;
     bool ok_ = false;
 };
+#endif
 
 // --- Helpers --------------------------------------------------------------
+
+inline int processId()
+{
+#ifdef _WIN32
+    return _getpid();
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
 
 // A frame as the instrument sends it, carriage return included.
 inline std::string wireFrame(std::string_view frame12) { return std::string(frame12) + "\r"; }
@@ -364,7 +382,7 @@ inline std::filesystem::path makeTempFolder()
 {
     static int counter = 0;
     const auto p = std::filesystem::temp_directory_path() /
-                   ("z31-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+                   ("z31-run-" + std::to_string(processId()) + "-" + std::to_string(++counter));
     std::filesystem::create_directories(p);
     return p;
 }

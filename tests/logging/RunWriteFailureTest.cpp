@@ -5,9 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace z31::testing {
 namespace {
 
@@ -18,6 +15,9 @@ using RunWriteFailure = RunFixture;
 
 TEST_F(RunWriteFailure, FullDiskWhileLoggingStopsInStandByWithoutATornRecord)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX-only: a per-process file size limit (setrlimit) stands in for the full disk";
+#else
     make();
     startWithFrame();
     toStandBy();
@@ -71,10 +71,14 @@ TEST_F(RunWriteFailure, FullDiskWhileLoggingStopsInStandByWithoutATornRecord)
     EXPECT_THAT(recs.back(), StartsWith("T$-4000-0120"));
     EXPECT_EQ(readFile(path), before) << "the first file stays as it was";
     EXPECT_EQ(view.messages.size(), 1u);
+#endif
 }
 
 TEST_F(RunWriteFailure, DeviceWithoutSpaceRefusesGo)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX-only: needs the /dev/full device";
+#endif
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     files.newFile = "/dev/full"; // opens fine, every write fails with "no space left"
@@ -93,6 +97,9 @@ TEST_F(RunWriteFailure, DeviceWithoutSpaceRefusesGo)
 
 TEST_F(RunWriteFailure, RefusedPauseRecordIsReportedAfterTheStandByTransition)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX-only: a per-process file size limit (setrlimit) stands in for the full disk";
+#else
     make();
     startWithFrame();
     toStandBy();
@@ -108,6 +115,7 @@ TEST_F(RunWriteFailure, RefusedPauseRecordIsReportedAfterTheStandByTransition)
     EXPECT_EQ(view.messages[0].title, "WARNING");
     EXPECT_EQ(readFile(file.path()), before);
     EXPECT_TRUE(data.status.dataFileFailed);
+#endif
 }
 
 TEST_F(RunWriteFailure, ReportedOncePerFile)

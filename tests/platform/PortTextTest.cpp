@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "TestEnv.h"
+#include "TestFolder.h"
 
 namespace fs = std::filesystem;
 using namespace z31;
@@ -55,7 +56,7 @@ TEST(PortErrorText, EveryCodeAndDevice)
 {
     EXPECT_STREQ(PORT_ERROR_TITLE, "Serial Port");
     for (const TextCase& c : TEXT_CASES) {
-        SCOPED_TRACE(testing::Message() << "code " << c.code << " index " << c.portIndex << " device " << c.device);
+        SCOPED_TRACE(::testing::Message() << "code " << c.code << " index " << c.portIndex << " device " << c.device);
         EXPECT_EQ(portErrorText(c.code, c.portIndex, c.device), c.text);
     }
 }
@@ -102,8 +103,18 @@ TEST(PortNames, IndexOutsideTheListNamesNoPort)
     }
 }
 
-#ifndef _WIN32
-class PortsFolder : public testing::Test {
+#ifdef _WIN32
+// Windows opens the COM name itself; the serial library adds the "\\.\" prefix.
+TEST(PortNames, WindowsOpensTheComName)
+{
+    EXPECT_EQ(systemPortName(0), "COM1");
+    EXPECT_EQ(systemPortName(9), "COM10");
+    EXPECT_EQ(systemPortName(98), "COM99");
+}
+#endif
+
+// The ports folder of links stands in for COM names where devices are files.
+class PortsFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -111,17 +122,16 @@ protected:
         hadHome_ = old != nullptr;
         if (old)
             oldHome_ = old;
-        home_ = fs::temp_directory_path() / ("z31-portnames-" + std::to_string(::getpid()));
-        fs::remove_all(home_);
-        ::setenv("ZANDOR31_HOME", home_.c_str(), 1);
+        home_ = z31::testing::freshTestFolder("z31-portnames");
+        z31::testing::setEnv("ZANDOR31_HOME", home_.string());
         ports_ = Paths::portsFolder();
     }
     void TearDown() override
     {
         if (hadHome_)
-            ::setenv("ZANDOR31_HOME", oldHome_.c_str(), 1);
+            z31::testing::setEnv("ZANDOR31_HOME", oldHome_);
         else
-            ::unsetenv("ZANDOR31_HOME");
+            z31::testing::unsetEnv("ZANDOR31_HOME");
         fs::remove_all(home_);
     }
 
@@ -133,6 +143,9 @@ protected:
 
 TEST_F(PortsFolder, LinkResolvesToItsDeviceElseTtyS)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX-only: COM names are links to /dev devices only where ports are device files";
+#endif
     const fs::path device = home_ / "ttyFAKE0";
     {
         std::ofstream(device.string()) << "";
@@ -148,7 +161,9 @@ TEST_F(PortsFolder, LinkResolvesToItsDeviceElseTtyS)
 
 TEST_F(PortsFolder, DanglingLinkNamesTheMissingDeviceNotTtyS)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX-only: COM names are links to /dev devices only where ports are device files";
+#endif
     fs::create_symlink("/dev/z31-unplugged-adapter", ports_ / "COM6");
     EXPECT_EQ(systemPortName(5), "/dev/z31-unplugged-adapter");
 }
-#endif

@@ -1,6 +1,8 @@
 #include "platform/Paths.h"
 #include "platform/Ticks.h"
 
+#include "TestEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +11,9 @@
 
 namespace fs = std::filesystem;
 using namespace z31;
+using z31::testing::setEnv;
+using z31::testing::setEnvPath;
+using z31::testing::unsetEnv;
 
 TEST(Ticks, DifferencesSurviveTheWrap)
 {
@@ -23,14 +28,30 @@ TEST(Paths, HomeOverrideCreatesTheFolders)
 {
     const fs::path home = fs::temp_directory_path() / "z31-paths-test";
     fs::remove_all(home);
-    ::setenv("ZANDOR31_HOME", home.c_str(), 1);
+    setEnv("ZANDOR31_HOME", home.string());
     EXPECT_EQ(Paths::settingsFile(), home / "Zandor31MK2" / "Zandor31MK2_230.INI");
     EXPECT_TRUE(fs::is_directory(home / "Zandor31MK2"));
     EXPECT_FALSE(fs::exists(Paths::settingsFile()));
     EXPECT_TRUE(fs::is_directory(Paths::portsFolder()));
     EXPECT_TRUE(fs::is_directory(Paths::tempFolder()));
     EXPECT_EQ(Paths::portsFolder(), home / "ports");
-    ::unsetenv("ZANDOR31_HOME");
+    unsetEnv("ZANDOR31_HOME");
+    fs::remove_all(home);
+}
+
+// A program data folder whose name is not ASCII: on Windows it reaches the
+// files through the wide calls, not through the ANSI code page.
+TEST(Paths, HomeOverrideWithANonAsciiName)
+{
+    const fs::path home = fs::temp_directory_path() / fs::path(u8"z31-Ri\u00E8ge \u00FC\u0142");
+    fs::remove_all(home);
+    setEnvPath("ZANDOR31_HOME", home);
+    EXPECT_EQ(Paths::root(), home);
+    EXPECT_EQ(Paths::tempFolder(), home / "Temp");
+    EXPECT_TRUE(fs::is_directory(home / "Temp"));
+    EXPECT_EQ(Paths::settingsFile(), home / "Zandor31MK2" / "Zandor31MK2_230.INI");
+    EXPECT_TRUE(fs::is_directory(home / "Zandor31MK2"));
+    unsetEnv("ZANDOR31_HOME");
     fs::remove_all(home);
 }
 
@@ -38,6 +59,11 @@ TEST(Paths, HomeOverrideCreatesTheFolders)
 // to, so it must end in exactly one separator whatever HOME looks like.
 TEST(Paths, DefaultDataFolderIsHomeWithOneTrailingSlash)
 {
+#ifdef _WIN32
+    // Windows offers the root of drive C, not the home folder.
+    EXPECT_EQ(Paths::defaultDataFolder(), "C:\\");
+    return;
+#endif
     struct Case {
         const char* home;
         const char* folder;
@@ -45,17 +71,23 @@ TEST(Paths, DefaultDataFolderIsHomeWithOneTrailingSlash)
     const char* saved = std::getenv("HOME");
     const std::string savedHome = saved ? saved : "";
     for (const Case c : {Case{"/home/ann", "/home/ann/"}, Case{"/home/ann/", "/home/ann/"}, Case{"/", "/"}}) {
-        ::setenv("HOME", c.home, 1);
+        setEnv("HOME", c.home);
         EXPECT_EQ(Paths::defaultDataFolder(), c.folder) << c.home;
     }
     if (saved)
-        ::setenv("HOME", savedHome.c_str(), 1);
+        setEnv("HOME", savedHome);
     else
-        ::unsetenv("HOME");
+        unsetEnv("HOME");
 }
 
 // Names are bytes here: a Latin-1 survey name reaches the file header unchanged.
 TEST(Paths, NarrowTextKeepsTheBytesOfAName)
 {
-    EXPECT_EQ(Paths::narrowText(fs::path("/data/Ri\xE9ge 7.Z31").stem()), "Ri\xE9ge 7");
+#ifdef _WIN32
+    // Windows names are wide: the file text takes each character's low byte.
+    const fs::path name(L"C:\\data\\Ri\u00E9ge 7.Z31");
+#else
+    const fs::path name("/data/Ri\xE9ge 7.Z31");
+#endif
+    EXPECT_EQ(Paths::narrowText(name.stem()), "Ri\xE9ge 7");
 }

@@ -319,8 +319,8 @@ void LoggingWindow::placeChildren()
     session_->setSpeedBarWidth(std::max(1, layout_.speedBar.rect.width - 2));
     store_->windowResized();
     store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
-    panels_->place(layout_, session_->status(), options_.lineHeight, session_->dataFile().path().filename().string(),
-                   session_->track().gpsPositionCount);
+    panels_->place(layout_, session_->status(), options_.lineHeight,
+                   Paths::toText(session_->dataFile().path().filename()), session_->track().gpsPositionCount);
     updateMapSizeText();
     updateMapTitle();
     // Laid out again during a run: the map window shows its view at once.
@@ -933,7 +933,7 @@ void LoggingWindow::loadBackgroundFile()
     const std::optional<std::string> chosen = picker_->openFile(request);
     if (!chosen)
         return;
-    const std::filesystem::path source(*chosen);
+    const std::filesystem::path source = Paths::fromText(*chosen);
     std::ifstream in(source, std::ios::binary);
     DataFileFamily family;
     if (fileType == 0) {
@@ -945,12 +945,12 @@ void LoggingWindow::loadBackgroundFile()
     }
     const int slot = backgrounds_.count();
     BackgroundSlot loaded;
-    loaded.displayName = source.filename().string();
+    loaded.displayName = Paths::toText(source.filename());
     loaded.tempName = backgroundTempName(loaded.displayName, slot);
     loaded.style = config_.backgroundDisplay;
     loaded.fileType = fileType;
     config_.backgroundFolder =
-        source.parent_path().string() + static_cast<char>(std::filesystem::path::preferred_separator);
+        Paths::toText(source.parent_path()) + static_cast<char>(std::filesystem::path::preferred_separator);
     settings_.save(config_);
 
     // A file that cannot be opened converts to no points, which the drawing reports.

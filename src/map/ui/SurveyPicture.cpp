@@ -9,6 +9,7 @@
 #include "map/MapGrid.h"
 #include "map/ui/ColourLegend.h"
 #include "map/ui/TileStore.h"
+#include "platform/Paths.h"
 #include "platform/ui/GdiPainter.h"
 
 #include <QFontMetrics>
@@ -107,7 +108,7 @@ struct LoadedBackground {
 std::optional<LoadedBackground> loadBackground(const std::filesystem::path& file, const SurveyConfig& config,
                                                std::string& error)
 {
-    const std::string name = file.string();
+    const std::string name = Paths::toText(file);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "background file " + name + ": cannot be read";
