@@ -16,14 +16,15 @@ fi
 export WINEPREFIX="$PWD/$dir/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer dialogs
-mkdir -p "$dir"
+mkdir -p "$WINEPREFIX"
+# One Wine server for the whole run, so each test does not start its own
+# (a server still running from an earlier run is used as it is).
+wineserver -p 2>/dev/null || true
+trap 'wineserver -k 2>/dev/null || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Initialising the Wine prefix in $WINEPREFIX"
     wineboot -i >/dev/null 2>&1
 fi
-# One Wine server for the whole run, so each test does not start its own.
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
 
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZ31_ENGINE_ONLY=ON \
     -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
@@ -40,6 +41,7 @@ failed=$(sed -nE 's/.*tests passed, ([0-9]+) tests failed.*/\1/p' <<<"$summary")
 skipped=$(grep -cE '\(Skipped\)$' "$log" || true)
 echo
 echo "Windows engine tests under Wine: ${total:-0} run, $(( ${total:-0} - ${failed:-0} - skipped )) passed, ${failed:-0} failed, $skipped POSIX-only skipped:"
+echo "  (engine_includes_no_qt and engine_layers among them: source checks CMake runs natively)"
 for name in $(sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(Skipped\)$/\1/p' "$log"); do
     # The reason each test gives when it skips itself.
     reason=$(ctest --test-dir "$dir" -R "^${name//./\\.}\$" -V 2>/dev/null | sed -nE 's/.*(POSIX-only: .*)$/\1/p' | head -n1)

@@ -35,6 +35,8 @@ long long writeSome(int fd, const char* data, std::size_t n)
     const unsigned chunk = n > 0x40000000u ? 0x40000000u : static_cast<unsigned>(n);
     return _write(fd, data, chunk);
 }
+// _commit is FlushFileBuffers on the descriptor's handle, its failure
+// turned into errno.
 int sync(int fd) { return _commit(fd); }
 int close(int fd) { return _close(fd); }
 
