@@ -21,9 +21,14 @@ mkdir -p "$WINEPREFIX"
 # (a server still running from an earlier run is used as it is).
 wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# Wine's background services start with the session, here with their output
+# thrown away: started by a test program instead, they would keep its output
+# pipe open and ctest's discovery would wait for them until its timeout.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Initialising the Wine prefix in $WINEPREFIX"
     wineboot -i >/dev/null 2>&1
+else
+    wineboot >/dev/null 2>&1
 fi
 
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZ31_ENGINE_ONLY=ON \
