@@ -4,7 +4,7 @@
 #   ./scripts/install-deps.sh --fuzz   that, and clang with its libFuzzer and sanitizer
 #                                      runtimes for the fuzz stage (./test.sh --fuzz)
 set -euo pipefail
-packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev libgdal-dev gdal-bin
           qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev fonts-liberation clang-format)
 # libclang-rt-14-dev holds libclang_rt.fuzzer and the ASan/UBSan runtimes; clang-14
 # only recommends it, and recommendations are not installed here.

@@ -20,6 +20,9 @@ namespace {
 
 // Text columns of one GPS sentence record after its letter.
 constexpr std::size_t SENTENCE_CHARS = 25;
+// The "Inphase" component: the frame's first value is the inphase, and no
+// conductivity is recorded.
+constexpr int COMPONENT_INPHASE_ONLY = 1;
 // A sentence group longer than this is damage, not a sentence.
 constexpr std::size_t MAX_SENTENCE_CHARS = 255;
 
@@ -28,6 +31,7 @@ struct PendingReading {
     std::optional<Tick> tick;
     std::optional<double> station;
     Em31Reading reading;
+    bool inphaseOnly = false;
 };
 
 struct GpsFixAt {
@@ -169,6 +173,7 @@ private:
         p.tick = rec.tick;
         ProfileSlots slots;
         p.reading = DecodeEm31Frame(rec.frame, header_.config, slots);
+        p.inphaseOnly = header_.config.component == COMPONENT_INPHASE_ONLY;
         if (station_ && advance_)
             *station_ += increment_;
         advance_ = true;
@@ -238,6 +243,7 @@ private:
             row.station = p.station;
             row.battery = p.reading.batteryFrame != 0;
             row.conductivity = p.reading.conductivity;
+            row.conductivityRecorded = row.battery || !p.inphaseOnly;
             row.inphase = p.reading.inphase;
             row.dipole = p.reading.dipole;
             row.range = p.reading.range;

@@ -60,9 +60,10 @@ struct ExportRow {
     double latitude = 0.0; // degrees, WGS 84
     double longitude = 0.0;
 
-    bool battery = false;      // the two values are battery levels (volts)
-    double conductivity = 0.0; // mS/m; first battery level in a battery row
-    double inphase = 0.0;      // ppt; second battery level in a battery row
+    bool battery = false;             // the two values are battery levels (volts)
+    bool conductivityRecorded = true; // false when the survey recorded the inphase only
+    double conductivity = 0.0;        // mS/m; first battery level in a battery row
+    double inphase = 0.0;             // ppt; second battery level in a battery row
     char dipole = 'V';
     int range = 0;
     bool marker = false; // the instrument's trigger was pressed (status 64 and up)
