@@ -256,10 +256,15 @@ TEST_F(SurveyExportTest, StationsFollowTheLineHeadersAndNewStations)
     reading(600);
     line("west line", 0.0, 0, 1.0);
     reading(700);
+    config.surveyMode = 2; // Manual, appended
+    header(true);
+    line("14.00", 3.0, 0, 2.0); // west
+    reading(800);
+    reading(900);
 
     std::vector<ExportRow> rows;
     const ExportSummary s = run(rows);
-    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_EQ(rows.size(), 9u);
     struct Want {
         double station, x, y;
     };
@@ -267,14 +272,15 @@ TEST_F(SurveyExportTest, StationsFollowTheLineHeadersAndNewStations)
                          {20.5, 10, 20.5}, {5.0, 5.0, 12}, {4.5, 4.5, 12}};
     for (std::size_t i = 0; i < 6; ++i) {
         ASSERT_TRUE(rows[i].station) << i;
-        EXPECT_DOUBLE_EQ(*rows[i].station, want[i].station) << i;
+        const Want& w = want[i < 6 ? i : i - 1];
+        EXPECT_DOUBLE_EQ(*rows[i].station, w.station) << i;
         EXPECT_EQ(rows[i].place, RowPlace::Grid) << i;
-        EXPECT_DOUBLE_EQ(rows[i].easting, want[i].x) << i;
-        EXPECT_DOUBLE_EQ(rows[i].northing, want[i].y) << i;
+        EXPECT_DOUBLE_EQ(rows[i].easting, w.x) << i;
+        EXPECT_DOUBLE_EQ(rows[i].northing, w.y) << i;
     }
     EXPECT_EQ(rows[6].place, RowPlace::None) << "a line name that is no number gives no grid place";
     EXPECT_TRUE(rows[6].gridLineNotNumber);
-    EXPECT_EQ(s.gridPlaced, 6);
+    EXPECT_EQ(s.gridPlaced, 8);
     EXPECT_EQ(s.gridLineNotNumber, 1);
 }
 
