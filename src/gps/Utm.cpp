@@ -160,7 +160,7 @@ std::optional<GeodeticPoint> utmToGeodetic(double easting, double northing, int 
         const double dE = easting - p.easting;
         const double dN = targetNorthing - p.northing;
         if (std::fabs(dE) < SETTLED_METRES && std::fabs(dN) < SETTLED_METRES)
-            return GeodeticPoint{latitude, longitude};
+            return GeodeticPoint{latitude, std::remainder(longitude, 360.0)};
         const UtmPoint pLat = forward(latitude + STEP_DEGREES, longitude);
         const UtmPoint pLon = forward(latitude, longitude + STEP_DEGREES);
         const double eLat = (pLat.easting - p.easting) / STEP_DEGREES;

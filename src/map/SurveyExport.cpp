@@ -157,11 +157,9 @@ private:
             format_ = decoder_.format();
             header_.gridPlaces = c.surveyMode == 1 || c.surveyMode == 2 || c.gpsInput == 0;
         } else if (header_.place == 4) {
-            // The file's zone, when its header has one, holds every fix: the
-            // logger forced them all into it.
             const auto zone = parseRunStartEastingRecord(r).fileZone;
-            if (zone && *zone >= 1 && *zone <= 60 && decoder_.fix().utmZone == NO_UTM_ZONE)
-                decoder_.fix().utmZone = *zone;
+            if (zone && *zone >= 1 && *zone <= 60 && headerZone_ == NO_UTM_ZONE)
+                headerZone_ = *zone;
         }
     }
 
@@ -195,7 +193,9 @@ private:
         GpsFixAt at;
         at.fix.tick = *trailer.tick;
         if (fix.geographic) {
-            int zone = fix.utmZone;
+            if (zone_ == NO_UTM_ZONE)
+                zone_ = chooseZone(fix.longitude);
+            int zone = zone_;
             const UtmPoint p = geodeticToUtm(fix.latitude, fix.longitude, zone, true);
             if (!std::isfinite(p.easting) || !std::isfinite(p.northing))
                 return;
@@ -216,6 +216,19 @@ private:
             summary_.gridFixes = true;
         }
         fixes_.push_back(at);
+    }
+
+    // The file's zone, when its header has one, holds every fix: the logger
+    // forced them all into it. A header zone far from the fixes (a damaged
+    // field) would project them into nonsense, so the first fix then chooses,
+    // as it does for a file whose header has none.
+    int chooseZone(double longitude) const
+    {
+        constexpr double NEIGHBOUR_ZONE_DEGREES = 9.0;
+        if (headerZone_ != NO_UTM_ZONE &&
+            std::fabs(std::remainder(longitude - utmCentralMeridian(headerZone_), 360.0)) <= NEIGHBOUR_ZONE_DEGREES)
+            return headerZone_;
+        return utmZoneForLongitude(longitude);
     }
 
     void flushLine()
@@ -326,6 +339,8 @@ private:
     HeaderState header_;
     PositionDecoder decoder_;
     NmeaFormat format_;
+    int headerZone_ = NO_UTM_ZONE;
+    int zone_ = NO_UTM_ZONE;
 
     std::string line_;
     std::optional<double> station_;

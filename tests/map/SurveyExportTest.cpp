@@ -163,7 +163,10 @@ protected:
         std::filesystem::remove_all(dir, ignored);
     }
 
-    void header(bool appended = false) { appendFileHeader(out, config, appended, "240517_000", 0.0, 0.0, NO_UTM_ZONE); }
+    void header(bool appended = false, int fileZone = NO_UTM_ZONE)
+    {
+        appendFileHeader(out, config, appended, "240517_000", 0.0, 0.0, fileZone);
+    }
     void line(const std::string& name, double start, int direction, double increment)
     {
         appendLineHeader(out, name, "", start, direction, increment, LocalTime{2024, 5, 17, 9, 5, 7, 0});
@@ -297,6 +300,32 @@ TEST_F(SurveyExportTest, AntennaOffsetsOfTheHeaderInForce)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(rows[0].easting, E0 - 1.0, 0.02);
     EXPECT_NEAR(rows[0].northing, N0 + 1.0, 0.02);
+}
+
+TEST_F(SurveyExportTest, TheHeadersZoneHoldsTheFixesUnlessItIsFarFromThem)
+{
+    struct Case {
+        int headerZone;
+        int zone;
+    };
+    // The fixes lie in zone 18; a neighbouring zone is how the logger keeps a
+    // survey on one plane, a zone across the globe is a damaged field.
+    for (const Case c : {Case{NO_UTM_ZONE, 18}, Case{18, 18}, Case{17, 17}, Case{31, 18}}) {
+        out.clear();
+        header(false, c.headerZone);
+        line("1.00", 0.0, 2, 1.0);
+        fix(1000, 0, 0);
+        fix(2000, 0, 2);
+        reading(1500);
+        std::vector<ExportRow> rows;
+        const ExportSummary s = run(rows);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(s.zone, c.zone) << c.headerZone;
+        EXPECT_EQ(rows[0].zone, c.zone) << c.headerZone;
+        const auto g = utmToGeodetic(E0, N0 + 1.0, ZONE, false);
+        EXPECT_NEAR(rows[0].latitude, g->latitude, 3e-7) << c.headerZone;
+        EXPECT_NEAR(rows[0].longitude, g->longitude, 3e-7) << c.headerZone;
+    }
 }
 
 TEST_F(SurveyExportTest, CutDamagedAndForeignFiles)
