@@ -33,11 +33,10 @@ endif()
 
 if(WIN32)
     # The Qt DLLs and plugins (platform, multimedia, serial port) must sit next to
-    # the programs. windeployqt copies them into the installed bin folder, so the
-    # NSIS installer made from that folder runs on a machine without Qt. When it
-    # is not found (a cross build), run it by hand on the installed programs
-    # before cpack, as the README's "Installing" says.
-    # It lies in the bin folder of the Qt the build found (<Qt>/lib/cmake/Qt6).
+    # the programs. windeployqt copies them into the installed bin folder, both on
+    # cmake --install and in cpack's own staging folder, so the NSIS installer runs
+    # on a machine without Qt. It lies in the bin folder of the Qt the build found
+    # (<Qt>/lib/cmake/Qt6); elsewhere, name it with -DZ31_WINDEPLOYQT=.../windeployqt.exe.
     find_program(Z31_WINDEPLOYQT windeployqt HINTS "${Qt6_DIR}/../../../bin" "${QT6_INSTALL_PREFIX}/bin")
     if(Z31_WINDEPLOYQT)
         install(CODE "
@@ -48,7 +47,8 @@ if(WIN32)
             endforeach()
         " COMPONENT zandor31)
     else()
-        message(STATUS "windeployqt not found: run it on the installed zandor31.exe and z31.exe before packaging")
+        message(WARNING "windeployqt not found: installs and packages will lack the Qt DLLs. "
+                        "Set Z31_WINDEPLOYQT to the windeployqt.exe of the Qt you build with.")
     endif()
     # The compiler's runtime DLLs (MSVC) go into bin as well.
     set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
