@@ -72,17 +72,9 @@ const char* const CSV_HEADER =
     "time_ms,line,station,easting,northing,zone,latitude,longitude,conductivity,inphase,"
     "positioned,dipole,range,marker,flag,battery_1,battery_2";
 
-class ExportTool : public ::testing::Test {
+class ExportTool : public z31::test::ToolHomeTest {
 protected:
-    void SetUp() override
-    {
-        home_ = fs::temp_directory_path() / ("z31-export-" + std::to_string(::getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-    }
-    void TearDown() override { fs::remove_all(home_); }
-
-    QString path(const std::string& name) const { return QString::fromStdString((home_ / name).string()); }
+    ExportTool() : ToolHomeTest("z31-export") {}
     void simulate(const char* name, int positions)
     {
         const ToolRun run = runZ31(home_, {"sim", "--write", path(name), "--positions", QString::number(positions),
@@ -95,8 +87,6 @@ protected:
         readings = count(output, std::regex("readings: (\\d+)"));
         positioned = count(output, std::regex("positioned (\\d+)"));
     }
-
-    fs::path home_;
 };
 
 TEST_F(ExportTool, EveryFormatHoldsEveryReadingAndGisSoftwareOpensIt)

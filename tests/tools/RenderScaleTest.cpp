@@ -23,17 +23,9 @@ using z31::test::ToolRun;
 
 constexpr int WINDOW = 800;
 
-class RenderScale : public ::testing::Test {
+class RenderScale : public z31::test::ToolHomeTest {
 protected:
-    void SetUp() override
-    {
-        home_ = fs::temp_directory_path() / ("z31-renderscale-" + std::to_string(::getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-    }
-    void TearDown() override { fs::remove_all(home_); }
-
-    QString path(const char* name) const { return QString::fromStdString((home_ / name).string()); }
+    RenderScale() : ToolHomeTest("z31-renderscale") {}
     void simulate() const
     {
         const ToolRun run =
@@ -54,8 +46,6 @@ protected:
         }
         return all;
     }
-
-    fs::path home_;
 };
 
 // Distinct colours of the map window (the legend right of it left out).
