@@ -23,6 +23,11 @@
 #                         process writes its reports to build-tsan/tsan-reports, and
 #                         any report fails the stage. Qt and GLib are not instrumented;
 #                         tests/tsan.supp says what of them is ignored, and why.
+#   ./test.sh --package   builds zandor31 and z31 in build (as the full build does), makes
+#                         the Debian package build/zandor31_<version>_<arch>.deb with
+#                         cpack, and checks it (scripts/package-check.sh): its contents,
+#                         installing it with apt, the installed programs starting, and
+#                         removing it again. Installs into the system (root or sudo).
 #   ./test.sh --windows   the engine and its tests cross-built for 64-bit Windows with
 #                         Debian's mingw-w64 (posix threads, statically linked) in
 #                         build-windows (cmake/mingw-w64-x86_64.cmake, GoogleTest from the
@@ -54,6 +59,14 @@ case "$mode" in
     dir=build-tsan
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ31_TSAN=ON
     cmake --build "$dir" -j "$jobs" --target tsan_engine tsan_serial tsan_tools z31
+    ;;
+--package)
+    dir=build
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$dir" -j "$jobs" --target zandor31 z31
+    rm -f "$dir"/zandor31_*.deb
+    (cd "$dir" && cpack -G DEB)
+    exec ./scripts/package-check.sh
     ;;
 *)
     dir=build

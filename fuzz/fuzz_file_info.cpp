@@ -1,10 +1,12 @@
 // A survey data file as `z31 info` reads it: the summary, the record walk it
-// is built on and the position scan of an appended file.
+// is built on, the position scan of an appended file, and the export walk
+// (`z31 export`, and the positioned count of `z31 info`).
 #include "FuzzSupport.h"
 
 #include "datafile/FilePositionScan.h"
 #include "datafile/RecordReader.h"
 #include "datafile/SurveyFileInfo.h"
+#include "map/SurveyExport.h"
 #include "platform/Ticks.h"
 
 #include <cmath>
@@ -41,5 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FilePositionScan scan = scanFilePositions(path, 0.0, 0.0, ticks, [] {});
     if (scan.count < 0)
         fuzz::fail("a negative position count");
+
+    long rows = 0, placed = 0;
+    const ExportSummary exported = exportSurvey(path, ExportOptions{}, [&](const ExportRow& row) {
+        ++rows;
+        if (row.place == RowPlace::None)
+            return;
+        ++placed;
+        if (!std::isfinite(row.easting) || !std::isfinite(row.northing))
+            fuzz::fail("a placed reading with a coordinate that is not finite");
+        if (row.geographic && (!(std::fabs(row.latitude) <= 90.0) || !(std::fabs(row.longitude) <= 180.0)))
+            fuzz::fail("a latitude or longitude off the globe");
+    });
+    if (exported.readings != rows || exported.positioned != placed)
+        fuzz::fail("the export summary counts other rows than it handed out");
     return 0;
 }

@@ -2,7 +2,7 @@
 """Delay from an instrument frame's carriage return on the wire to its reading
 record in the survey file.
 
-    z31 sim --log-frames frames.txt ...            # "<steady ms> <frame>" per frame sent
+    z31 sim --log-frames frames.txt ...            # "<steady ms> <frame> <lat> <lon>" per frame sent
     z31 log --latency-log written.txt --file F ... # "<reading number> <steady ms>" per record
     scripts/frame_latency.py frames.txt written.txt F
 
@@ -10,11 +10,14 @@ Both logs use the monotonic clock the program's ticks come from, so the times
 compare across the two processes. The n-th reading of the run is the n-th
 reading record of its part of the file; its frame text and tick (the moment
 the logger had the carriage return) find the frame the simulator sent.
+The frame in the simulator's log is the 12 characters after the first space
+(a frame may hold spaces); the walker's latitude and longitude follow it.
 """
 import statistics
 import sys
 
 RECORD = 27
+FRAME = 12  # characters of an instrument frame, without its carriage return
 WRAP = 1 << 32
 
 
@@ -24,7 +27,7 @@ def reading_records(path):
     for i in range(0, len(data) - len(data) % RECORD, RECORD):
         r = data[i:i + RECORD]
         if r[0:1] == b'T' and r[26:27] == b'\n':
-            out.append((r[0:12].decode('latin-1'), int(r[16:26])))
+            out.append((r[0:FRAME].decode('latin-1'), int(r[16:26])))
     return out
 
 
@@ -33,9 +36,10 @@ def main():
         sys.exit(__doc__)
     sent = {}
     for line in open(sys.argv[1], encoding='latin-1'):
-        line = line.rstrip('\n')
-        ms, _, frame = line.partition(' ')
-        sent.setdefault(frame, []).append(float(ms))
+        ms, space, rest = line.rstrip('\n').partition(' ')
+        if not space or len(rest) < FRAME:
+            continue  # a line cut short as the simulator stopped
+        sent.setdefault(rest[:FRAME], []).append(float(ms))
     written = {}
     for line in open(sys.argv[2]):
         n, ms = line.split()

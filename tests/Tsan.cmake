@@ -57,7 +57,9 @@ if(NOT Z31_ENGINE_ONLY)
         target_include_directories(tsan_${group} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
         target_compile_definitions(tsan_${group} PRIVATE Z31_TEST_DATA="${Z31_TEST_DATA}" Z31_TOOL="$<TARGET_FILE:z31>")
         add_dependencies(tsan_${group} z31)
-        gtest_discover_tests(tsan_${group} PROPERTIES LABELS tsan ENVIRONMENT QT_QPA_PLATFORM=offscreen
-                                                      DISCOVERY_TIMEOUT 60)
+        # The export check runs z31 log as the other runs do, then a z31 export
+        # that starts no thread: 50 s that would find nothing new here.
+        gtest_discover_tests(tsan_${group} TEST_FILTER -LogEndToEnd.ExportedReadingsLieWhereTheInstrumentWas
+                             PROPERTIES LABELS tsan ENVIRONMENT QT_QPA_PLATFORM=offscreen DISCOVERY_TIMEOUT 60)
     endforeach()
 endif()

@@ -180,6 +180,8 @@ LineDateRecord parseLineDateRecord(std::string_view record)
 
 ReadingRecord parseReadingRecord(std::string_view record) { return {record.substr(0, 12), tickField(record)}; }
 
+StationRecord parseStationRecord(std::string_view record) { return {realField(record, 1, 11)}; }
+
 TimeMarkRecord parseTimeMarkRecord(std::string_view record) { return {tickField(record)}; }
 
 EventRecord parseEventRecord(std::string_view record)

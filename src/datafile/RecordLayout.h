@@ -113,6 +113,12 @@ struct ReadingRecord {
 };
 ReadingRecord parseReadingRecord(std::string_view record);
 
+// "S": a New Station, the station the next reading takes.
+struct StationRecord {
+    std::optional<double> station; // columns 1..11
+};
+StationRecord parseStationRecord(std::string_view record);
+
 // "*": the local time ("HH:MM:SS.mmm", columns 1..12) and the tick together.
 struct TimeMarkRecord {
     std::optional<Tick> tick; // columns 16..25

@@ -1,5 +1,6 @@
 #include "gps/Utm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -127,6 +128,53 @@ UtmPoint geodeticToUtm(const UtmConstants& k, double latitude, double longitude,
 UtmPoint geodeticToUtm(double latitude, double longitude, int& zone, bool forceZone)
 {
     return geodeticToUtm(utmConstants(), latitude, longitude, zone, forceZone);
+}
+
+std::optional<GeodeticPoint> utmToGeodetic(double easting, double northing, int zone, bool south)
+{
+    if (zone < 1 || zone > 60 || !std::isfinite(easting) || !std::isfinite(northing))
+        return std::nullopt;
+    const UtmConstants& k = utmConstants();
+    const double targetNorthing = south ? northing - 10000000.0 : northing;
+    // A first guess from the mean metres per degree, then Newton steps on the
+    // forward projection with its Jacobian taken by differences; the forward
+    // projection adds the false northing itself for a southern latitude.
+    double latitude = targetNorthing / (k.k0 * 111132.95);
+    double longitude = utmCentralMeridian(zone);
+    const auto forward = [&](double lat, double lon) {
+        int z = zone;
+        UtmPoint p = geodeticToUtm(k, lat, lon, z, true);
+        if (lat < 0.0)
+            p.northing -= 10000000.0;
+        return p;
+    };
+    {
+        const double c = std::cos(latitude * k.degToRad);
+        if (c > 1e-6)
+            longitude += (easting - k.falseEasting) / (k.k0 * 111319.49 * c);
+    }
+    constexpr double STEP_DEGREES = 1e-6;
+    constexpr double SETTLED_METRES = 1e-7;
+    for (int i = 0; i < 30; ++i) {
+        const UtmPoint p = forward(latitude, longitude);
+        const double dE = easting - p.easting;
+        const double dN = targetNorthing - p.northing;
+        if (std::fabs(dE) < SETTLED_METRES && std::fabs(dN) < SETTLED_METRES)
+            return GeodeticPoint{latitude, std::remainder(longitude, 360.0)};
+        const UtmPoint pLat = forward(latitude + STEP_DEGREES, longitude);
+        const UtmPoint pLon = forward(latitude, longitude + STEP_DEGREES);
+        const double eLat = (pLat.easting - p.easting) / STEP_DEGREES;
+        const double nLat = (pLat.northing - p.northing) / STEP_DEGREES;
+        const double eLon = (pLon.easting - p.easting) / STEP_DEGREES;
+        const double nLon = (pLon.northing - p.northing) / STEP_DEGREES;
+        const double det = eLat * nLon - eLon * nLat;
+        if (!std::isfinite(det) || std::fabs(det) < 1e-12)
+            return std::nullopt;
+        latitude += (dE * nLon - dN * eLon) / det;
+        longitude += (dN * eLat - dE * nLat) / det;
+        latitude = std::clamp(latitude, -89.999, 89.999);
+    }
+    return std::nullopt;
 }
 
 UtmPoint projectFix(UtmZoneState& state, double latitude, double longitude)

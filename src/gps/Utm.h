@@ -1,6 +1,8 @@
 // Geodetic latitude/longitude to UTM northing/easting on the WGS84 ellipsoid.
 #pragma once
 
+#include <optional>
+
 namespace z31 {
 
 // Zone value of a fix chain that has not chosen its zone yet.
@@ -54,6 +56,17 @@ double utmCentralMeridian(int zone);
 // `zone` untouched.
 UtmPoint geodeticToUtm(const UtmConstants& k, double latitude, double longitude, int& zone, bool forceZone);
 UtmPoint geodeticToUtm(double latitude, double longitude, int& zone, bool forceZone);
+
+// UTM metres back to latitude/longitude (degrees) in `zone`, north or south of
+// the equator: the inverse of geodeticToUtm above, found by Newton steps on it
+// so a point converted there and back lands within a micrometre. Nothing for
+// a zone outside 1..60, non-finite input, or a point the steps do not settle
+// on (far beyond the zone's strip).
+struct GeodeticPoint {
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+std::optional<GeodeticPoint> utmToGeodetic(double easting, double northing, int zone, bool south);
 
 // The zone choice of the GPS chain: the first geographic fix of the program's lifetime
 // picks the zone (utmZone and fileZone) and remembers where it was taken; every later

@@ -1,5 +1,6 @@
 #include "map/ColourScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace z31 {
@@ -48,6 +49,36 @@ int readingColourClass(double conductivity, double inphase, const SurveyConfig& 
     case 2: return colourClass(inphase, config.inphaseMin, width);
     default: return 0;
     }
+}
+
+std::optional<std::pair<double, double>> percentileRange(std::vector<double> values, double lowPercent,
+                                                         double highPercent, double minSpan)
+{
+    if (!(lowPercent >= 0.0 && lowPercent < highPercent && highPercent <= 100.0 && minSpan > 0.0 &&
+          std::isfinite(minSpan)))
+        return std::nullopt;
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return !std::isfinite(v); }),
+                 values.end());
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double percent) {
+        const double h = percent / 100.0 * static_cast<double>(values.size() - 1);
+        const auto below = static_cast<std::size_t>(std::floor(h));
+        if (below + 1 >= values.size())
+            return values.back();
+        return values[below] + (h - static_cast<double>(below)) * (values[below + 1] - values[below]);
+    };
+    double low = at(lowPercent);
+    double high = at(highPercent);
+    if (!(high - low >= minSpan)) {
+        // Halves of the span about the middle; the middle of finite values
+        // is taken without forming their sum, which could overflow.
+        const double middle = low + (high - low) / 2.0;
+        low = middle - minSpan / 2.0;
+        high = middle + minSpan / 2.0;
+    }
+    return std::make_pair(low, high);
 }
 
 } // namespace z31

@@ -6,6 +6,9 @@
 #include "config/SurveyConfig.h"
 
 #include <array>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace z31 {
 
@@ -33,5 +36,18 @@ int colourClass(double value, double scaleMin, double width);
 // The class of a reading for the map view: conductivity against conductivityMin
 // for view 1, inphase against inphaseMin for view 2, class 0 for any other view.
 int readingColourClass(double conductivity, double inphase, const SurveyConfig& config, double width);
+
+// The lowPercent-th and highPercent-th percentiles of `values`, for a colour
+// scale that spreads the bulk of a survey over the ramp. NaN and infinite
+// values are left out. With the n values sorted v[0] <= ... <= v[n-1], the
+// p-th percentile lies at rank h = p / 100 * (n - 1) and is interpolated
+// linearly between the ranks either side: v[floor h] + (h - floor h) *
+// (v[floor h + 1] - v[floor h]); so 0 gives the least, 100 the greatest value.
+// A range narrower than `minSpan` (all values equal, or nearly) is widened to
+// minSpan about its middle, so the minimum stays below the maximum. None when
+// no finite value is left, or the percents are not 0 <= low < high <= 100, or
+// minSpan is not above 0.
+std::optional<std::pair<double, double>> percentileRange(std::vector<double> values, double lowPercent,
+                                                         double highPercent, double minSpan);
 
 } // namespace z31

@@ -37,6 +37,7 @@ const Field easting = [](std::string_view r) { return parseRunStartEastingRecord
 const Field fileZone = [](std::string_view r) { return asReal(parseRunStartEastingRecord(r).fileZone); };
 const Field northing = [](std::string_view r) { return parseRunStartNorthingRecord(r).northing; };
 const Field startStation = [](std::string_view r) { return parseLineBeginRecord(r).startStation; };
+const Field station = [](std::string_view r) { return parseStationRecord(r).station; };
 const Field increment = [](std::string_view r) { return parseLineDirectionRecord(r).stationIncrement; };
 const Field readingTick = [](std::string_view r) { return asReal(parseReadingRecord(r).tick); };
 const Field eventTick = [](std::string_view r) { return asReal(parseEventRecord(r).tick); };
@@ -76,6 +77,7 @@ TEST(RecordLayout, ANumberFieldIsWholeOrAbsent)
         {"zone before any fix", "G         0.000 -9        ", fileZone, -9.0},
         {"run start northing", "G   5123456.789           ", northing, 5123456.789},
         {"start station", "B      -5.00              ", startStation, -5.0},
+        {"new station", "S      12.50  09:05:07.125", station, 12.5},
         {"station increment", "AE           -0.500       ", increment, -0.5},
         {"map units digit", "ZNR31   W230GPS20000 1    ", units, 2.0},
         {"instrument enabled", "ZNR31   W230GPS00000 1    ", instrument, 1.0},
@@ -104,6 +106,7 @@ TEST(RecordLayout, ANumberFieldIsWholeOrAbsent)
         {"zone blank", "G    500123.456           ", fileZone, std::nullopt},
         {"northing with a comma", "G   5123456,789           ", northing, std::nullopt},
         {"start station with a letter", "B      -5.x0              ", startStation, std::nullopt},
+        {"station of words", "S    rubbish  09:05:07.125", station, std::nullopt},
         {"increment blank", "AE                        ", increment, std::nullopt},
         {"map units digit not a digit", "ZNR31   W230GPSx0000 1    ", units, std::nullopt},
         {"instrument with a letter before it", "ZNR31   W230GPS00000x1    ", instrument, std::nullopt},

@@ -293,6 +293,36 @@ TEST(ProjectFix, FirstFixChoosesZoneLaterFixesAreForced)
     EXPECT_LT(inAdopted.easting, 500000.0);
 }
 
+TEST(UtmToGeodetic, RoundTripsTheForwardProjection)
+{
+    struct Case {
+        double latitude, longitude;
+    };
+    // Both hemispheres, the zone's edge, high latitudes and a point forced
+    // well beyond its zone's strip.
+    const Case cases[] = {{45.3876, -75.696}, {-33.8688, 151.2093}, {0.0001, 3.0}, {-0.0001, 3.0},
+                          {64.1, -21.9},      {71.2, 25.8},         {49.9, 11.99}, {43.6, -77.9}};
+    for (const Case& c : cases) {
+        int zone = utmZoneForLongitude(c.longitude);
+        if (c.longitude == -77.9)
+            zone = 17; // forced, as a fix is after the zone was chosen elsewhere
+        const UtmPoint p = geodeticToUtm(c.latitude, c.longitude, zone, true);
+        const auto back = utmToGeodetic(p.easting, p.northing, zone, c.latitude < 0.0);
+        ASSERT_TRUE(back.has_value()) << c.latitude << " " << c.longitude;
+        EXPECT_NEAR(back->latitude, c.latitude, 1e-9) << c.longitude;
+        EXPECT_NEAR(back->longitude, c.longitude, 1e-9) << c.latitude;
+    }
+}
+
+TEST(UtmToGeodetic, RefusesWhatHasNoPlace)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(utmToGeodetic(500000.0, 5000000.0, 0, false));
+    EXPECT_FALSE(utmToGeodetic(500000.0, 5000000.0, 61, false));
+    EXPECT_FALSE(utmToGeodetic(nan, 5000000.0, 18, false));
+    EXPECT_FALSE(utmToGeodetic(500000.0, std::numeric_limits<double>::infinity(), 18, false));
+}
+
 TEST(MapUnits, FootFactorsMatchTheirDefinitions)
 {
     // International foot 0.3048 m exactly; US survey foot 1200/3937 m (both by the 1959

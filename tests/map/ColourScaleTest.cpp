@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace z31 {
 namespace {
@@ -103,6 +104,64 @@ TEST(ColourClass, ReadingTakesTheQuantityOfTheView)
     EXPECT_EQ(readingColourClass(250.0, 10.0, cfg, classWidth(cfg)), 35);
     cfg.colourMapView = 0;
     EXPECT_EQ(readingColourClass(250.0, 10.0, cfg, 10.0), 0);
+}
+
+} // namespace
+} // namespace z31
+
+namespace z31 {
+namespace {
+
+TEST(PercentileRange, RanksInterpolatedLinearly)
+{
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        double low, high, minSpan;
+        bool some;
+        double expectLow, expectHigh;
+    };
+    // 0..100 shuffled: percentile p of 101 values 0..100 is p itself.
+    std::vector<double> hundred;
+    for (int i = 100; i >= 0; --i)
+        hundred.push_back((i * 37) % 101);
+    const Case cases[] = {
+        {"empty", {}, 2, 98, 1, false, 0, 0},
+        {"only NaN and infinities", {NaN, INF, -INF}, 2, 98, 1, false, 0, 0},
+        {"one value widened about itself", {42.0}, 2, 98, 1, true, 41.5, 42.5},
+        {"all equal widened", {7, 7, 7, 7}, 2, 98, 0.2, true, 6.9, 7.1},
+        {"nearly equal widened about the middle", {10.0, 10.1}, 0, 100, 1, true, 9.55, 10.55},
+        {"0..100 in any order", hundred, 2, 98, 1, true, 2, 98},
+        {"between two ranks", {0, 10}, 25, 75, 1, true, 2.5, 7.5},
+        {"four values", {4, 1, 3, 2}, 2, 98, 0.1, true, 1.06, 3.94},
+        {"ends are least and greatest", {5, -3, 8, 1}, 0, 100, 1, true, -3, 8},
+        {"NaN and infinities left out", {INF, 0, NaN, 10, -INF}, 0, 100, 1, true, 0, 10},
+        {"outlier stays out",
+         {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 22, 23, 24,  25,
+          26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 22, 23, 24, 25, 26, 27, 28, 29, 5000},
+         2,
+         98,
+         1,
+         true,
+         21.0,
+         41.0},
+        {"low not below high", {1, 2, 3}, 50, 50, 1, false, 0, 0},
+        {"percent out of 0..100", {1, 2, 3}, -1, 98, 1, false, 0, 0},
+        {"percent NaN", {1, 2, 3}, NaN, 98, 1, false, 0, 0},
+        {"no least span", {1, 2, 3}, 2, 98, 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto range = percentileRange(c.values, c.low, c.high, c.minSpan);
+        ASSERT_EQ(range.has_value(), c.some);
+        if (!range)
+            continue;
+        EXPECT_NEAR(range->first, c.expectLow, 1e-9);
+        EXPECT_NEAR(range->second, c.expectHigh, 1e-9);
+        EXPECT_LT(range->first, range->second);
+    }
 }
 
 } // namespace

@@ -61,6 +61,9 @@ TEST_F(InfoTool, SummarisesASoundFile)
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("241214_000"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Readings:            5\n"), std::string::npos) << run.output;
+    // No fix in the file: no reading would get a position.
+    EXPECT_NE(run.output.find("Export:              0 of 5 readings positioned"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Longest GPS gap:     no GPS fixes"), std::string::npos) << run.output;
 }
 
 TEST_F(InfoTool, ReportsACutOffLastRecordButKeepsTheRest)

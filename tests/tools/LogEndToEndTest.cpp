@@ -10,6 +10,7 @@
 #include "config/SurveyConfig.h"
 #include "datafile/RecordReader.h"
 #include "datafile/SurveyFileInfo.h"
+#include "gps/Utm.h"
 #include "platform/Ticks.h"
 
 #include <QCoreApplication>
@@ -21,8 +22,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +33,7 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
@@ -537,5 +541,102 @@ TEST_F(LogEndToEnd, FollowsSettingsWithoutGpsOrWithoutInstrument)
             EXPECT_GE(info->positionGroups, 2);
         }
         fs::remove(files[0]);
+    }
+}
+
+// A logged survey exported: every reading with a position lies where the
+// simulated instrument was when its frame was sent, with the antenna on the
+// instrument and with the antenna off to its side and behind it. The run
+// with offsets lasts long enough to take the walk round the end of a line.
+TEST_F(LogEndToEnd, ExportedReadingsLieWhereTheInstrumentWas)
+{
+    const fs::path settingsPath = home_ / "Zandor31MK2" / "Zandor31MK2_230.INI";
+    fs::create_directories(settingsPath.parent_path());
+    struct Case {
+        double offset; // across and along, metres
+        int seconds;
+    };
+    for (const Case c : {Case{0.0, 8}, Case{-0.3, 40}}) {
+        SCOPED_TRACE(c.offset);
+        SurveyConfig cfg;
+        setDefaults(cfg);
+        cfg.gpsOffsetX = c.offset;
+        cfg.gpsOffsetY = c.offset;
+        cfg.dataFolder = home_.string() + "/";
+        ASSERT_TRUE(SettingsFile(settingsPath).save(cfg));
+
+        const fs::path frames = home_ / "frames.txt";
+        const QString offset = QString::number(c.offset) + ":" + QString::number(c.offset);
+        ASSERT_TRUE(startSim({"--duration", QString::number(c.seconds + 20), "--gps-rate", "10", "--seed", "21",
+                              "--antenna-offset", offset, "--log-frames", QString::fromStdString(frames.string())}))
+            << sim_.outputs();
+        const fs::path path = home_ / "WALK.T31";
+        fs::remove(path);
+        Tool log;
+        startLog(log, {"--file", QString::fromStdString(path.string()), "--duration", QString::number(c.seconds)});
+        ASSERT_EQ(log.waitFinished(120s), 0) << log.outputs();
+        sim_.stop();
+
+        Tool exporter;
+        exporter.start(home_, {"export", QString::fromStdString(path.string()), "--out",
+                               QString::fromStdString((home_ / "walk.csv").string())});
+        ASSERT_EQ(exporter.waitFinished(60s), 0) << exporter.outputs();
+
+        // Frames sent: the steady clock's milliseconds and where the walker was.
+        struct Sent {
+            double ms, latitude, longitude;
+        };
+        std::vector<Sent> sent;
+        std::ifstream in(frames, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t space = line.find(' ');
+            if (space == std::string::npos || line.size() < space + 15)
+                continue;
+            std::istringstream position(line.substr(space + 14));
+            Sent s{std::stod(line.substr(0, space)), 0.0, 0.0};
+            if (position >> s.latitude >> s.longitude)
+                sent.push_back(s);
+        }
+        ASSERT_GT(sent.size(), 50u);
+
+        std::ifstream csv(home_ / "walk.csv");
+        std::string row;
+        std::getline(csv, row);
+        long readings = 0, positioned = 0;
+        double worst = 0.0;
+        while (std::getline(csv, row)) {
+            std::vector<std::string> f;
+            std::istringstream fields(row);
+            for (std::string field; std::getline(fields, field, ',');)
+                f.push_back(field);
+            ASSERT_GE(f.size(), 11u) << row;
+            ++readings;
+            if (f[10] != "1")
+                continue;
+            ++positioned;
+            // The frame this reading came from: the last one sent before it
+            // arrived (ticks are the same clock, cut to 32 bits).
+            const Tick tick = static_cast<Tick>(std::stoul(f[0]));
+            const Sent* match = nullptr;
+            Tick best = 1000;
+            for (const Sent& s : sent) {
+                const Tick lag = tick - static_cast<Tick>(static_cast<std::uint64_t>(s.ms));
+                if (lag < best) {
+                    best = lag;
+                    match = &s;
+                }
+            }
+            ASSERT_NE(match, nullptr) << row;
+            int zone = 18;
+            const UtmPoint walker = geodeticToUtm(match->latitude, match->longitude, zone, true);
+            const double off = std::hypot(std::stod(f[3]) - walker.easting, std::stod(f[4]) - walker.northing);
+            worst = std::max(worst, off);
+            EXPECT_LE(off, 0.25) << row << "\nthe walker was at " << walker.easting << " " << walker.northing;
+        }
+        std::printf("antenna offset %.1f: %ld of %ld readings positioned, the farthest %.3f m from the walker\n",
+                    c.offset, positioned, readings, worst);
+        EXPECT_GE(positioned, readings * 8 / 10);
+        EXPECT_GE(readings, c.seconds * 4L);
+        fs::remove(frames);
     }
 }

@@ -26,25 +26,15 @@ constexpr int WINDOW = 800;
 constexpr QRgb WHITE = 0xFFFFFFFFu;
 constexpr QRgb GRID = 0xFFC0C0C0u;
 
-class RenderBackground : public ::testing::Test {
+class RenderBackground : public z31::test::ToolHomeTest {
 protected:
-    void SetUp() override
-    {
-        home_ = fs::temp_directory_path() / ("z31-renderbg-" + std::to_string(::getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-    }
-    void TearDown() override { fs::remove_all(home_); }
-
-    QString path(const char* name) const { return QString::fromStdString((home_ / name).string()); }
+    RenderBackground() : ToolHomeTest("z31-renderbg") {}
     void simulate(const char* name) const
     {
         const ToolRun run =
             runZ31(home_, {"sim", "--write", path(name), "--positions", "150", "--area", "80", "--seed", "11"});
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
-
-    fs::path home_;
 };
 
 TEST_F(RenderBackground, ASurveyAsBackgroundLiesOnItsOwnPositions)

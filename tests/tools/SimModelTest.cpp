@@ -228,14 +228,43 @@ TEST(SimWalk, BackAndForthLinesAtWalkingSpeed)
 {
     const SimWalker walker;
     const SimWalker::Pattern& p = walker.pattern();
-    const double lineTime = (p.lineLength + p.lineSpacing) / p.speed;
+    constexpr double PI = 3.14159265358979323846;
+    const double radius = p.lineSpacing / 2.0;
+    // A line and the half circle onto the next.
+    const double lineTime = (p.lineLength + PI * radius) / p.speed;
     // Northbound on even lines, southbound on odd ones, one spacing apart.
     EXPECT_EQ(walker.at(lineTime * 0.5).heading, 0.0);
     EXPECT_EQ(walker.at(lineTime * 1.5).heading, 180.0);
     EXPECT_NEAR(walker.at(lineTime * 1.5).east, p.lineSpacing, 1e-9);
-    // After a sweep of the block the lines step back west.
-    EXPECT_NEAR(walker.at(lineTime * (p.lineCount + 0.5)).east, (p.lineCount - 1) * p.lineSpacing, 1e-9);
-    EXPECT_NEAR(walker.at(lineTime * (2 * p.lineCount - 0.5)).east, 0.0, 1e-9);
+    // After a sweep of the block the lines step back west, each turn onto the neighbouring line.
+    EXPECT_NEAR(walker.at(lineTime * (p.lineCount - 0.5)).east, (p.lineCount - 1) * p.lineSpacing, 1e-9);
+    EXPECT_NEAR(walker.at(lineTime * (p.lineCount + 0.5)).east, (p.lineCount - 2) * p.lineSpacing, 1e-9);
+    EXPECT_NEAR(walker.at(lineTime * (2 * p.lineCount - 1.5)).east, 0.0, 1e-9);
+    EXPECT_NEAR(walker.at(lineTime * (2 * p.lineCount - 0.5)).east, p.lineSpacing, 1e-9);
+
+    // The turns: half circles beyond the line ends, the heading along them.
+    struct TurnPoint {
+        double seconds;
+        double east, north, heading;
+    };
+    const double L = p.lineLength, s = p.lineSpacing, turnTime = PI * radius / p.speed;
+    const double lastEast = (p.lineCount - 1) * s;
+    const TurnPoint turns[] = {
+        {p.lineLength / p.speed + turnTime / 2, s / 2, L + radius, 90.0}, // north end, going east
+        {p.lineLength / p.speed + turnTime / 4, s / 2 - radius * std::sqrt(0.5), L + radius * std::sqrt(0.5), 45.0},
+        {lineTime + p.lineLength / p.speed + turnTime / 2, 1.5 * s, -radius, 90.0}, // south end, going east
+        {lineTime * (p.lineCount - 1) + p.lineLength / p.speed + turnTime / 2,      // the sweep's last line
+         lastEast - s / 2, (p.lineCount % 2 == 1 ? L + radius : -radius), 270.0},   // ends westward
+    };
+    for (const TurnPoint& t : turns) {
+        SCOPED_TRACE(t.seconds);
+        const WalkPoint w = walker.at(t.seconds);
+        EXPECT_TRUE(w.turning);
+        EXPECT_NEAR(w.alongLine, t.seconds * p.speed - std::floor(t.seconds / lineTime) * (L + PI * radius) - L, 1e-6);
+        EXPECT_NEAR(w.east, t.east, 1e-6);
+        EXPECT_NEAR(w.north, t.north, 1e-6);
+        EXPECT_NEAR(w.heading, t.heading, 1e-6);
+    }
 
     const double step = 0.05;
     WalkPoint last = walker.at(0.0);
@@ -243,11 +272,86 @@ TEST(SimWalk, BackAndForthLinesAtWalkingSpeed)
         const WalkPoint w = walker.at(t);
         const double moved = std::hypot(w.east - last.east, w.north - last.north);
         ASSERT_LE(moved, p.speed * step + 1e-9) << t;
-        ASSERT_GE(w.north, 0.0);
-        ASSERT_LE(w.north, p.lineLength);
-        ASSERT_GE(w.east, 0.0);
-        ASSERT_LE(w.east, (p.lineCount - 1) * p.lineSpacing);
+        ASSERT_GE(moved, p.speed * step * 0.99) << t; // no jumps and no stops, also at the line ends
+        // The heading is the direction of travel (within what a 6 cm chord
+        // turns by where a line meets a half circle of 50 cm).
+        const WalkPoint mid = walker.at(t - step / 2);
+        const double travelled = std::atan2(w.east - last.east, w.north - last.north) * 180.0 / PI;
+        const double off = std::remainder(travelled - mid.heading, 360.0);
+        ASSERT_LT(std::fabs(off), 1.5) << t;
+        if (w.turning) {
+            ASSERT_LT(w.alongLine, PI * radius + 1e-9) << t;
+        } else {
+            // On a line: its column, within its ends.
+            ASSERT_NEAR(std::remainder(w.east, s), 0.0, 1e-9) << t;
+            ASSERT_GE(w.north, 0.0);
+            ASSERT_LE(w.north, p.lineLength);
+            ASSERT_LE(w.alongLine, p.lineLength);
+        }
+        ASSERT_GE(w.north, -radius - 1e-9);
+        ASSERT_LE(w.north, p.lineLength + radius + 1e-9);
+        ASSERT_GE(w.east, -1e-9);
+        ASSERT_LE(w.east, lastEast + 1e-9);
         last = w;
+    }
+}
+
+TEST(SimWalk, SquarePatternSweepsTheSquareInTheTimeGiven)
+{
+    constexpr double PI = 3.14159265358979323846;
+    struct Case {
+        double side, seconds;
+    };
+    for (const Case c : {Case{40, 3600}, Case{100, 200}, Case{100, 40}, Case{200, 3600}, Case{1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.side) + " m in " + std::to_string(c.seconds) + " s");
+        const SimWalker::Pattern p = SimWalker::squarePattern(c.side, c.seconds);
+        ASSERT_GE(p.lineCount, 2);
+        EXPECT_NEAR(p.lineSpacing * (p.lineCount - 1), c.side, 1e-9);
+        // The lines and the half circles between them fit in the walk, one more line does not.
+        const double walked = p.speed * c.seconds;
+        const double sweep = p.lineCount * c.side + (p.lineCount - 1) * PI * p.lineSpacing / 2.0;
+        EXPECT_LE(sweep, walked * (1 + 1e-9));
+        if (p.speed > 1.2 + 1e-9 && p.speed < 5.0 - 1e-9)
+            EXPECT_NEAR(sweep, walked, 1e-6); // towed just fast enough
+        EXPECT_GT(sweep + c.side + PI * p.lineSpacing / 2.0, walked);
+        // Walked at 1.2 m/s while that gives lines at most a tenth of the side apart.
+        if (p.speed <= 1.2 + 1e-9)
+            EXPECT_LE(p.lineSpacing, c.side / 10.0 + 1e-9);
+        EXPECT_TRUE(p.speed <= 5.0 + 1e-9 || p.lineCount == 2) << p.speed;
+    }
+}
+
+TEST(SimWalk, SentencesGiveTheAntennaWhereTheOffsetPutsIt)
+{
+    const SimWalker walker;
+    const SimWalker::Pattern& p = walker.pattern();
+    const Geodetic origin{45.0, -75.0};
+    const AntennaOffset antenna{0.4, 1.5}; // right of the direction of travel, ahead
+    constexpr double PI = 3.14159265358979323846;
+    const double lineTime = (p.lineLength + PI * p.lineSpacing / 2.0) / p.speed;
+    struct Case {
+        const char* name;
+        double seconds;
+        double dEast, dNorth; // antenna minus walker
+    };
+    const Case cases[] = {
+        {"northbound", lineTime * 0.5, 0.4, 1.5},
+        {"southbound", lineTime * 1.5, -0.4, -1.5},
+        {"heading east in the turn", p.lineLength / p.speed + PI * p.lineSpacing / 4.0 / p.speed, 1.5, -0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WalkPoint w = walker.at(c.seconds);
+        const SimFix fix = receiverFix(walker, origin, c.seconds, 0.0, antenna);
+        EXPECT_NEAR(fix.east - w.east, c.dEast, 1e-9);
+        EXPECT_NEAR(fix.north - w.north, c.dNorth, 1e-9);
+        const Geodetic g = localToGeodetic(origin, w.east + c.dEast, w.north + c.dNorth);
+        EXPECT_NEAR(fix.position.latitude, g.latitude, 1e-12);
+        EXPECT_NEAR(fix.position.longitude, g.longitude, 1e-12);
+        // Without an offset the sentences give the walker.
+        const SimFix plain = receiverFix(walker, origin, c.seconds, 0.0);
+        EXPECT_NEAR(plain.east, w.east, 1e-12);
+        EXPECT_NEAR(plain.north, w.north, 1e-12);
     }
 }
 
@@ -314,6 +418,12 @@ TEST(SimOptionsTest, ParsesGoodAndRefusesBadInput)
         {{"--duration", "5"}, true},
         {{"--duration", "-1"}, false},
         {{"--duration"}, false},
+        {{"--antenna-offset", "-0.3:1.2"}, true},
+        {{"--antenna-offset", "0.5"}, false},
+        {{"--antenna-offset", "1:x"}, false},
+        {{"--antenna-offset", "nan:0"}, false},
+        {{"--antenna-offset", "0:250"}, false},
+        {{"--write", "F", "--positions", "5", "--antenna-offset", "0:1"}, true},
         {{"--seed", "42"}, true},
         {{"--seed", "x"}, false},
         {{"--frobnicate"}, false},
@@ -331,8 +441,9 @@ TEST(SimOptionsTest, ParsesGoodAndRefusesBadInput)
         EXPECT_EQ(error.empty(), ok);
     }
 
-    std::vector<std::string> storage{"sim",          "--dipole", "H", "--gps-rate",        "5", "--em31-silence", "2:3",
-                                     "--duration=7", "--seed",   "9", "--instrument-port", "8"};
+    std::vector<std::string> storage{
+        "sim",          "--dipole", "H", "--gps-rate",        "5", "--em31-silence",   "2:3",
+        "--duration=7", "--seed",   "9", "--instrument-port", "8", "--antenna-offset", "-0.3:1.25"};
     std::vector<char*> argv;
     for (std::string& s : storage)
         argv.push_back(s.data());
@@ -349,4 +460,6 @@ TEST(SimOptionsTest, ParsesGoodAndRefusesBadInput)
     EXPECT_EQ(o.seed.value_or(0), 9u);
     EXPECT_EQ(o.instrumentCom.value_or(0), 8);
     EXPECT_FALSE(o.gpsCom.has_value());
+    EXPECT_EQ(o.antennaOffset.right, -0.3);
+    EXPECT_EQ(o.antennaOffset.ahead, 1.25);
 }

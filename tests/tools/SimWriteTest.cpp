@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,16 @@ std::string fileBytes(const fs::path& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The spacing of the walk's lines from "the walk: N lines of S m, D m apart"; 0 if not said.
+double walkSpacing(const std::string& output)
+{
+    const std::size_t at = output.find(" m apart");
+    if (at == std::string::npos)
+        return 0.0;
+    const std::size_t from = output.rfind(' ', at - 1);
+    return from == std::string::npos ? 0.0 : std::stod(output.substr(from + 1, at - from - 1));
 }
 
 class SimWrite : public ::testing::Test {
@@ -103,14 +114,17 @@ TEST_F(SimWrite, WritesTheRecordsOfALoggingRunOfThatLength)
         ASSERT_FALSE(records.empty());
         EXPECT_EQ(records.back().rfind("XPAUSED", 0), 0u) << records.back();
 
-        // The lines fill the square asked for.
+        // The lines fill the square asked for; the turns reach up to half a
+        // spacing beyond their ends.
         ASSERT_TRUE(info->hasExtent);
+        const double spacing = walkSpacing(run.output);
+        ASSERT_GT(spacing, 0.0) << run.output;
         const double width = info->extent.maxEasting - info->extent.minEasting;
         const double height = info->extent.maxNorthing - info->extent.minNorthing;
         EXPECT_GT(width, 0.85 * AREA);
         EXPECT_LT(width, 1.15 * AREA);
         EXPECT_GT(height, 0.85 * AREA);
-        EXPECT_LT(height, 1.15 * AREA);
+        EXPECT_LT(height, 1.15 * AREA + spacing);
 
         const fs::path png = home_ / "map.png";
         fs::remove(png);
@@ -119,6 +133,36 @@ TEST_F(SimWrite, WritesTheRecordsOfALoggingRunOfThatLength)
         EXPECT_EQ(render.exitCode, 0) << render.output;
         EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0);
     }
+}
+
+TEST_F(SimWrite, TheSentencesFollowTheAntennaOffset)
+{
+    // An antenna 10 m ahead of the instrument: where the turns' half circles
+    // (radius r) end the lines, it reaches hypot(r, 10) past the line ends
+    // instead of r, at both ends (the settings' own offset, the same in both
+    // runs, does not move it back).
+    double heights[2] = {0.0, 0.0};
+    double spacing = 0.0;
+    for (int ahead : {0, 1}) {
+        const fs::path file = home_ / (ahead ? "ahead.T31" : "plain.T31");
+        QStringList args{"sim",         "--write", QString::fromStdString(file.string()),
+                         "--positions", "200",     "--area",
+                         "100",         "--seed",  "3"};
+        if (ahead)
+            args << "--antenna-offset"
+                 << "0:10";
+        const ToolRun run = runZ31(home_, args);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("this run's antenna is at 0:10 m") != std::string::npos, ahead == 1) << run.output;
+        spacing = walkSpacing(run.output);
+        std::string error;
+        const std::optional<SurveyFileInfo> info = readSurveyFileInfo(file, error);
+        ASSERT_TRUE(info && info->hasExtent) << error;
+        heights[ahead] = info->extent.maxNorthing - info->extent.minNorthing;
+    }
+    ASSERT_GT(spacing, 0.0);
+    const double r = spacing / 2.0;
+    EXPECT_NEAR(heights[1] - heights[0], 2.0 * (std::hypot(r, 10.0) - r), 1.5) << heights[0] << " " << heights[1];
 }
 
 TEST_F(SimWrite, LeavesAnExistingFileAlone)

@@ -5,6 +5,10 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -37,5 +41,26 @@ inline ToolRun runZ31(const std::filesystem::path& home, const QStringList& args
         run.exitCode = process.exitCode();
     return run;
 }
+
+// A test with its own program data folder, fresh for each test and removed
+// after it; `path` names a file in it as z31 takes it on its command line.
+class ToolHomeTest : public ::testing::Test {
+protected:
+    explicit ToolHomeTest(const char* name) : name_(name) {}
+    void SetUp() override
+    {
+        home_ = std::filesystem::temp_directory_path() / (name_ + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(home_);
+        std::filesystem::create_directories(home_);
+    }
+    void TearDown() override { std::filesystem::remove_all(home_); }
+
+    QString path(const std::string& name) const { return QString::fromStdString((home_ / name).string()); }
+
+    std::filesystem::path home_;
+
+private:
+    std::string name_;
+};
 
 } // namespace z31::test

@@ -9,6 +9,7 @@ int infoCommand(int argc, char** argv);     // z31 info FILE
 int logCommand(int argc, char** argv);      // z31 log [options]
 int nmeaCommand(int argc, char** argv);     // z31 nmea [options] FILE|-
 int renderCommand(int argc, char** argv);   // z31 render FILE --png OUT [options]
+int exportCommand(int argc, char** argv);   // z31 export FILE [options]
 int portsCommand(int argc, char** argv);    // z31 ports [link COMn DEVICE | unlink COMn]
 
 } // namespace z31::tool

@@ -3,6 +3,7 @@
 
 #include "config/ConfigLists.h"
 #include "datafile/SurveyFileInfo.h"
+#include "map/SurveyExport.h"
 
 #include <cmath>
 #include <cstdio>
@@ -191,6 +192,24 @@ void printInfo(const std::string& file, const SurveyFileInfo& info)
     }
 }
 
+// What z31 export would make of the readings: how many get a place, and
+// the longest time the GPS left them without one.
+void printExportSummary(const char* file)
+{
+    const ExportSummary s = exportSurvey(file, ExportOptions{}, [](const ExportRow&) {});
+    if (!s.opened || s.foreign)
+        return;
+    std::printf("Export:              %ld of %ld readings positioned", s.positioned, s.readings);
+    if (s.gridPlaced > 0)
+        std::printf(" (%ld by line and station)", s.gridPlaced);
+    std::printf(", %ld battery frames\n", s.batteryRows);
+    if (s.fixes > 0)
+        std::printf("Longest GPS gap:     %.3f s (line \"%s\", from tick %u), %ld fixes\n", s.longestGapMs / 1000.0,
+                    s.longestGapLine.c_str(), s.longestGapStart, s.fixes);
+    else
+        std::printf("Longest GPS gap:     no GPS fixes\n");
+}
+
 } // namespace
 
 int infoCommand(int argc, char** argv)
@@ -219,6 +238,7 @@ int infoCommand(int argc, char** argv)
         return 1;
     }
     printInfo(file, *info);
+    printExportSummary(file);
     if (!info->damaged())
         return 0;
     if (info->damagedRecords > 0)

@@ -3,19 +3,31 @@
 // optionally over background files (an earlier survey, planned lines).
 #include "Commands.h"
 
+#include "OptionParsing.h"
+
 #include "config/SettingsFile.h"
+#include "datafile/RecordLayout.h"
+#include "datafile/RecordReader.h"
+#include "datafile/SurveyFileInfo.h"
+#include "instrument/Em31Decoder.h"
+#include "instrument/Em31Reading.h"
+#include "map/ColourScale.h"
+#include "map/MapReplay.h"
 #include "map/ui/SurveyPicture.h"
 #include "platform/Paths.h"
 
 #include <QImageWriter>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace z31::tool {
 
@@ -26,7 +38,7 @@ int usage(FILE* out)
     std::fprintf(out,
                  "usage: z31 render FILE --png OUT [--view conductivity|inphase|positions]\n"
                  "                  [--width PIXELS] [--map-size UNITS]\n"
-                 "                  [--background OTHER ...]\n\n"
+                 "                  [--scale MIN:MAX|auto] [--background OTHER ...]\n\n"
                  "Replays a survey data file onto the map, as review does, and writes the map\n"
                  "window with its grid and a legend of the colour scale as a PNG picture.\n\n"
                  "  --png OUT         the picture to write\n"
@@ -35,6 +47,14 @@ int usage(FILE* out)
                  "  --width PIXELS    side of the square map window (%d..%d, default 800);\n"
                  "                    the picture is %d pixels wider for the legend\n"
                  "  --map-size UNITS  map units across the window; default: fit all\n"
+                 "  --scale MIN:MAX   the colour scale of the channel shown, for this picture\n"
+                 "                    only (the settings file is not changed): conductivity in\n"
+                 "                    mS/m, inphase in ppt, MIN below MAX\n"
+                 "  --scale auto      the colour scale from the 2nd to the 98th percentile of\n"
+                 "                    the channel's readings in the file (battery frames left\n"
+                 "                    out), so the field's contrast shows. The scale used is\n"
+                 "                    printed. The positions view has no colour scale: there\n"
+                 "                    --scale is noted and has no effect\n"
                  "  --keep-tiles      keep every tile the replay draws, as the live map does\n"
                  "                    (for measuring memory; the picture is the same)\n"
                  "  --background OTHER  lay a background file under the survey (repeatable,\n"
@@ -63,11 +83,83 @@ std::optional<int> parseInt(std::string_view text)
     return value;
 }
 
+// --scale: the colour scale of the channel shown, for this picture only.
+struct ScaleRequest {
+    bool given = false;
+    bool automatic = false; // from the readings' percentiles
+    double min = 0.0;
+    double max = 0.0;
+};
+
 struct RenderOptions {
     std::string file;
     std::string png;
     SurveyPictureOptions picture;
+    ScaleRequest scale;
 };
+
+// The readings' percentiles that --scale auto spans: the bulk of the survey
+// over the whole ramp, a few outliers (metal, a bad reading) clamped at the ends.
+constexpr double AUTO_SCALE_LOW_PERCENT = 2.0;
+constexpr double AUTO_SCALE_HIGH_PERCENT = 98.0;
+// The narrowest automatic scale, for a file whose readings hardly vary.
+constexpr double MIN_CONDUCTIVITY_SPAN = 1.0; // mS/m
+constexpr double MIN_INPHASE_SPAN = 0.1;      // ppt
+
+bool parseScale(std::string_view text, ScaleRequest& scale)
+{
+    if (text == "auto") {
+        scale = {true, true, 0.0, 0.0};
+        return true;
+    }
+    const std::size_t colon = text.find(':');
+    double min = 0.0;
+    double max = 0.0;
+    if (colon == std::string_view::npos || !options::parseDouble(std::string(text.substr(0, colon)), min) ||
+        !options::parseDouble(std::string(text.substr(colon + 1)), max)) {
+        std::fprintf(stderr, "z31 render: --scale is MIN:MAX (two numbers) or auto, not '%.*s'\n",
+                     static_cast<int>(text.size()), text.data());
+        return false;
+    }
+    if (!(min < max)) {
+        std::fprintf(stderr, "z31 render: --scale MIN:MAX needs MIN below MAX, not '%.*s'\n",
+                     static_cast<int>(text.size()), text.data());
+        return false;
+    }
+    scale = {true, false, min, max};
+    return true;
+}
+
+// The values of the channel `view` shows (1 conductivity, 2 inphase) of every
+// reading record of `file`, decoded with the instrument settings of its header
+// as the replay decodes them; none when the file cannot be read (the render
+// then says why).
+std::optional<std::vector<double>> channelValues(const std::string& file, SurveyConfig config, int view)
+{
+    std::string error;
+    const std::optional<SurveyFileInfo> info = readSurveyFileInfo(file, error);
+    if (!info || info->headers.empty())
+        return std::nullopt;
+    const SurveyHeader& header = info->headers.front();
+    config.dipoleMode = header.dipoleMode.value_or(config.dipoleMode);
+    config.component = header.component.value_or(config.component);
+    config.surveyMode = header.surveyMode.value_or(config.surveyMode);
+    config.em31Type = header.em31Type.value_or(config.em31Type);
+    RecordReader reader(file);
+    if (!reader.isOpen())
+        return std::nullopt;
+    std::vector<double> values;
+    while (const std::optional<std::string_view> record = reader.next()) {
+        if (record->empty() || !isReplayReadingRecord((*record)[0]))
+            continue;
+        ProfileSlots profile; // not used here
+        const Em31Reading r = DecodeEm31Frame(parseReadingRecord(*record).frame, config, profile);
+        if (r.batteryFrame != 0)
+            continue; // battery levels, not the ground
+        values.push_back(view == 2 ? r.inphase : r.conductivity);
+    }
+    return values;
+}
 
 // False with a message on standard error for bad usage.
 bool parse(int argc, char** argv, RenderOptions& o, bool& help)
@@ -98,7 +190,7 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
             haveValue = true;
         }
         if (name != "--png" && name != "--view" && name != "--width" && name != "--map-size" &&
-            name != "--background") {
+            name != "--background" && name != "--scale") {
             std::fprintf(stderr, "z31 render: unknown option '%s'\n", argv[i]);
             return false;
         }
@@ -111,6 +203,9 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
         }
         if (name == "--png") {
             o.png = std::string(value);
+        } else if (name == "--scale") {
+            if (!parseScale(value, o.scale))
+                return false;
         } else if (name == "--background") {
             o.picture.backgrounds.emplace_back(std::string(value));
         } else if (name == "--view") {
@@ -165,6 +260,25 @@ int renderCommand(int argc, char** argv)
     SettingsFile(Paths::settingsFile()).read(config); // never written here
     recomputeDerived(config);
 
+    // The scale goes into this render's copy of the settings only.
+    const int shownView = std::clamp(options.picture.colourMapView.value_or(config.colourMapView), 0, 2);
+    std::optional<std::pair<double, double>> scale;
+    if (options.scale.given && shownView != 0) {
+        if (!options.scale.automatic) {
+            scale = std::make_pair(options.scale.min, options.scale.max);
+        } else if (const std::optional<std::vector<double>> values = channelValues(options.file, config, shownView)) {
+            scale = percentileRange(*values, AUTO_SCALE_LOW_PERCENT, AUTO_SCALE_HIGH_PERCENT,
+                                    shownView == 2 ? MIN_INPHASE_SPAN : MIN_CONDUCTIVITY_SPAN);
+            if (!scale)
+                std::fprintf(stderr, "z31 render: %s: no readings to scale by; the settings' scale is used\n",
+                             options.file.c_str());
+        }
+        if (scale) {
+            (shownView == 2 ? config.inphaseMin : config.conductivityMin) = scale->first;
+            (shownView == 2 ? config.inphaseMax : config.conductivityMax) = scale->second;
+        }
+    }
+
     const SurveyPicture picture = renderSurveyPicture(options.file, config, options.picture);
     for (const std::string& w : picture.warnings)
         std::fprintf(stderr, "z31 render: %s: %s\n", options.file.c_str(), w.c_str());
@@ -197,6 +311,11 @@ int renderCommand(int argc, char** argv)
                         b.records);
         std::printf(", %d off the map\n", b.invalid);
     }
+    if (options.scale.given && picture.colourMapView == 0)
+        std::printf("scale: none in the positions view; --scale has no effect\n");
+    else if (scale && picture.colourMapView == shownView)
+        std::printf("scale: %.2f to %.2f %s (%s)\n", scale->first, scale->second, shownView == 2 ? "ppt" : "mS/m",
+                    options.scale.automatic ? "2nd to 98th percentile" : "--scale");
     return 0;
 }
 

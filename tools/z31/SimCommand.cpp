@@ -47,6 +47,18 @@ SurveyConfig currentSettings()
     return cfg;
 }
 
+// The program places readings by the settings' GPS offsets; an antenna put
+// elsewhere on purpose is worth a line, so a shifted map is no surprise.
+void noteAntennaOffset(const sim::SimOptions& options, const SurveyConfig& cfg)
+{
+    const sim::AntennaOffset& a = options.antennaOffset;
+    if (!options.antennaOffsetGiven ||
+        (std::fabs(a.right - cfg.gpsOffsetX) < 1e-9 && std::fabs(a.ahead - cfg.gpsOffsetY) < 1e-9))
+        return;
+    std::printf("z31 sim: note: the settings' GPS offsets are %g:%g m; this run's antenna is at %g:%g m\n",
+                cfg.gpsOffsetX, cfg.gpsOffsetY, a.right, a.ahead);
+}
+
 struct PortLink {
     fs::path link;
     std::string target;
@@ -86,6 +98,7 @@ SurveyConfig writeSettings(const sim::SimOptions& options)
     }
     if (options.dipoleGiven)
         cfg.dipoleMode = options.vertical ? 0 : 1;
+    noteAntennaOffset(options, cfg);
     recomputeDerived(cfg);
     initRunValues(cfg);
     return cfg;
@@ -244,6 +257,7 @@ int simCommand(int argc, char** argv)
     if (options.gpsKind == 7 && settings.nmeaData == 7 && (settings.pseudoGgaSlam != 0) != options.slam)
         std::printf("z31 sim: note: the settings %s the SLAM fields of the pseudo-GGA; this run sends %s\n",
                     settings.pseudoGgaSlam ? "expect" : "do not expect", options.slam ? "them" : "none");
+    noteAntennaOffset(options, settings);
     if (options.duration)
         std::printf("z31 sim: running for %g s\n", *options.duration);
     else

@@ -130,9 +130,10 @@ constexpr std::array<NmeaKind, 9> KINDS{{
 
 } // namespace
 
-SimFix receiverFix(const SimWalker& walker, const Geodetic& origin, double simSeconds, double utcStartSeconds)
+SimFix receiverFix(const SimWalker& walker, const Geodetic& origin, double simSeconds, double utcStartSeconds,
+                   const AntennaOffset& antenna)
 {
-    const WalkPoint p = walker.at(simSeconds);
+    const WalkPoint p = antennaPoint(walker.at(simSeconds), antenna);
     SimFix f;
     f.utcSeconds = std::fmod(utcStartSeconds + std::max(0.0, simSeconds), SECONDS_PER_DAY);
     f.east = p.east;

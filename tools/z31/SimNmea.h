@@ -55,9 +55,11 @@ struct GridPoint {
 GridPoint gridPosition(const SimFix& fix);
 
 // Receiver state `simSeconds` into the run, which began at `utcStartSeconds`
-// past midnight UTC: the walker's position, a mostly RTK-fixed quality with
-// stretches of float and DGPS, slowly varying satellites and dilution.
-SimFix receiverFix(const SimWalker& walker, const Geodetic& origin, double simSeconds, double utcStartSeconds);
+// past midnight UTC: the position of the antenna, mounted `antenna` from the
+// walker (the instrument), a mostly RTK-fixed quality with stretches of float
+// and DGPS, slowly varying satellites and dilution.
+SimFix receiverFix(const SimWalker& walker, const Geodetic& origin, double simSeconds, double utcStartSeconds,
+                   const AntennaOffset& antenna = {});
 
 // XOR of the characters between "$" and "*" (the body given here).
 std::uint8_t nmeaChecksum(std::string_view body);

@@ -11,6 +11,9 @@ using namespace z31::options;
 
 namespace {
 
+// An antenna further than this from the instrument is a typing error.
+constexpr double MAX_ANTENNA_OFFSET = 100.0; // metres
+
 bool parsePair(const std::string& text, char separator, double& a, double& b)
 {
     const auto at = text.find(separator);
@@ -65,6 +68,11 @@ std::string simUsage()
            "  --slam                  kind 7: the pseudo-GGA carries the SLAM fields\n"
            "  --rts-feet              kind 7: grid values in international feet\n"
            "  --origin LAT,LON        start of the survey in degrees (default 45.3876,-75.6960)\n"
+           "  --antenna-offset X:Y    the GPS antenna X metres to the right of the direction\n"
+           "                          of travel and Y metres ahead of the instrument, as the\n"
+           "                          settings' GPS offsets mean them (default 0:0): the\n"
+           "                          sentences give the antenna's position, the walker\n"
+           "                          carries the instrument\n"
            "  --em31-silence S:SECS   instrument sends nothing from S seconds on for SECS\n"
            "  --gps-silence S:SECS    GPS sends nothing from S seconds on for SECS\n"
            "  --em31-unplug S:SECS    the instrument's port goes away from S seconds on for\n"
@@ -76,7 +84,10 @@ std::string simUsage()
            "                          (none of them a carriage return before a frame)\n"
            "  --duration SECONDS      stop after this time (default: until interrupted)\n"
            "  --seed N                seed of the random faults and noise\n"
-           "  --log-frames FILE       write \"<steady clock ms> <frame>\" as each frame is sent\n"
+           "  --log-frames FILE       write \"<steady clock ms> <frame> <latitude> <longitude>\"\n"
+           "                          as each frame is sent: the 12 characters of the frame\n"
+           "                          (it may hold spaces) and where the instrument (the\n"
+           "                          walker) was at the frame's time, in degrees (%.9f)\n"
            "  --log-received FILE     append every byte the instrument and the GPS receive,\n"
            "                          one line per chunk read: \"EM31 <bytes>\" or \"GPS <bytes>\",\n"
            "                          printable ASCII as it is, \\\\ for a backslash, \\r, \\n,\n"
@@ -90,7 +101,7 @@ std::string simUsage()
            "the swath bars and PAUSED. A run that reaches the program's position limit\n"
            "(28800 positions counted) stops recording there, as the program does, without\n"
            "PAUSED. The file must not exist. With --write only --dipole, --gps-rate,\n"
-           "--gps-kind, --slam, --rts-feet, --origin and --seed apply.\n"
+           "--gps-kind, --slam, --rts-feet, --origin, --antenna-offset and --seed apply.\n"
            "\n"
            "  --write FILE            the data file (.T31 is added to a name without one)\n"
            "  --positions N           GPS epochs recorded after Go, 1 or more\n"
@@ -173,6 +184,18 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 return false;
             }
             o.origin = {lat, lon};
+        } else if (name == "--antenna-offset") {
+            if (!next(v))
+                return false;
+            double right = 0.0;
+            double ahead = 0.0;
+            if (!parsePair(v, ':', right, ahead) || !(std::fabs(right) <= MAX_ANTENNA_OFFSET) ||
+                !(std::fabs(ahead) <= MAX_ANTENNA_OFFSET)) {
+                error = "--antenna-offset: X:Y in metres (each within 100 m) is expected, not '" + v + "'";
+                return false;
+            }
+            o.antennaOffset = {right, ahead};
+            o.antennaOffsetGiven = true;
         } else if (name == "--em31-silence" || name == "--gps-silence" || name == "--em31-unplug") {
             if (!next(v))
                 return false;

@@ -28,6 +28,10 @@ struct SimOptions {
     bool slam = false;                  // kind 7: pseudo-GGA with the SLAM fields
     bool rtsFeet = false;               // kind 7: grid values in international feet
     Geodetic origin{45.3876, -75.6960}; // a field on the edge of a city: plausible, northern and western
+    // Where the GPS antenna sits on the instrument (the walker): the sentences
+    // give the antenna's position.
+    AntennaOffset antennaOffset;
+    bool antennaOffsetGiven = false;
     std::vector<Silence> em31Silences;
     // The instrument's adapter pulled out: its port and COM link are gone,
     // and come back as a new device under the same name.
@@ -37,8 +41,10 @@ struct SimOptions {
     double garbagePercent = 0.0;     // share of frames/sentences preceded by random bytes
     std::optional<double> duration;  // seconds; none: until stopped
     std::optional<std::uint64_t> seed;
-    // "<steady clock ms> <frame>" for each frame as its carriage return goes
-    // out, in the clock of the program's ticks; empty: no log.
+    // "<steady clock ms> <frame> <latitude> <longitude>" for each frame as its
+    // carriage return goes out, in the clock of the program's ticks: the 12
+    // characters of the frame (spaces and all) and where the walker (the
+    // instrument) was at the frame's time, degrees "%.9f"; empty: no log.
     std::string frameLog;
     // Every byte the two simulated devices receive, appended one line per
     // chunk read: "EM31 <bytes>" or "GPS <bytes>", escaped as by

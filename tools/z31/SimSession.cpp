@@ -121,8 +121,14 @@ void SimSession::sendFrame(std::uint64_t index)
     // Stamped as the bytes go out; the pseudo-terminal adds no line delay.
     const double sentMs = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
     instrument_.send(noise + frame);
-    if (frameLog_)
-        std::fprintf(frameLog_, "%.3f %.*s\n", sentMs, static_cast<int>(frame.size()) - 1, frame.c_str());
+    if (frameLog_) {
+        // Where the instrument was when it measured the frame, for comparing
+        // with the position the program gives the reading.
+        const WalkPoint p = walker_.at(t);
+        const Geodetic g = localToGeodetic(options_.origin, p.east, p.north);
+        std::fprintf(frameLog_, "%.3f %.*s %.9f %.9f\n", sentMs, static_cast<int>(frame.size()) - 1, frame.c_str(),
+                     g.latitude, g.longitude);
+    }
     ++totals_.frames;
 }
 
@@ -134,7 +140,7 @@ void SimSession::sendEpoch(std::uint64_t index)
     const NmeaKind* kind = findNmeaKind(options_.gpsKind);
     if (!kind)
         return;
-    SimFix fix = receiverFix(walker_, options_.origin, t, utcStart_);
+    SimFix fix = receiverFix(walker_, options_.origin, t, utcStart_, options_.antennaOffset);
     setUtcDate(fix);
     const NmeaStyle style{options_.slam, options_.rtsFeet};
     std::string out;

@@ -11,13 +11,16 @@ struct WalkPoint {
     double north = 0.0;     // metres north of the origin
     double heading = 0.0;   // degrees clockwise from north, direction of travel
     long line = 0;          // survey line number, 0 first
-    bool turning = false;   // between two lines
+    bool turning = false;   // on the half circle from one line onto the next
     double alongLine = 0.0; // metres walked on the current line (or turn)
 };
 
 // Back-and-forth survey lines running north and south, stepping east between
 // lines; after `lineCount` lines the steps go back west, so the walk keeps
-// covering the same block for as long as the simulator runs.
+// covering the same block for as long as the simulator runs. Each turn is a
+// half circle of diameter lineSpacing beyond the line's end, centred midway
+// between the two line ends, the heading along it, as an operator walks round
+// onto the next line; the last line of a sweep is not walked twice.
 class SimWalker {
 public:
     struct Pattern {
@@ -28,7 +31,7 @@ public:
     };
 
     // Lines the length of `side` spaced so that a walk of `seconds` sweeps
-    // the whole square once. The operator walks (1.2 m/s) when that gives
+    // the whole square once (the turns reach half a spacing beyond it). The operator walks (1.2 m/s) when that gives
     // lines at most a tenth of the side apart; a shorter walk is towed
     // faster, up to 5 m/s, and never slower than two lines need.
     static Pattern squarePattern(double side, double seconds);
@@ -45,6 +48,18 @@ private:
 
     Pattern pattern_;
 };
+
+// Where the GPS antenna is on the instrument: `right` metres to the right of
+// the direction of travel and `ahead` metres ahead of the instrument, as the
+// survey settings' gpsOffsetX and gpsOffsetY give it.
+struct AntennaOffset {
+    double right = 0.0;
+    double ahead = 0.0;
+};
+
+// The antenna's place when the instrument is at `p`, heading p.heading; the
+// rest of `p` as it is.
+WalkPoint antennaPoint(const WalkPoint& p, const AntennaOffset& offset);
 
 struct Geodetic {
     double latitude = 0.0;  // degrees, north positive

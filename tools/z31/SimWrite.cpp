@@ -316,7 +316,7 @@ private:
         sentences_.clear();
         nextSentence_ = 0;
         const double t = epochOffset_ + double(epoch_++) * period_;
-        SimFix fix = receiverFix(walker_, options_.origin, t, run_.utcStartSeconds);
+        SimFix fix = receiverFix(walker_, options_.origin, t, run_.utcStartSeconds, options_.antennaOffset);
         fix.year = run_.utcYear;
         fix.month = run_.utcMonth;
         fix.day = run_.utcDay;

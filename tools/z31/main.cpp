@@ -24,6 +24,7 @@ const Command COMMANDS[] = {
     {"log", z31::tool::logCommand, "log a survey without windows: current settings, one status line a second"},
     {"nmea", z31::tool::nmeaCommand, "decode a GPS capture with the program's NMEA reader and fix decoder"},
     {"render", z31::tool::renderCommand, "replay a survey file onto the map and write it as a PNG picture"},
+    {"export", z31::tool::exportCommand, "every reading with its position, as CSV, XYZ, GeoPackage or GeoJSON"},
     {"ports", z31::tool::portsCommand, "list the serial ports and their COM names; link a COM name to a device"},
 };
 
