@@ -1,4 +1,5 @@
-// The z31 subcommands. Each returns the process exit code.
+// The z31 subcommands. Each returns the process exit code. sim and ports are
+// POSIX only (pseudo-terminals, links to /dev devices) and not built on Windows.
 #pragma once
 
 namespace z31::tool {

@@ -30,12 +30,18 @@ void onNmeaStopSignal(int) { stopRequested.store(true); }
 
 void catchStopSignals()
 {
+#ifdef _WIN32
+    // Ctrl+C and Ctrl+Break arrive as SIGINT and SIGBREAK.
+    for (int s : {SIGINT, SIGTERM, SIGBREAK})
+        std::signal(s, onNmeaStopSignal);
+#else
     for (int s : {SIGINT, SIGTERM}) {
         struct sigaction action {};
         action.sa_handler = onNmeaStopSignal;
         sigemptyset(&action.sa_mask);
         sigaction(s, &action, nullptr);
     }
+#endif
 }
 
 // The port as the reader thread sees it, counting the bytes it delivers for

@@ -19,13 +19,17 @@ struct Command {
 
 const Command COMMANDS[] = {
     {"settings", z31::tool::settingsCommand, "print the settings file and its values (--reset removes it)"},
+#ifndef _WIN32 // pseudo-terminals
     {"sim", z31::tool::simCommand, "play the instrument and the GPS receiver on virtual serial ports"},
+#endif
     {"info", z31::tool::infoCommand, "summarise a survey data file: header, lines, record counts, time span, extent"},
     {"log", z31::tool::logCommand, "log a survey without windows: current settings, one status line a second"},
     {"nmea", z31::tool::nmeaCommand, "decode a GPS capture with the program's NMEA reader and fix decoder"},
     {"render", z31::tool::renderCommand, "replay a survey file onto the map and write it as a PNG picture"},
     {"export", z31::tool::exportCommand, "every reading with its position, as CSV, XYZ, GeoPackage or GeoJSON"},
+#ifndef _WIN32 // links to /dev devices; Windows names its COM ports itself
     {"ports", z31::tool::portsCommand, "list the serial ports and their COM names; link a COM name to a device"},
+#endif
 };
 
 int usage(FILE* out)
