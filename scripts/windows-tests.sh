@@ -31,8 +31,10 @@ else
     wineboot >/dev/null 2>&1
 fi
 
+# No optimisation: the stage is about what Windows does with the code, and
+# the test programs build a third faster without it on a fresh machine.
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZ31_ENGINE_ONLY=ON \
-    -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
+    -DCMAKE_BUILD_TYPE=None "${launcher[@]}"
 cmake --build "$dir" -j "$jobs"
 
 log="$dir/ctest-windows.log"
