@@ -1,6 +1,7 @@
 // What the readers hand to a running RunControl: readings through the
 // instrument thread, positions and dilution, the supervision timer, and the
 // NMEA reader's own write failures.
+#include "NmeaChecksum.h"
 #include "RunTestSupport.h"
 
 #include "gps/GpsMask.h"
@@ -17,15 +18,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
-std::string nmea(const std::string& body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
-}
+std::string nmea(const std::string& body) { return z31::test::withNmeaChecksum(body); }
 
 std::string gga(int second)
 {

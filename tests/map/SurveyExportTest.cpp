@@ -5,6 +5,7 @@
 #include "datafile/DataRecords.h"
 #include "gps/Utm.h"
 
+#include "NmeaChecksum.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -144,14 +145,8 @@ std::string nmeaAngle(double degrees, int degreeDigits)
 std::string gga(double easting, double northing)
 {
     const auto g = utmToGeodetic(easting, northing, ZONE, false);
-    std::string body = "GPGGA,120000.00," + nmeaAngle(g->latitude, 2) + ",N," + nmeaAngle(g->longitude, 3) +
-                       ",W,4,12,0.8,70.0,M,-34.0,M,1.0,0001";
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
+    return z31::test::withNmeaChecksum("GPGGA,120000.00," + nmeaAngle(g->latitude, 2) + ",N," +
+                                       nmeaAngle(g->longitude, 3) + ",W,4,12,0.8,70.0,M,-34.0,M,1.0,0001");
 }
 
 class SurveyExportTest : public ::testing::Test {

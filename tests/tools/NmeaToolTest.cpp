@@ -2,6 +2,7 @@
 // counts of tests/data/nmea/README.md, the columns of a worked example, the
 // rows of rejected and held-back position sentences, the 910 ms rule against
 // --all, and bad input that must never bring it down.
+#include "NmeaChecksum.h"
 #include "Z31Nmea.h"
 
 #include "gps/Utm.h"
@@ -62,15 +63,7 @@ std::uint64_t rowsWith(const NmeaRun& run, const std::string& status, const std:
     return n;
 }
 
-std::string withChecksum(const std::string& body)
-{
-    unsigned x = 0;
-    for (char c : body)
-        x ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", x);
-    return "$" + body + tail;
-}
+std::string withChecksum(const std::string& body) { return z31::test::withNmeaChecksum(body) + "\r\n"; }
 
 // The second table of tests/data/nmea/README.md, row by row, and from its
 // first table the sentences of the kind (a row each, accepted or rejected).
