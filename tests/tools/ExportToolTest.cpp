@@ -102,16 +102,23 @@ TEST_F(ExportTool, EveryFormatHoldsEveryReadingAndGisSoftwareOpensIt)
     const std::vector<std::string> rows = lines(home_ / "S.csv");
     ASSERT_EQ(static_cast<long>(rows.size()), readings + 1);
     EXPECT_EQ(rows[0], CSV_HEADER);
-    long placed = 0;
+    long placed = 0, placedBattery = 0;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const auto f = split(rows[i]);
         ASSERT_EQ(f.size(), 17u) << rows[i];
+        if (f[14] == "battery") {
+            // The simulated instrument sends a battery frame now and then: its
+            // two levels, never a conductivity or inphase.
+            EXPECT_TRUE(f[8].empty() && f[9].empty()) << rows[i];
+            EXPECT_FALSE(f[15].empty() || f[16].empty()) << rows[i];
+            placedBattery += f[10] == "1";
+        }
         if (f[10] == "1") {
             ++placed;
             EXPECT_EQ(f[5], "18N") << rows[i];
             EXPECT_NEAR(std::stod(f[6]), 45.3876, 0.01) << rows[i];
-            EXPECT_TRUE(f[14].empty()) << rows[i];
-        } else {
+            EXPECT_TRUE(f[14].empty() || f[14] == "battery") << rows[i];
+        } else if (f[14] != "battery") {
             EXPECT_TRUE(f[3].empty() && f[4].empty()) << "no position is ever made up: " << rows[i];
             EXPECT_EQ(f[14], "before_first_fix") << rows[i];
         }
@@ -121,7 +128,7 @@ TEST_F(ExportTool, EveryFormatHoldsEveryReadingAndGisSoftwareOpensIt)
     const ToolRun xyz = runZ31(home_, {"export", path("S.T31"), "--format", "xyz", "--out", path("grid.xyz")});
     ASSERT_EQ(xyz.exitCode, 0) << xyz.output;
     const std::vector<std::string> points = lines(home_ / "grid.xyz");
-    ASSERT_EQ(static_cast<long>(points.size()), positioned);
+    ASSERT_EQ(static_cast<long>(points.size()), positioned - placedBattery) << "placed readings, no battery rows";
     EXPECT_TRUE(std::regex_match(points[0], std::regex("\\d{6}\\.\\d{3} \\d{7}\\.\\d{3} -?\\d+\\.\\d{4}")))
         << points[0];
 
