@@ -229,12 +229,6 @@ int exportCommand(int argc, char** argv)
     }
     if (o.help)
         return usage(stdout);
-    if (o.layout.format == ExportFormat::Geopackage && !geopackageAvailable()) {
-        std::string why;
-        makeGeopackageWriter(o.layout, "", why);
-        std::fprintf(stderr, "z31 export: %s\n", why.c_str());
-        return 1;
-    }
 
     ExportOptions options;
     options.maxFixGapMs = static_cast<Tick>(o.maxGapSeconds * 1000.0 + 0.5);

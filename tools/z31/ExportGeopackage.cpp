@@ -207,8 +207,6 @@ std::unique_ptr<RowWriter> makeGeopackageWriter(const ExportLayout& layout, cons
     return writer;
 }
 
-bool geopackageAvailable() { return true; }
-
 #else
 
 std::unique_ptr<RowWriter> makeGeopackageWriter(const ExportLayout&, const std::string&, std::string& error)
@@ -216,8 +214,6 @@ std::unique_ptr<RowWriter> makeGeopackageWriter(const ExportLayout&, const std::
     error = "this z31 was built without GDAL, so it cannot write GeoPackages (install libgdal-dev and build again)";
     return nullptr;
 }
-
-bool geopackageAvailable() { return false; }
 
 #endif
 

@@ -58,6 +58,5 @@ std::unique_ptr<RowWriter> makeTextWriter(const ExportLayout& layout, FILE* out)
 // saying why, when it cannot be created or this z31 was built without GDAL.
 std::unique_ptr<RowWriter> makeGeopackageWriter(const ExportLayout& layout, const std::string& path,
                                                 std::string& error);
-bool geopackageAvailable();
 
 } // namespace z31::tool

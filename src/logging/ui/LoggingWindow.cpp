@@ -10,9 +10,9 @@
 #include "logging/ui/LoggingPanels.h"
 #include "logging/ui/NewLineDialog.h"
 #include "logging/ui/NewStationDialog.h"
-#include "map/BackgroundAscii.h"
 #include "map/BackgroundDataFile.h"
 #include "map/BackgroundDrawing.h"
+#include "map/BackgroundLoad.h"
 #include "map/DisplayOptions.h"
 #include "map/MapGrid.h"
 #include "map/ui/BackgroundDialogs.h"
@@ -955,15 +955,8 @@ void LoggingWindow::loadBackgroundFile()
 
     // A file that cannot be opened converts to no points, which the drawing reports.
     BackgroundConversion conversion;
-    if (in) {
-        if (fileType == 0) {
-            conversion = convertDataFile(in, family, config_.mapUnits);
-        } else {
-            AsciiSettings ascii = AsciiSettings::fromConfig(config_);
-            ascii.fileType = fileType;
-            conversion = convertAsciiFile(in, ascii);
-        }
-    }
+    if (in)
+        conversion = convertBackgroundFile(in, fileType, family, config_);
     in.close();
     if (const std::optional<std::string> notice = backgroundConversionNotice(conversion))
         showMessage("WARNING", *notice, MessageButtons::Ok);

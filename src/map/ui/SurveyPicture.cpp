@@ -2,9 +2,9 @@
 
 #include "datafile/SurveyFileInfo.h"
 #include "gps/GpsTrack.h"
-#include "map/BackgroundAscii.h"
 #include "map/BackgroundDataFile.h"
 #include "map/BackgroundDrawing.h"
+#include "map/BackgroundLoad.h"
 #include "map/MapArea.h"
 #include "map/MapGrid.h"
 #include "map/ui/ColourLegend.h"
@@ -125,15 +125,12 @@ std::optional<LoadedBackground> loadBackground(const std::filesystem::path& file
     if (family.recognised()) {
         out.summary.family = family.family;
         out.summary.fileType = 0;
-        out.conversion = convertDataFile(in, family, config.mapUnits);
     } else {
         in.clear();
         in.seekg(0);
-        AsciiSettings settings = AsciiSettings::fromConfig(config);
-        settings.fileType = config.backgroundFileType == 2 ? 2 : 1;
-        out.summary.fileType = settings.fileType;
-        out.conversion = convertAsciiFile(in, settings);
+        out.summary.fileType = config.backgroundFileType == 2 ? 2 : 1;
     }
+    out.conversion = convertBackgroundFile(in, out.summary.fileType, family, config);
     out.summary.records = out.conversion.count();
     if (out.summary.records == 0) {
         error = "background file " + name + ": " + BACKGROUND_STRUCTURE_TEXT +
