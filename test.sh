@@ -34,8 +34,19 @@
 #                         googletest source package) and run by ctest under Wine, with a
 #                         Wine prefix of its own in build-windows/wine; prints how many
 #                         tests ran and passed and names the POSIX-only tests skipped there
+#   ./test.sh --windows-gui  the window program for Windows: Qt 6.4.2 cross-built once
+#                         (scripts/build-qt-windows.sh; Z31_QTSERIALPORT_SOURCE names the
+#                         Qt Serial Port source archive), zandor31.exe, z31.exe and the
+#                         NSIS installer in build-windows-gui, then under Wine on Xvfb the
+#                         main window, a whole survey against z31 sim through COM4/COM6,
+#                         the missing-port message, and a silent install and uninstall
+#                         (scripts/windows-gui.sh; screenshots in build-windows-gui/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--windows-gui" ]; then
+    ./scripts/install-deps.sh --windows-gui
+    exec ./scripts/windows-gui.sh
+fi
 if [ "${1:-}" = "--windows" ]; then
     ./scripts/install-deps.sh --windows
     exec ./scripts/windows-tests.sh

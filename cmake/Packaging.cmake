@@ -37,18 +37,24 @@ if(WIN32)
     # cmake --install and in cpack's own staging folder, so the NSIS installer runs
     # on a machine without Qt. It lies in the bin folder of the Qt the build found
     # (<Qt>/lib/cmake/Qt6); elsewhere, name it with -DZ31_WINDEPLOYQT=.../windeployqt.exe.
-    find_program(Z31_WINDEPLOYQT windeployqt HINTS "${Qt6_DIR}/../../../bin" "${QT6_INSTALL_PREFIX}/bin")
-    if(Z31_WINDEPLOYQT)
-        install(CODE "
-            foreach(program zandor31 z31)
-                execute_process(COMMAND \"${Z31_WINDEPLOYQT}\" --no-translations
-                                        \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}.exe\"
-                                COMMAND_ERROR_IS_FATAL ANY)
-            endforeach()
-        " COMPONENT zandor31)
+    if(MINGW AND CMAKE_CROSSCOMPILING)
+        # Cross-built on Linux (scripts/windows-gui.sh): windeployqt is a
+        # Windows program; the same files are named here.
+        include(${CMAKE_CURRENT_LIST_DIR}/WindowsDeploy.cmake)
     else()
-        message(WARNING "windeployqt not found: installs and packages will lack the Qt DLLs. "
-                        "Set Z31_WINDEPLOYQT to the windeployqt.exe of the Qt you build with.")
+        find_program(Z31_WINDEPLOYQT windeployqt HINTS "${Qt6_DIR}/../../../bin" "${QT6_INSTALL_PREFIX}/bin")
+        if(Z31_WINDEPLOYQT)
+            install(CODE "
+                foreach(program zandor31 z31)
+                    execute_process(COMMAND \"${Z31_WINDEPLOYQT}\" --no-translations
+                                            \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}.exe\"
+                                    COMMAND_ERROR_IS_FATAL ANY)
+                endforeach()
+            " COMPONENT zandor31)
+        else()
+            message(WARNING "windeployqt not found: installs and packages will lack the Qt DLLs. "
+                            "Set Z31_WINDEPLOYQT to the windeployqt.exe of the Qt you build with.")
+        endif()
     endif()
     # The compiler's runtime DLLs (MSVC) go into bin as well.
     set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -74,7 +80,8 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};zandor31;/
 
 if(WIN32)
     set(CPACK_GENERATOR NSIS)
-    set(CPACK_PACKAGE_FILE_NAME "zandor31-${PROJECT_VERSION}-win64")
+    # Zandor31-<version>-setup.exe
+    set(CPACK_PACKAGE_FILE_NAME "Zandor31-${PROJECT_VERSION}-setup")
     set(CPACK_PACKAGE_INSTALL_DIRECTORY "Zandor31")
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Zandor31")
     set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")

@@ -20,8 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # needs no DLL next to the programs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# ctest and gtest_discover_tests run the programs through Wine.
+# ctest and gtest_discover_tests run the programs through Wine, by a script
+# that starts a program again when Wine failed to start it (never when it ran).
 find_program(Z31_WINE NAMES wine wine64)
 if(Z31_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${Z31_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
 endif()

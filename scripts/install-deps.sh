@@ -7,6 +7,10 @@
 #                                      threads) and Wine for the Windows engine tests
 #                                      (./test.sh --windows); GoogleTest is built there
 #                                      from the googletest source package
+#   ./scripts/install-deps.sh --windows-gui  that, and what the Windows program needs:
+#                                      Ninja and Debian's Qt tools for the Qt cross-build,
+#                                      NSIS for the installer, Xvfb, xdotool and ImageMagick
+#                                      to drive it under Wine and take screenshots
 # dpkg-dev (dpkg-shlibdeps) and desktop-file-utils serve the package stage
 # (./test.sh --package): the package's dependencies and the desktop entry's check.
 # libgdal-dev lets z31 export write GeoPackages; gdal-bin's ogrinfo checks them in the tests.
@@ -22,8 +26,12 @@ windows_packages=(g++-mingw-w64-x86-64-posix wine wine64)
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=("${fuzz_packages[@]}")
 fi
+windows_gui_packages=(ninja-build qt6-base-dev-tools nsis xvfb xauth xdotool imagemagick)
 if [ "${1:-}" = "--windows" ]; then
     packages+=("${windows_packages[@]}")
+fi
+if [ "${1:-}" = "--windows-gui" ]; then
+    packages+=("${windows_packages[@]}" "${windows_gui_packages[@]}")
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -38,6 +38,8 @@ cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZ31_E
 cmake --build "$dir" -j "$jobs"
 
 log="$dir/ctest-windows.log"
+export Z31_WINE_RESTART_LOG="$PWD/$dir/wine-restarts.log"
+rm -f "$Z31_WINE_RESTART_LOG"
 status=0
 ctest --test-dir "$dir" -L engine --output-on-failure -j "$jobs" --timeout 300 | tee "$log" || status=$?
 
@@ -54,4 +56,10 @@ for name in $(sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(Skipped\)$/\1/p' "$log"
     reason=$(ctest --test-dir "$dir" -R "^${name//./\\.}\$" -V 2>/dev/null | sed -nE 's/.*(POSIX-only: .*)$/\1/p' | head -n1)
     echo "  $name  ${reason:-}"
 done
+if [ -s "$Z31_WINE_RESTART_LOG" ]; then
+    echo "Test programs Wine failed to start, started once more ($(wc -l <"$Z31_WINE_RESTART_LOG")):"
+    sed 's/^/  /' "$Z31_WINE_RESTART_LOG"
+else
+    echo "Every test program started under Wine at the first attempt."
+fi
 exit "$status"

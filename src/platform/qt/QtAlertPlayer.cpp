@@ -13,6 +13,11 @@
 #include <QMediaDevices>
 #include <QSoundEffect>
 #endif
+#ifdef Z31_HAVE_WINMM
+#include <windows.h>
+// After windows.h, which it needs.
+#include <mmsystem.h>
+#endif
 
 #include <algorithm>
 #include <mutex>
@@ -79,6 +84,9 @@ QtAlertPlayer::QtAlertPlayer(const TickSource& ticks, QObject* parent) : QObject
         // a clip keeps the output busy only while it is heard.
         gate_.setClipDuration(name, info->audibleMs);
         clipNames_.push_back(name);
+#ifdef Z31_HAVE_WINMM
+        clipBytes_.emplace_back(name, bytes);
+#endif
     }
     createEffectsWhenOutputExists();
 }
@@ -100,7 +108,14 @@ void QtAlertPlayer::createEffectsWhenOutputExists()
 #endif
 }
 
-QtAlertPlayer::~QtAlertPlayer() = default;
+QtAlertPlayer::~QtAlertPlayer()
+{
+#ifdef Z31_HAVE_WINMM
+    // The system reads a clip from our memory while it plays: stop it before
+    // the bytes go.
+    PlaySoundW(nullptr, nullptr, 0);
+#endif
+}
 
 void QtAlertPlayer::playAlert(std::string_view name)
 {
@@ -165,6 +180,18 @@ void QtAlertPlayer::startOnOwnThread([[maybe_unused]] const std::string& name)
         while (voices_.size() > MAX_VOICES)
             retire(voices_.front());
         voice->play();
+        break;
+    }
+#endif
+#ifdef Z31_HAVE_WINMM
+    // The system's own player: asynchronous, from the clip in memory, and
+    // (no-stop) never cutting off a clip that still sounds, as the gate
+    // already decided. Without an audio device the call fails in silence.
+    for (const auto& [clip, bytes] : clipBytes_) {
+        if (clip != name)
+            continue;
+        PlaySoundW(reinterpret_cast<LPCWSTR>(bytes.constData()), nullptr,
+                   SND_MEMORY | SND_ASYNC | SND_NOSTOP | SND_NODEFAULT);
         break;
     }
 #endif

@@ -1,4 +1,5 @@
-// The alert clips played through Qt Multimedia.
+// The alert clips played through Qt Multimedia (Linux) or the system's own
+// PlaySound (Windows).
 //
 // The clips are the program's resources under ":/sounds/", named after the
 // clip ("SOUND_RING.wav"). Whether a clip may start is decided at once on the
@@ -16,6 +17,7 @@
 #include "platform/Alerts.h"
 #include "platform/Ticks.h"
 
+#include <QByteArray>
 #include <QObject>
 
 #include <atomic>
@@ -67,6 +69,8 @@ private:
     // sample ready and is never played, and the effects started from them.
     std::vector<std::pair<std::string, QSoundEffect*>> loaded_;
     std::vector<QSoundEffect*> voices_;
+    // Windows: each clip's WAVE bytes, which PlaySound reads while it plays.
+    std::vector<std::pair<std::string, QByteArray>> clipBytes_;
     std::atomic<std::uint64_t> handedToOutput_{0};
     // Clips that passed the gate, on their way to the own thread. They cross
     // under this mutex and the queued call carries nothing: the order a queued

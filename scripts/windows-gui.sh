@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# The Windows program stage (./test.sh --windows-gui): Qt cross-built for
+# Windows (scripts/build-qt-windows.sh, reused when built), zandor31.exe and
+# z31.exe cross-built against it with the DLLs they need beside them, the NSIS
+# installer made with cpack, and then, under Wine on a virtual X display:
+#   1. the main window started (screenshot);
+#   2. a whole survey by keys against `z31 sim` (Linux), the simulator's
+#      pseudo-terminals given to Wine as COM4 and COM6, and the file checked
+#      with `z31 info` (Linux);
+#   3. the program started with the instrument port missing: the "Serial Port"
+#      message, and no survey file written;
+#   4. the installer run silently, the installed program started, the
+#      uninstaller run silently and the program folder gone.
+# Screenshots go to build-windows-gui/screenshots. Needs the Qt Serial Port
+# 6.4.2 source archive: its path in Z31_QTSERIALPORT_SOURCE (see the README).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+dir=build-windows-gui
+jobs=$(nproc 2>/dev/null || echo 2)
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/zandor31"
+prefix="${Z31_QT_WINDOWS_PREFIX:-$cache/qt-6.4.2-mingw64}"
+export Z31_QT_WINDOWS_PREFIX="$prefix"
+shots="$root/$dir/screenshots"
+
+step() { printf '\n== %s\n' "$*"; }
+fail() {
+    echo "windows-gui: FAILED: $*" >&2
+    exit 1
+}
+
+step "Qt 6.4.2 for Windows"
+t0=$(date +%s)
+./scripts/build-qt-windows.sh "${Z31_QTSERIALPORT_SOURCE:-}"
+qt_seconds=$(( $(date +%s) - t0 ))
+
+step "z31 for Linux (the simulator and the file summary)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs" --target z31
+z31="$root/build/tools/z31"
+
+step "zandor31.exe, z31.exe and the installer"
+t0=$(date +%s)
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64-qt.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+cmake --build "$dir" -j "$jobs" --target zandor31 z31
+rm -rf "$dir/stage"
+cmake --install "$dir" --prefix "$dir/stage" --component zandor31 >/dev/null
+rm -f "$dir"/Zandor31-*-setup.exe
+(cd "$dir" && cpack -G NSIS >/dev/null)
+installer=$(ls "$dir"/Zandor31-*-setup.exe)
+program_seconds=$(( $(date +%s) - t0 ))
+echo "built in $program_seconds s; installer $(basename "$installer"), $(du -h "$installer" | cut -f1)"
+
+# --- Wine on a virtual display -------------------------------------------
+export WINEPREFIX="$root/$dir/wine"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer dialogs
+export LANG=C.UTF-8
+drive_c="$WINEPREFIX/drive_c"
+data="$drive_c/ProgramData/Quorvan"
+rm -rf "$shots"
+mkdir -p "$shots" "$WINEPREFIX"
+
+display=:$(( 90 + RANDOM % 100 ))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sim=""
+cleanup() {
+    [ -n "$sim" ] && kill "$sim" 2>/dev/null
+    wineserver -k 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY="$display"
+sleep 1
+
+wineserver -p 2>/dev/null || true
+[ -f "$WINEPREFIX/system.reg" ] || echo "Initialising the Wine prefix in $WINEPREFIX"
+wineboot -i >/dev/null 2>&1
+
+# Waits up to $2 seconds for a window titled exactly $1; prints its id.
+wait_window() {
+    local id
+    for _ in $(seq $(( $2 * 5 ))); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+# Keys go to the focused window, as a person's would.
+keys() {
+    local win=$1
+    shift
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --delay 150 "$@"
+    sleep 0.5
+}
+shot() { import -window root "$shots/$1.png"; }
+start_program() {
+    (cd "$(dirname "$1")" && exec wine "$1" >"$root/$dir/$2.log" 2>&1) &
+    echo $!
+}
+wine_path() { winepath -w "$1" 2>/dev/null; }
+
+app="$root/$dir/stage/bin/zandor31.exe"
+
+step "1. The main window"
+rm -rf "$data"
+app_pid=$(start_program "$app" zandor31-main)
+main=$(wait_window Zandor31 60) || { shot main-window-missing; fail "the main window did not appear"; }
+sleep 2
+shot 1-main-window
+echo "main window up (screenshot $shots/1-main-window.png)"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+
+step "2. A whole survey against z31 sim through COM4 and COM6"
+# The simulator writes the settings for its run into the program data folder
+# Windows uses, and links its pseudo-terminals there as ports/COM4 and COM6;
+# Wine's dosdevices folder then makes them the COM ports of Windows.
+rm -rf "$data"
+mkdir -p "$data"
+ZANDOR31_HOME="$data" "$z31" sim --duration 600 >"$root/$dir/sim.log" 2>&1 &
+sim=$!
+for _ in $(seq 100); do
+    grep -q "z31 sim: running" "$root/$dir/sim.log" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q "z31 sim: running" "$root/$dir/sim.log" || { cat "$root/$dir/sim.log"; fail "z31 sim did not start"; }
+for com in COM4 COM6; do
+    target=$(readlink -f "$data/ports/$com")
+    lower=$(tr 'A-Z' 'a-z' <<<"$com")
+    ln -sfn "$target" "$WINEPREFIX/dosdevices/$lower"
+    echo "$com -> $target"
+done
+surveys="$drive_c/surveys"
+rm -rf "$surveys"
+mkdir -p "$surveys"
+survey="$surveys/WINE1.T31"
+
+app_pid=$(start_program "$app" zandor31-survey)
+main=$(wait_window Zandor31 60) || fail "the main window did not appear"
+sleep 2
+keys "$main" l
+sleep 12 # File waits for the first GPS fix
+shot 2a-logging-monitoring
+keys "$main" f
+dialog=$(wait_window "Create Data File" 20) || { shot 2-no-file-dialog; fail "no Create Data File dialog"; }
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key ctrl+a
+xdotool type --delay 60 'C:\surveys\WINE1.T31'
+xdotool key Return
+sleep 3
+shot 2b-standby
+keys "$main" g
+sleep 30 # walking
+shot 2c-logging-mid-survey
+keys "$main" space
+sleep 2
+keys "$main" i
+sleep 3
+shot 2d-review
+keys "$main" f
+sleep 2
+keys "$main" e
+sleep 2
+keys "$main" x
+confirm=$(wait_window "Confirm Exit" 10) || { shot 2-no-confirm; fail "no Confirm Exit message"; }
+xdotool windowfocus --sync "$confirm" 2>/dev/null || true
+xdotool key Return
+sleep 3
+shot 2e-after-exit
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+kill "$sim" 2>/dev/null || true
+wait "$sim" 2>/dev/null || true
+sim=""
+
+[ -f "$survey" ] || fail "no survey file at $survey"
+"$z31" info "$survey" | tee "$root/$dir/survey-info.txt"
+grep -q '\$STARTED' "$root/$dir/survey-info.txt" || fail "no \$STARTED in the file"
+grep -q 'PAUSED' "$root/$dir/survey-info.txt" || fail "no PAUSED in the file"
+
+step "3. The instrument port missing"
+rm -f "$WINEPREFIX/dosdevices/com4" "$WINEPREFIX/dosdevices/com6"
+touch "$root/$dir/before-missing-port"
+app_pid=$(start_program "$app" zandor31-missing-port)
+main=$(wait_window Zandor31 60) || fail "the main window did not appear"
+sleep 2
+keys "$main" l
+message=$(wait_window "Serial Port" 20) || { shot 3-no-message; fail "no Serial Port message"; }
+sleep 1
+shot 3-missing-port
+xdotool windowfocus --sync "$message" 2>/dev/null || true
+xdotool key Return
+sleep 2
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+written=$(find "$drive_c" -newer "$root/$dir/before-missing-port" \( -iname '*.T31' -o -iname '*.gxy' \) | wc -l)
+[ "$written" -eq 0 ] || fail "$written survey files written with the port missing"
+echo "\"Serial Port\" shown; no survey file written"
+
+step "4. The installer"
+wine "$installer" /S >/dev/null 2>&1
+installed="$drive_c/Program Files/Zandor31"
+[ -f "$installed/bin/zandor31.exe" ] || fail "not installed: $installed/bin/zandor31.exe"
+shortcut=$(find "$drive_c" -path '*Start Menu*' -iname 'Zandor31*.lnk' | head -n1)
+[ -n "$shortcut" ] || fail "no Start-menu shortcut"
+echo "installed into C:\\Program Files\\Zandor31; shortcut ${shortcut#"$drive_c"/}"
+app_pid=$(start_program "$installed/bin/zandor31.exe" zandor31-installed)
+main=$(wait_window Zandor31 60) || fail "the installed program did not start"
+sleep 2
+shot 4-installed-program
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+wine "$installed/Uninstall.exe" /S >/dev/null 2>&1
+# The uninstaller runs a copy of itself from the temporary folder and returns at once.
+for _ in $(seq 60); do
+    [ -e "$installed" ] || break
+    sleep 1
+done
+[ ! -e "$installed" ] || fail "the program folder is still there after uninstalling"
+echo "uninstalled; the program folder is gone"
+
+step "Summary"
+echo "Qt for Windows: $qt_seconds s (0 when reused); programs and installer: $program_seconds s"
+echo "installer: $(basename "$installer") $(du -h "$installer" | cut -f1)"
+echo "screenshots: $shots"
+echo "Windows program stage passed"

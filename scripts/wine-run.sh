@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs one Windows test program under Wine for ctest (the cross build's
+# CMAKE_CROSSCOMPILING_EMULATOR).
+#
+# Wine now and then fails to start a process at all (the program's first line
+# never comes; ctest saw "Failed 0.03 sec" with nothing run). Such a start is
+# tried once more and said so on stderr. A program that started and then
+# failed is never run again: every GoogleTest program's first line is
+# "Running main() from ...", so a run that printed it counts as started.
+set -u
+wine="${Z31_WINE:-wine}"
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+
+run() {
+    "$wine" "$@" >"$out" 2>"$err"
+}
+
+run "$@"
+status=$?
+if [ "$status" -ne 0 ] && ! grep -q '^Running main() from' "$out"; then
+    {
+        echo "wine-run: $1 did not start under Wine (exit $status); Wine said:"
+        sed 's/^/  /' "$err" "$out" | head -n 40
+        echo "wine-run: starting it once more"
+    } >&2
+    # The stage's summary lists every such restart.
+    [ -n "${Z31_WINE_RESTART_LOG:-}" ] && echo "$* (exit $status)" >>"$Z31_WINE_RESTART_LOG"
+    run "$@"
+    status=$?
+fi
+cat "$out"
+cat "$err" >&2
+exit "$status"
