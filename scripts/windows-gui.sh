@@ -117,9 +117,27 @@ app_pid=$(start_program "$app" zandor31-main)
 main=$(wait_window Zandor31 60) || { shot main-window-missing; fail "the main window did not appear"; }
 sleep 2
 shot 1-main-window
-echo "main window up (screenshot $shots/1-main-window.png)"
+width100=$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^WIDTH=//p')
+echo "main window up, $width100 pixels wide (screenshot $shots/1-main-window.png)"
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
+
+step "1b. The main window at 150 % scaling (a tablet's setting)"
+# Qt lays the window out in device-independent pixels: at 150 % it still
+# fills the same screen, its text half as large again, never a 2/3-size
+# layout nor one clipped at the screen's edge.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+app_pid=$(start_program "$app" zandor31-150)
+main=$(wait_window Zandor31 60) || fail "the main window did not appear at 150 %"
+sleep 2
+shot 1b-main-window-150
+width150=$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^WIDTH=//p')
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+echo "at 150 %: $width150 pixels wide (100 %: $width100)"
+[ "$width150" -le 1280 ] && [ $(( width150 * 10 )) -ge $(( width100 * 9 )) ] ||
+    fail "at 150 % the window is $width150 pixels wide, at 100 % $width100"
 
 step "2. A whole survey against z31 sim through COM4 and COM6"
 # The simulator writes the settings for its run into the program data folder

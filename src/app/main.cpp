@@ -4,6 +4,7 @@
 //                       window, for measuring the fix-to-screen time
 #include "app/AppExit.h"
 #include "app/MainWindow.h"
+#include "platform/ui/UiFonts.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -18,6 +19,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zandor31"));
+#ifdef _WIN32
+    // Linux resolves any family through fontconfig; Windows (and Wine) may not.
+    z31::useProgramFamilyWhenSystemFontMissing();
+#endif
 
     z31::MainWindowOptions options;
     struct FileCloser {

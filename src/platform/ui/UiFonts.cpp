@@ -1,12 +1,16 @@
 #include "platform/ui/UiFonts.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace z31 {
 
-QFont programFont(int pixelHeight, int weight, bool italic)
+namespace {
+
+void substituteOnce()
 {
     static const bool substituted = [] {
         // Liberation Sans shares the metrics of the Windows sans-serif faces;
@@ -16,6 +20,29 @@ QFont programFont(int pixelHeight, int weight, bool italic)
         return true;
     }();
     (void)substituted;
+}
+
+} // namespace
+
+bool useProgramFamilyWhenSystemFontMissing()
+{
+    const QFont system = QGuiApplication::font();
+    if (QFontDatabase::hasFamily(system.family()))
+        return false;
+    substituteOnce();
+    QFont font(QString::fromLatin1(UI_FONT_FAMILY));
+    font.setStyleHint(QFont::SansSerif);
+    if (system.pointSizeF() > 0)
+        font.setPointSizeF(system.pointSizeF());
+    else if (system.pixelSize() > 0)
+        font.setPixelSize(system.pixelSize());
+    QGuiApplication::setFont(font);
+    return true;
+}
+
+QFont programFont(int pixelHeight, int weight, bool italic)
+{
+    substituteOnce();
     QFont font(QString::fromLatin1(UI_FONT_FAMILY));
     // A Windows font height is the cell height (ascent + descent); Qt's pixel
     // size is the em. The sans-serif faces have a cell of about 1.15 em.
