@@ -11,7 +11,7 @@
 #include "map/ui/MapDisplayOptionsDialog.h"
 #include "map/ui/ProfileDisplayDialog.h"
 #include "platform/Paths.h"
-#include "platform/qt/QtSerialPort.h"
+#include "platform/qt/QtPortFactory.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/QtColourPicker.h"
 #include "platform/ui/UiFonts.h"
@@ -93,7 +93,7 @@ MainWindow::MainWindow(MainWindowOptions options)
     createButtons();
 
     std::unique_ptr<SerialPort> gpsPort =
-        options_.makeGpsPort ? options_.makeGpsPort() : std::make_unique<QtSerialPort>();
+        options_.makeGpsPort ? options_.makeGpsPort() : makeSystemSerialPort();
     monitor_ = new GpsMonitorWindow(this, config(), std::move(gpsPort), geometry_.portrait || clientWidth_ > 1024);
     monitor_->setGeometry(0, 0, clientWidth_, clientHeight_);
     monitor_->hide();

@@ -6,7 +6,7 @@
 #include "gps/NmeaReaderThread.h"
 #include "platform/SerialPort.h"
 #include "platform/Ticks.h"
-#include "platform/qt/QtSerialPort.h"
+#include "platform/qt/QtPortFactory.h"
 
 #include <atomic>
 #include <chrono>
@@ -78,10 +78,10 @@ int runLiveNmea(const SurveyConfig& cfg, RunMode runMode, std::optional<double> 
     const ShowMessage reporter = [](const std::string& title, const std::string& text) {
         std::fprintf(stderr, "z31 nmea: %s: %s\n", title.c_str(), text.c_str());
     };
-    QtSerialPort serial;
-    if (!OpenGpsPort(serial, cfg, reporter))
+    const std::unique_ptr<SerialPort> serial = makeSystemSerialPort();
+    if (!OpenGpsPort(*serial, cfg, reporter))
         return 1;
-    CountingPort port(serial);
+    CountingPort port(*serial);
 
     const SerialLineSettings line = gpsLineSettings(cfg);
     const std::string how =
