@@ -93,6 +93,10 @@ if(WIN32)
     set(CPACK_NSIS_EXECUTABLES_DIRECTORY ${CMAKE_INSTALL_BINDIR})
     set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\\\zandor31.exe")
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    # A 64-bit installer for the 64-bit program: it runs where only 64-bit
+    # programs run (Wine without its 32-bit part) and sees the real Program
+    # Files and registry, not the 32-bit views.
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 elseif(UNIX AND NOT APPLE)
     set(CPACK_GENERATOR DEB)
     # zandor31_<version>_<arch>.deb
