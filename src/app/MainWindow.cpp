@@ -92,8 +92,7 @@ MainWindow::MainWindow(MainWindowOptions options)
 
     createButtons();
 
-    std::unique_ptr<SerialPort> gpsPort =
-        options_.makeGpsPort ? options_.makeGpsPort() : makeSystemSerialPort();
+    std::unique_ptr<SerialPort> gpsPort = options_.makeGpsPort ? options_.makeGpsPort() : makeSystemSerialPort();
     monitor_ = new GpsMonitorWindow(this, config(), std::move(gpsPort), geometry_.portrait || clientWidth_ > 1024);
     monitor_->setGeometry(0, 0, clientWidth_, clientHeight_);
     monitor_->hide();
