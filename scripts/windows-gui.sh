@@ -10,7 +10,8 @@
 #   3. the program started with the instrument port missing: the "Serial Port"
 #      message, and no survey file written;
 #   4. the installer run silently, the installed program started, the
-#      uninstaller run silently and the program folder gone.
+#      uninstaller run silently and the program folder gone;
+#   5. the widget tests that need neither z31 sim nor POSIX, under Wine.
 # Screenshots go to build-windows-gui/screenshots. Needs the Qt Serial Port
 # 6.4.2 source archive: its path in Z31_QTSERIALPORT_SOURCE (see the README).
 set -euo pipefail
@@ -158,7 +159,8 @@ for com in COM4 COM6; do
     ln -sfn "$target" "$WINEPREFIX/dosdevices/$lower"
     echo "$com -> $target"
 done
-surveys="$drive_c/surveys"
+# A folder name outside ASCII: the file is made through the wide calls.
+surveys="$drive_c/Relevés"
 rm -rf "$surveys"
 mkdir -p "$surveys"
 survey="$surveys/WINE1.T31"
@@ -173,7 +175,7 @@ keys "$main" f
 dialog=$(wait_window "Create Data File" 20) || { shot 2-no-file-dialog; fail "no Create Data File dialog"; }
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool key ctrl+a
-xdotool type --delay 60 'C:\surveys\WINE1.T31'
+xdotool type --delay 60 'C:\Relevés\WINE1.T31'
 xdotool key Return
 sleep 3
 shot 2b-standby
@@ -246,6 +248,27 @@ for _ in $(seq 60); do
 done
 [ ! -e "$installed" ] || fail "the program folder is still there after uninstalling"
 echo "uninstalled; the program folder is gone"
+
+step "5. The widget tests under Wine"
+# The Qt tests that need neither z31 sim nor POSIX (tests/CMakeLists.txt,
+# label qt-windows), with the windows platform plugin on the virtual display.
+# Wine finds the Qt and compiler DLLs through WINEPATH, Qt its plugins
+# through QT_PLUGIN_PATH.
+tests=(test_setupui test_displayui test_panelsui test_profilesui test_loggingui)
+cmake --build "$dir" -j "$jobs" --target "${tests[@]}"
+runtime_dirs=("$prefix/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
+              "$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")")
+WINEPATH=$(for d in "${runtime_dirs[@]}"; do wine_path "$d"; done | paste -sd ';')
+export WINEPATH
+QT_PLUGIN_PATH=$(wine_path "$prefix/plugins")
+export QT_PLUGIN_PATH
+gui_log="$root/$dir/ctest-qt-windows.log"
+gui_status=0
+ctest --test-dir "$dir" -L qt-windows --output-on-failure --timeout 300 | tee "$gui_log" || gui_status=$?
+unset WINEPATH QT_PLUGIN_PATH
+gui_summary=$(grep -E '^[0-9]+% tests passed' "$gui_log" || true)
+echo "widget tests under Wine: ${gui_summary:-none ran}"
+[ "$gui_status" -eq 0 ] || fail "widget tests failed under Wine (see $gui_log)"
 
 step "Summary"
 echo "Qt for Windows: $qt_seconds s (0 when reused); programs and installer: $program_seconds s"

@@ -20,8 +20,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zandor31"));
 #ifdef _WIN32
-    // Linux resolves any family through fontconfig; Windows (and Wine) may not.
-    z31::useProgramFamilyWhenSystemFontMissing();
+    // Linux keeps the desktop's own font, which fontconfig always resolves.
+    z31::useProgramFamilyForDialogs();
 #endif
 
     z31::MainWindowOptions options;

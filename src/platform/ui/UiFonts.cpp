@@ -1,6 +1,5 @@
 #include "platform/ui/UiFonts.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -24,11 +23,9 @@ void substituteOnce()
 
 } // namespace
 
-bool useProgramFamilyWhenSystemFontMissing()
+void useProgramFamilyForDialogs()
 {
     const QFont system = QGuiApplication::font();
-    if (QFontDatabase::hasFamily(system.family()))
-        return false;
     substituteOnce();
     QFont font(QString::fromLatin1(UI_FONT_FAMILY));
     font.setStyleHint(QFont::SansSerif);
@@ -37,7 +34,6 @@ bool useProgramFamilyWhenSystemFontMissing()
     else if (system.pixelSize() > 0)
         font.setPixelSize(system.pixelSize());
     QGuiApplication::setFont(font);
-    return true;
 }
 
 QFont programFont(int pixelHeight, int weight, bool italic)

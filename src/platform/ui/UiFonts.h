@@ -15,10 +15,11 @@ inline constexpr const char* UI_FONT_FAMILY = "Microsoft Sans Serif";
 QFont programFont(int pixelHeight, int weight, bool italic = false);
 
 // Dialogs, message boxes and the file chooser draw in the application font,
-// which Qt takes from the system's message font. Where that family is not
-// installed (Wine without its own fonts names Tahoma and has none), the font
-// mapper picks any face, often a serif; the program's own family then takes
-// its place at the same size. Returns true when it did. After QApplication.
-bool useProgramFamilyWhenSystemFontMissing();
+// which Qt takes from the system's message font. On Windows they take the
+// program's own family at that size instead: the family the dialogs were laid
+// out for, and one that falls back sensibly where it is missing (Wine without
+// its own fonts names Tahoma as the message font, has none, and its font
+// mapper then draws the dialogs in a serif face). After QApplication.
+void useProgramFamilyForDialogs();
 
 } // namespace z31
