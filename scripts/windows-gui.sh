@@ -176,17 +176,19 @@ dialog=$(wait_window "Create Data File" 20) || { shot 2-no-file-dialog; fail "no
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool key ctrl+a
 xdotool type --delay 60 'C:\Relevés\WINE1.T31'
+sleep 1
+shot 2b-create-data-file
 xdotool key Return
 sleep 3
-shot 2b-standby
+shot 2c-standby
 keys "$main" g
 sleep 30 # walking
-shot 2c-logging-mid-survey
+shot 2d-logging-mid-survey
 keys "$main" space
 sleep 2
 keys "$main" i
 sleep 3
-shot 2d-review
+shot 2e-review
 keys "$main" f
 sleep 2
 keys "$main" e
@@ -196,7 +198,7 @@ confirm=$(wait_window "Confirm Exit" 10) || { shot 2-no-confirm; fail "no Confir
 xdotool windowfocus --sync "$confirm" 2>/dev/null || true
 xdotool key Return
 sleep 3
-shot 2e-after-exit
+shot 2f-after-exit
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 kill "$sim" 2>/dev/null || true
@@ -204,7 +206,16 @@ wait "$sim" 2>/dev/null || true
 sim=""
 
 [ -f "$survey" ] || fail "no survey file at $survey"
-"$z31" info "$survey" | tee "$root/$dir/survey-info.txt"
+# Exit code 0: a sound survey file (1 would be damaged or foreign).
+"$z31" info "$survey" | tee "$root/$dir/survey-info.txt" || fail "z31 info finds the file damaged"
+grep -q 'whole records$' "$root/$dir/survey-info.txt" || fail "a partial record at the end of the file"
+grep -q 'damaged' "$root/$dir/survey-info.txt" && fail "damaged fields in the file"
+# 30 s of walking: about 150 readings at 5 a second, 30 fixes at 1 Hz.
+readings=$(sed -nE 's/^Readings: +([0-9]+).*/\1/p' "$root/$dir/survey-info.txt")
+groups=$(sed -nE 's/^GPS sentence groups: +([0-9]+).*/\1/p' "$root/$dir/survey-info.txt")
+bars=$(sed -nE 's/^Positions: +([0-9]+) swath bars.*/\1/p' "$root/$dir/survey-info.txt")
+[ "${readings:-0}" -gt 100 ] && [ "${groups:-0}" -gt 20 ] && [ "${bars:-0}" -gt 10 ] ||
+    fail "too little in the file: ${readings:-0} readings, ${groups:-0} sentence groups, ${bars:-0} bars"
 grep -q '\$STARTED' "$root/$dir/survey-info.txt" || fail "no \$STARTED in the file"
 grep -q 'PAUSED' "$root/$dir/survey-info.txt" || fail "no PAUSED in the file"
 
