@@ -57,7 +57,7 @@ for name in $(sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(Skipped\)$/\1/p' "$log"
     echo "  $name  ${reason:-}"
 done
 if [ -s "$Z31_WINE_RESTART_LOG" ]; then
-    echo "Test programs Wine failed to start, started once more ($(wc -l <"$Z31_WINE_RESTART_LOG")):"
+    echo "Test programs Wine failed to start, started once more ($(grep -vc '^    Wine: ' "$Z31_WINE_RESTART_LOG")):"
     sed 's/^/  /' "$Z31_WINE_RESTART_LOG"
 else
     echo "Every test program started under Wine at the first attempt."

@@ -13,8 +13,10 @@ out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 
+# Wine's own error lines go to the program's stderr (kept apart from its
+# output, which test discovery reads), so a failed start says why.
 run() {
-    "$wine" "$@" >"$out" 2>"$err"
+    WINEDEBUG="${Z31_WINEDEBUG:-err+all,fixme-all}" "$wine" "$@" >"$out" 2>"$err"
 }
 
 run "$@"
@@ -26,7 +28,12 @@ if [ "$status" -ne 0 ] && ! grep -q '^Running main() from' "$out"; then
         echo "wine-run: starting it once more"
     } >&2
     # The stage's summary lists every such restart.
-    [ -n "${Z31_WINE_RESTART_LOG:-}" ] && echo "$* (exit $status)" >>"$Z31_WINE_RESTART_LOG"
+    if [ -n "${Z31_WINE_RESTART_LOG:-}" ]; then
+        {
+            echo "$* (exit $status)"
+            cat "$err" "$out" | head -n 10 | sed 's/^/    Wine: /'
+        } >>"$Z31_WINE_RESTART_LOG"
+    fi
     run "$@"
     status=$?
 fi
