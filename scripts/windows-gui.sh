@@ -78,6 +78,9 @@ trap cleanup EXIT
 export DISPLAY="$display"
 sleep 1
 
+# Without address-space randomisation, as the test runner: with it, Wine now
+# and then finds an address it needs taken and the program never starts.
+wine() { setarch "$(uname -m)" -R wine "$@"; }
 wineserver -p 2>/dev/null || true
 [ -f "$WINEPREFIX/system.reg" ] || echo "Initialising the Wine prefix in $WINEPREFIX"
 wineboot -i >/dev/null 2>&1
@@ -105,7 +108,7 @@ keys() {
 }
 shot() { import -window root "$shots/$1.png"; }
 start_program() {
-    (cd "$(dirname "$1")" && exec wine "$1" >"$root/$dir/$2.log" 2>&1) &
+    (cd "$(dirname "$1")" && exec setarch "$(uname -m)" -R wine "$1" >"$root/$dir/$2.log" 2>&1) &
     echo $!
 }
 wine_path() { winepath -w "$1" 2>/dev/null; }
