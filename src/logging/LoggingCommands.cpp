@@ -31,27 +31,31 @@ constexpr KeyCode REVIEW_KEYS[] = {
     {'+', C::ZoomIn}, {'=', C::ZoomIn}, {'-', C::ZoomOut}, {'_', C::ZoomOut}, {'E', C::ExitReview}, {'F', C::FitAll},
 };
 
-// Menu items by identifier; the ids between them are unused.
-struct MenuItem {
-    int id;
-    CommandCode code;
+// The popup menu, in the order shown; a separator has id 0. Stand By's menu
+// begins with the line commands. The ids between the items are unused.
+constexpr MenuEntry STAND_BY_MENU[] = {
+    {501, C::NewLine, "New Lin&e"},
+    {502, C::NewStation, "&New Station"},
+    {503, C::Comment, "&Comment"},
+    {0, C::None, {}},
 };
-constexpr MenuItem MENU_ITEMS[] = {
-    {501, C::NewLine},
-    {502, C::NewStation},
-    {503, C::Comment},
-    {505, C::ScaleReadings},
-    {506, C::ScaleSpeedBar},
-    {507, C::ProfileDisplayOptions},
-    {508, C::HideMenu},
-    {509, C::MapSize},
-    {510, C::MapDisplayOptions},
-    {511, C::ToggleView},
-    {512, C::GpsWarningMask},
-    {514, C::AudioOptions},
-    {515, C::CoordinatesDisplayUnits},
-    {518, C::EnterBackgroundFiles},
-    {519, C::RemoveBackgroundFiles},
+constexpr MenuEntry MENU[] = {
+    {509, C::MapSize, "Map &Size"},
+    {505, C::ScaleReadings, "Sc&ale Readings"},
+    {506, C::ScaleSpeedBar, "Scale Speed &Bar"},
+    {0, C::None, {}},
+    {510, C::MapDisplayOptions, "Map Displa&y Options"},
+    {507, C::ProfileDisplayOptions, "Pr&ofile Display Options"},
+    {514, C::AudioOptions, "Au&dio Options"},
+    {0, C::None, {}},
+    {511, C::ToggleView, "Toggle &View"},
+    {512, C::GpsWarningMask, "GPS &Warning Mask"},
+    {515, C::CoordinatesDisplayUnits, "Coordina&tes Display Units"},
+    {0, C::None, {}},
+    {518, C::EnterBackgroundFiles, "Enter Bac&kground Files"},
+    {519, C::RemoveBackgroundFiles, "Re&move Background Files"},
+    {0, C::None, {}},
+    {508, C::HideMenu, "&Hide Menu"},
 };
 
 template <std::size_t N>
@@ -133,10 +137,22 @@ LoggingCommand commandForControl(int controlId)
         return LoggingCommand::ofCode(C::ColourMapConductivity);
     if (controlId == INPHASE_SELECTOR_ID)
         return LoggingCommand::ofCode(C::ColourMapInphase);
-    for (const MenuItem& item : MENU_ITEMS)
-        if (item.id == controlId)
+    for (const MenuEntry& item : STAND_BY_MENU)
+        if (!item.separator() && item.id == controlId)
+            return LoggingCommand::ofCode(item.code);
+    for (const MenuEntry& item : MENU)
+        if (!item.separator() && item.id == controlId)
             return LoggingCommand::ofCode(item.code);
     return LoggingCommand::none();
+}
+
+std::vector<MenuEntry> popupMenuFor(RunState state)
+{
+    std::vector<MenuEntry> out;
+    if (state == RunState::StandBy)
+        out.assign(std::begin(STAND_BY_MENU), std::end(STAND_BY_MENU));
+    out.insert(out.end(), std::begin(MENU), std::end(MENU));
+    return out;
 }
 
 bool commandRuns(LoggingCommand command, RunState state, bool dataFileOpen, bool mapVisible)

@@ -8,6 +8,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace z31 {
 
@@ -110,6 +112,18 @@ int nextFocusedButton(int focusedButton);
 // colour-map selectors 480/481 and the menu items 501..521. Anything else,
 // and the unused menu ids, give none.
 LoggingCommand commandForControl(int controlId);
+
+// One item of the popup menu (its control id and text); a separator has id 0.
+struct MenuEntry {
+    int id = 0;
+    CommandCode code = CommandCode::None;
+    std::string_view text;
+    constexpr bool separator() const { return id == 0; }
+};
+
+// The Menu button's popup menu in this state, in the order shown: Stand By's
+// begins with the line commands. Its ids go through commandForControl.
+std::vector<MenuEntry> popupMenuFor(RunState state);
 
 // Whether `command` runs in this state of the run. Pan, zoom and Fit All need
 // an open data file and a visible map; a command that does not run is dropped

@@ -11,13 +11,14 @@ namespace z31 {
 namespace {
 
 RunDependencies runDependencies(SessionServices& s, RunData& data, DataFile& file, DataFileSteps& steps,
-                                TrackSink& sink, std::function<void()> resetBarTrack)
+                                TrackSink& sink, std::function<void()> resetBarTrack,
+                                std::function<void()> dropBackgroundFiles)
 {
     RunDependencies deps(s.config, data, s.view, s.ports, file, steps, s.alerts, s.post, s.ticks, s.sleep);
     deps.supervisionView = s.supervisionView;
     deps.trackSink = &sink;
     deps.resetBarTrack = std::move(resetBarTrack);
-    deps.tempFolder = s.tempFolder;
+    deps.dropBackgroundFiles = std::move(dropBackgroundFiles);
     return deps;
 }
 
@@ -31,7 +32,10 @@ LoggingSession::LoggingSession(SessionServices services)
       map_(services_.config, data_.track),
       renderer_(map_, services_.config, data_.banks),
       recorder_(renderer_, data_.status, file_, [this] { run_.postWriteFailure(); }),
-      run_(runDependencies(services_, data_, file_, steps_, recorder_, [this] { renderer_.resetBarTrack(); }))
+      run_(runDependencies(
+          services_, data_, file_, steps_, recorder_, [this] { renderer_.resetBarTrack(); },
+          [this] { backgrounds_.clear(); })),
+      backgrounds_(services_.tempFolder)
 {
     painter_ = services_.makePainter ? services_.makePainter(map_) : services_.painter;
     renderer_.setPainter(painter_);
@@ -58,6 +62,8 @@ void LoggingSession::prepareMap()
     if (!run_.starting() && !data_.status.open()) {
         map_.resetMap(services_.config.gpsInput != 0);
         renderer_.startRun();
+        // Every run starts without background files.
+        backgrounds_.clear();
         if (painter_)
             painter_->resetMap();
     }
@@ -219,7 +225,8 @@ ReplayResult LoggingSession::replayMap(ReplayCanvas& canvas)
 RunScreen LoggingSession::screen() const
 {
     return runScreenFor({data_.status.runState.load(), data_.status.dataFileFailed, services_.config.gpsInput != 0,
-                         data_.track.firstFixDone});
+                         data_.track.firstFixDone, data_.status.reviewMode != 0, services_.config.colourMapView,
+                         services_.config.component == 1});
 }
 
 } // namespace z31

@@ -23,6 +23,7 @@
 #include "logging/RunData.h"
 #include "logging/RunScreen.h"
 #include "logging/RunView.h"
+#include "map/BackgroundFiles.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
 #include "map/TrackRenderer.h"
@@ -33,6 +34,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace z31 {
 
@@ -72,7 +75,8 @@ struct SessionServices {
     // tile range as they make tiles): called once, when the map exists; the
     // caller keeps what it made. Takes the place of `painter`.
     std::function<TrackPainter*(MapView&)> makePainter;
-    // Temporary background point files, deleted when the run ends; empty: none.
+    // Where the temporary point files of background files go (the window's
+    // program temporary folder); they are deleted when the run ends.
     std::filesystem::path tempFolder;
     // An appended file: steps the map's busy marker while it is scanned, and
     // draws its positions and readings on the map (false: it failed).
@@ -172,6 +176,25 @@ public:
     // (opened false) without a data file.
     ReplayResult replayMap(ReplayCanvas& canvas);
 
+    // --- Background files. Messages are shown through the view. ---
+    const BackgroundList& backgroundFiles() const { return backgrounds_.list(); }
+    // Load's checks before its dialog (the map shown, a first fix, a free
+    // slot): true when refused, its message shown.
+    bool backgroundLoadRefused();
+    // After the load dialog's OK: stores and saves its choices, checks the
+    // columns, asks the picker for the file and loads it. The marks of its
+    // first drawing; nothing when no file was loaded.
+    std::optional<BackgroundMarks> loadBackgroundFile(const BackgroundLoadValues& values,
+                                                      const BackgroundLabelMeasure& measure);
+    // Remove's check: true when no file is loaded, its message shown.
+    bool noBackgroundFilesToRemove();
+    void removeBackgroundFiles(const std::vector<bool>& ticked) { backgrounds_.remove(ticked); }
+    // Every loaded file drawn again at the map's scale and grid.
+    BackgroundMarks redrawBackgroundFiles(const BackgroundLabelMeasure& measure)
+    {
+        return backgrounds_.redraw(map_, measure);
+    }
+
     // --- What the run shows. ---
     const RunStatus& status() const { return data_.status; }
     const GpsTrack& track() const { return data_.track; }
@@ -204,6 +227,7 @@ private:
     RunControl run_;
     TrackPainter* painter_ = nullptr;
     int savedColourMapView_ = 0;
+    BackgroundFiles backgrounds_;
 };
 
 } // namespace z31

@@ -431,7 +431,6 @@ void RunControl::go()
 
     if (deps_.resetBarTrack)
         deps_.resetBarTrack();
-    view_.resetMapTrack();
     status_.reviewMode = 0;
     liveDisplay_ = false;
     view_.enableControls(RunControls::MapButtons, false);
@@ -571,8 +570,6 @@ bool RunControl::exitCommand()
         return false;
     liveDisplay_ = false;
     if (exitLogging(0) == 1) {
-        clearTemporaryFiles();
-        view_.clearBackgroundFiles();
         if (status_.reviewMode) {
             status_.reviewMode = 0;
             view_.leaveReview();
@@ -642,21 +639,12 @@ int RunControl::exitLogging(int quiet)
     status_.recordReading = 0;
     status_.runState = RunState::Closed;
     updateAudioTicks();
+    // However the run ends, its background files and their temporary files go.
+    if (deps_.dropBackgroundFiles)
+        deps_.dropBackgroundFiles();
     view_.showLoggingWindow(screenFor(RunState::Closed).loggingWindowShown());
     view_.redraw(RedrawTarget::MainWindow);
     return 1;
-}
-
-void RunControl::clearTemporaryFiles()
-{
-    if (deps_.tempFolder.empty())
-        return;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(deps_.tempFolder, error)) {
-        std::error_code fileError;
-        if (entry.is_regular_file(fileError))
-            std::filesystem::remove(entry.path(), fileError);
-    }
 }
 
 // ---------------------------------------------------------------------------

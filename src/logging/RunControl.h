@@ -80,8 +80,8 @@ struct RunDependencies {
     TrackSink* trackSink = nullptr;
     // Go: the map's bar track starts a new sequence.
     std::function<void()> resetBarTrack;
-    // Temporary background point files, deleted when the run ends; empty: none.
-    std::filesystem::path tempFolder;
+    // The run ends: its background files and their temporary point files go.
+    std::function<void()> dropBackgroundFiles;
 };
 
 enum class StartStatus {
@@ -190,7 +190,6 @@ private:
     void showRunState();
     // The screen for `state` with the run's other facts as they stand.
     RunScreen screenFor(RunState state) const;
-    void clearTemporaryFiles();
     void onPositionLimit();
     TrackContext trackContext() const;
     // Queues `task` on the UI thread; it is dropped when this run control is gone.

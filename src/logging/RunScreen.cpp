@@ -8,6 +8,11 @@ RunScreen runScreenFor(const RunScreenFacts& facts)
     if (facts.state == RunState::Closed)
         return s; // the main window with its ten buttons
     s.activeWindow = ActiveWindow::Logging;
+    s.reviewButtons = facts.reviewMode;
+    if (facts.gpsInput && facts.colourMapView != 0) {
+        s.channelSelectors = {!facts.inphaseOnly, true};
+        s.checkedChannel = facts.colourMapView - 1;
+    }
     s.firstFixControlsEnabled = !facts.gpsInput || facts.firstFixDone;
     switch (facts.state) {
     case RunState::Monitoring: s.buttons = ButtonSet::Monitoring; break;

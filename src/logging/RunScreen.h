@@ -41,6 +41,9 @@ struct RunScreenFacts {
     bool dataFileFailed = false; // the file refused a write: "&File" is offered again
     bool gpsInput = false;
     bool firstFixDone = false; // a run with GPS input has had its first valid fix
+    bool reviewMode = false;
+    int colourMapView = 0;    // 0 positions, 1 conductivity, 2 inphase
+    bool inphaseOnly = false; // a survey of the inphase component alone
 };
 
 struct RunScreen {
@@ -51,6 +54,14 @@ struct RunScreen {
     // "&File", "Map &Size", "&Menu" and the colour-map selectors: with GPS
     // input nothing that needs a position can be chosen before the first fix.
     bool firstFixControlsEnabled = false;
+    // The map buttons of review (Zoom In, Zoom Out, Fit All, Exit Review) in
+    // place of Enter Review; the pan buttons show in both.
+    bool reviewButtons = false;
+    // The colour-map selectors beside the numbers (conductivity, inphase):
+    // offered with GPS input while a colour map is drawn; an inphase-only
+    // survey has no conductivity map to choose. The one checked is the map shown.
+    std::array<bool, 2> channelSelectors{};
+    int checkedChannel = -1; // 0 conductivity, 1 inphase, -1 none
 
     // The logging window covers the main window and its ten buttons while it takes the keyboard.
     bool loggingWindowShown() const { return activeWindow == ActiveWindow::Logging; }

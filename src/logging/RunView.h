@@ -58,10 +58,8 @@ public:
     virtual void clearGpsPanel() = 0;
 
     // Map and profile state owned by the window side.
-    virtual void resetMapTrack() {}        // Go: track drawing state and colour-index history
-    virtual void resetCurvePosition() {}   // Go: the curve profile starts afresh
-    virtual void leaveReview() {}          // Exit in review mode: restore the map scale and grid
-    virtual void clearBackgroundFiles() {} // Exit: the temporary background files are gone
+    virtual void resetCurvePosition() {} // Go: the curve profile starts afresh
+    virtual void leaveReview() {}        // Exit in review mode: restore the map scale and grid
     // The run reached the position limit and its message was acknowledged.
     virtual void quitProgram() {}
 };

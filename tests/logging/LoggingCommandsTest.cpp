@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace z31 {
 
@@ -194,6 +196,39 @@ TEST(LoggingCommands, ControlsAndMenuItems)
     };
     for (const auto& [id, expected] : cases)
         EXPECT_EQ(commandForControl(id), expected) << "control " << id;
+}
+
+TEST(LoggingCommands, ThePopupMenuOfEachStateAndItsCommands)
+{
+    const auto textsOf = [](RunState state) {
+        std::vector<std::string> out;
+        for (const MenuEntry& e : popupMenuFor(state)) {
+            out.push_back(e.separator() ? "-" : std::string(e.text));
+            if (!e.separator())
+                EXPECT_EQ(commandForControl(e.id), code(e.code)) << e.text;
+        }
+        return out;
+    };
+    const std::vector<std::string> monitoring = {"Map &Size",
+                                                 "Sc&ale Readings",
+                                                 "Scale Speed &Bar",
+                                                 "-",
+                                                 "Map Displa&y Options",
+                                                 "Pr&ofile Display Options",
+                                                 "Au&dio Options",
+                                                 "-",
+                                                 "Toggle &View",
+                                                 "GPS &Warning Mask",
+                                                 "Coordina&tes Display Units",
+                                                 "-",
+                                                 "Enter Bac&kground Files",
+                                                 "Re&move Background Files",
+                                                 "-",
+                                                 "&Hide Menu"};
+    EXPECT_EQ(textsOf(RunState::Monitoring), monitoring);
+    std::vector<std::string> standBy = {"New Lin&e", "&New Station", "&Comment", "-"};
+    standBy.insert(standBy.end(), monitoring.begin(), monitoring.end());
+    EXPECT_EQ(textsOf(RunState::StandBy), standBy);
 }
 
 TEST(LoggingCommands, WhichStateRunsWhichCommand)

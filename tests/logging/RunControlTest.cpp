@@ -492,21 +492,18 @@ TEST_F(RunExit, ConfirmedInStandByClosesAndResetsTheRun)
     EXPECT_EQ(data.status.runState, RunState::Monitoring);
 }
 
-TEST_F(RunExit, TemporaryBackgroundFilesAreDeleted)
+TEST_F(RunExit, DropsTheBackgroundFiles)
 {
-    const auto temp = folder() / "Temp";
-    std::filesystem::create_directories(temp);
-    std::ofstream(temp / "BK0.tmp") << "1 2\n";
-    std::ofstream(temp / "BK1.tmp") << "3 4\n";
+    int dropped = 0;
     RunDependencies deps(config, data, view, ports, file, files, alerts, queue.poster(), clock,
                          [this](Tick ms) { clock.advance(ms); });
-    deps.tempFolder = temp;
+    deps.dropBackgroundFiles = [&dropped] { ++dropped; };
     run = std::make_unique<RunControl>(deps);
     view.watch(&data.status, &file);
     startWithFrame();
+    EXPECT_EQ(dropped, 0);
     EXPECT_TRUE(run->exitCommand());
-    EXPECT_TRUE(std::filesystem::is_empty(temp));
-    EXPECT_TRUE(view.has("clearBackgroundFiles", ""));
+    EXPECT_EQ(dropped, 1);
 }
 
 TEST_F(RunExit, QuietExitWhileLoggingAsksNothing)

@@ -83,5 +83,31 @@ TEST(RunScreen, EachStateShowsItsWindowButtonsAndLayout)
     }
 }
 
+TEST(RunScreen, ReviewButtonsAndColourMapSelectors)
+{
+    struct Case {
+        const char* name;
+        RunScreenFacts facts;
+        bool reviewButtons;
+        std::array<bool, 2> selectors;
+        int checked;
+    };
+    const Case cases[] = {
+        {"positions view: no selectors", {RunState::Monitoring, false, true, true, false, 0, false}, false, {}, -1},
+        {"conductivity map", {RunState::Monitoring, false, true, true, false, 1, false}, false, {true, true}, 0},
+        {"inphase map in review", {RunState::StandBy, false, true, true, true, 2, false}, true, {true, true}, 1},
+        {"inphase-only survey", {RunState::StandBy, false, true, true, false, 2, true}, false, {false, true}, 1},
+        {"no GPS: no map to choose", {RunState::Monitoring, false, false, false, false, 1, false}, false, {}, -1},
+        {"closed", {RunState::Closed, false, true, true, true, 1, false}, false, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunScreen s = runScreenFor(c.facts);
+        EXPECT_EQ(s.reviewButtons, c.reviewButtons);
+        EXPECT_EQ(s.channelSelectors, c.selectors);
+        EXPECT_EQ(s.checkedChannel, c.checked);
+    }
+}
+
 } // namespace
 } // namespace z31

@@ -135,10 +135,8 @@ public:
     void showGpsPosition(const PositionResult&) override { ++positionsShown; }
     void showDilution(const std::string& text) override { record("dilution", text); }
     void clearGpsPanel() override { record("clearGpsPanel", ""); }
-    void resetMapTrack() override { record("resetMapTrack", ""); }
     void resetCurvePosition() override { record("resetCurvePosition", ""); }
     void leaveReview() override { record("leaveReview", ""); }
-    void clearBackgroundFiles() override { record("clearBackgroundFiles", ""); }
     void quitProgram() override { record("quit", ""); }
 
     // SupervisionView

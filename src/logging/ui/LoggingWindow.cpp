@@ -10,9 +10,7 @@
 #include "logging/ui/LoggingPanels.h"
 #include "logging/ui/NewLineDialog.h"
 #include "logging/ui/NewStationDialog.h"
-#include "map/BackgroundDataFile.h"
 #include "map/BackgroundDrawing.h"
-#include "map/BackgroundLoad.h"
 #include "map/DisplayOptions.h"
 #include "map/MapGrid.h"
 #include "map/ui/BackgroundDialogs.h"
@@ -39,8 +37,6 @@
 #include <QRadioButton>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace z31 {
 
@@ -50,37 +46,6 @@ QRect toQRect(const LayoutRect& r) { return QRect(r.x, r.y, r.width, r.height); 
 
 constexpr const char* MAP_BUTTON_TEXTS[MAP_BUTTON_COUNT] = {"&Lf",  "&Rt",      "U&p",           "&Dn",         "Zm&+",
                                                             "Zm&-", "&Fit All", "Enter Rev&iew", "&Exit Review"};
-
-// The popup menus: identifier and text of each item, 0 for a separator.
-struct MenuItem {
-    int id;
-    const char* text;
-};
-constexpr MenuItem MENU_ITEMS[] = {
-    {509, "Map &Size"},
-    {505, "Sc&ale Readings"},
-    {506, "Scale Speed &Bar"},
-    {0, nullptr},
-    {510, "Map Displa&y Options"},
-    {507, "Pr&ofile Display Options"},
-    {514, "Au&dio Options"},
-    {0, nullptr},
-    {511, "Toggle &View"},
-    {512, "GPS &Warning Mask"},
-    {515, "Coordina&tes Display Units"},
-    {0, nullptr},
-    {518, "Enter Bac&kground Files"},
-    {519, "Re&move Background Files"},
-    {0, nullptr},
-    {508, "&Hide Menu"},
-};
-// Stand By's menu begins with the line commands.
-constexpr MenuItem STAND_BY_ITEMS[] = {
-    {501, "New Lin&e"},
-    {502, "&New Station"},
-    {503, "&Comment"},
-    {0, nullptr},
-};
 
 // The key as the commands know it: letters by their upper-case code, the
 // control keys by their virtual-key codes, the zoom keys by their characters.
@@ -196,9 +161,9 @@ LoggingWindow::LoggingWindow(QWidget* parent, SurveyConfig& config, SettingsFile
 
     SessionServices services(config_, settings_, *this, *ports, *alerts, *picker, std::move(post));
     services.supervisionView = this;
+    services.tempFolder = Paths::tempFolder();
     services.makePainter = [this](MapView& map) -> TrackPainter* {
         store_ = std::make_unique<TileStore>(map, config_);
-        map_ = &map;
         livePainter_ = std::make_unique<LiveMapPainter>(*this, *store_);
         return livePainter_.get();
     };
@@ -220,7 +185,6 @@ LoggingWindow::~LoggingWindow()
 {
     qApp->removeEventFilter(this);
     closeRun();
-    dropBackgroundFiles();
 }
 
 const QImage& LoggingWindow::mapImage() const { return store_->window(); }
@@ -305,8 +269,8 @@ void LoggingWindow::placeChildren()
     }
     for (std::size_t i = 0; i < selectors_.size(); ++i)
         selectors_[i]->setGeometry(toQRect(layout_.channelSelectors[i]));
-    showChannelSelectors(true);
-    showReviewButtons(session_->status().reviewMode != 0);
+    showChannelSelectors();
+    showReviewButtons();
     // The map buttons need a data file (and the zoom buttons review).
     enableControls(RunControls::MapButtons, false);
     if (session_->dataFile().isOpen() && !session_->status().logging())
@@ -334,8 +298,8 @@ void LoggingWindow::startRun()
     if (session_->status().open() || session_->starting())
         return;
     mapFrameDrawn_ = false;
-    // Every run starts without background files.
-    dropBackgroundFiles();
+    // Every run starts without background files (the session drops them).
+    store_->setBackgrounds({});
     setGeometry(0, 0, parentWidget() ? parentWidget()->width() : width(),
                 parentWidget() ? parentWidget()->height() : height());
     const StartStatus s = session_->start();
@@ -379,8 +343,9 @@ void LoggingWindow::showLoggingWindow(bool shown)
     } else {
         qApp->removeEventFilter(this);
         hide();
-        // The run has ended (Exit, or the program closing it).
-        dropBackgroundFiles();
+        // The run has ended (Exit, or the program closing it); the session
+        // has dropped its background files.
+        store_->setBackgrounds({});
     }
     if (options_.loggingWindowShown)
         options_.loggingWindowShown(shown);
@@ -506,7 +471,7 @@ void LoggingWindow::leaveReview()
 {
     // Exit while reviewing: the map keeps the scale saved at Enter Review.
     session_->exitReview();
-    showReviewButtons(false);
+    showReviewButtons();
 }
 
 void LoggingWindow::quitProgram()
@@ -696,22 +661,17 @@ void LoggingWindow::comment()
 
 void LoggingWindow::showMenu()
 {
+    const RunState state = session_->status().runState.load();
     QMenu menu(this);
-    menu.setObjectName(session_->status().runState.load() == RunState::StandBy ? QStringLiteral("STANDBYMENU")
-                                                                               : QStringLiteral("MONITORINGMENU"));
-    const auto add = [&menu](const MenuItem& item) {
-        if (!item.text) {
+    menu.setObjectName(state == RunState::StandBy ? QStringLiteral("STANDBYMENU") : QStringLiteral("MONITORINGMENU"));
+    for (const MenuEntry& item : popupMenuFor(state)) {
+        if (item.separator()) {
             menu.addSeparator();
-            return;
+            continue;
         }
-        QAction* a = menu.addAction(QString::fromLatin1(item.text));
+        QAction* a = menu.addAction(QString::fromLatin1(item.text.data(), static_cast<int>(item.text.size())));
         a->setData(item.id);
-    };
-    if (session_->status().runState.load() == RunState::StandBy)
-        for (const MenuItem& item : STAND_BY_ITEMS)
-            add(item);
-    for (const MenuItem& item : MENU_ITEMS)
-        add(item);
+    }
     menu_ = &menu;
     // Its top-left corner 190 pixels right of and 120 below the program window's.
     QAction* chosen = menu.exec(window()->mapToGlobal(QPoint(190, 120)));
@@ -758,7 +718,7 @@ void LoggingWindow::mapDisplayOptions()
             return;
         const int mask = dialog.displayChangeMask();
         session_->updateClassWidth();
-        showChannelSelectors(true);
+        showChannelSelectors();
         updateMapTitle();
         update();
         if (mask & CHANGED_MAP_SIZE) {
@@ -876,142 +836,31 @@ void LoggingWindow::relayout()
 
 // ---------------------------------------------------------------- background files
 
-namespace {
-
-std::filesystem::path backgroundTempPath(const std::string& tempName) { return Paths::tempFolder() / tempName; }
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-} // namespace
-
 void LoggingWindow::loadBackgroundFile()
 {
-    const RunStatus& st = session_->status();
-    if (!st.mapVisible) {
-        showMessage(UNAVAILABLE_TITLE, NEEDS_MAP_TEXT, MessageButtons::Ok);
+    if (session_->backgroundLoadRefused())
         return;
-    }
-    if (config_.gpsInput != 0 && !session_->track().firstFixDone) {
-        showMessage("WARNING", "Valid GPS position must be\r\nreceived to use this option.", MessageButtons::Ok);
+    const std::optional<BackgroundLoadValues> values =
+        BackgroundLoadDialog::ask(this, backgroundLoadValues(config_), session_->backgroundFiles().count());
+    if (!values)
         return;
+    if (std::optional<BackgroundMarks> drawn =
+            session_->loadBackgroundFile(*values, store_->backgroundLabelMeasure())) {
+        BackgroundMarks marks = store_->backgrounds();
+        marks.append(*drawn);
+        store_->setBackgrounds(std::move(marks));
+        // Shown when the view is next composed, as the survey's own marks are.
     }
-    if (backgrounds_.full()) {
-        showMessage("INFORMATION", "Maximum 10 background files already loaded", MessageButtons::Ok);
-        return;
-    }
-    {
-        BackgroundLoadDialog dialog(this, config_, backgrounds_.count());
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-    }
-    settings_.save(config_);
-    // Every failed check has its say before the load stops.
-    const std::vector<MapMessage> columnErrors = backgroundColumnErrors(config_);
-    for (const MapMessage& m : columnErrors)
-        showMessage(m.title, m.text, MessageButtons::Ok);
-    if (!columnErrors.empty())
-        return;
-
-    const int fileType = config_.backgroundFileType == 0 ? 0 : (config_.backgroundFileType == 2 ? 2 : 1);
-    OpenFileRequest request;
-    request.initialFolder = config_.backgroundFolder;
-    if (fileType == 0) {
-        request.filterName = "Zandor, Vennard, Corvel)";
-        request.filterPattern = "*.T31;*.GXY";
-    } else {
-        request.filterName = "ASCII Files (*.ASC,*.TXT,*.DAT,*.XYZ)";
-        request.filterPattern = "*.TXT;*.ASC;*.DAT;*.XYZ";
-    }
-    const std::optional<std::string> chosen = picker_->openFile(request);
-    if (!chosen)
-        return;
-    const std::filesystem::path source = Paths::fromText(*chosen);
-    std::ifstream in(source, std::ios::binary);
-    DataFileFamily family;
-    if (fileType == 0) {
-        family = detectDataFileFamily(in);
-        if (!family.recognised()) {
-            showMessage("FILE ERROR", "Format not supported", MessageButtons::Ok);
-            return;
-        }
-    }
-    const int slot = backgrounds_.count();
-    BackgroundSlot loaded;
-    loaded.displayName = Paths::toText(source.filename());
-    loaded.tempName = backgroundTempName(loaded.displayName, slot);
-    loaded.style = config_.backgroundDisplay;
-    loaded.fileType = fileType;
-    config_.backgroundFolder =
-        Paths::toText(source.parent_path()) + static_cast<char>(std::filesystem::path::preferred_separator);
-    settings_.save(config_);
-
-    // A file that cannot be opened converts to no points, which the drawing reports.
-    BackgroundConversion conversion;
-    if (in)
-        conversion = convertBackgroundFile(in, fileType, family, config_);
-    in.close();
-    if (const std::optional<std::string> notice = backgroundConversionNotice(conversion))
-        showMessage("WARNING", *notice, MessageButtons::Ok);
-    const std::filesystem::path temp = backgroundTempPath(loaded.tempName);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << backgroundFileBytes(conversion.records);
-    }
-    const BackgroundExtent extent = backgroundExtentOnMap(*map_, conversion.records, fileType != 0);
-    if (!extent.empty)
-        session_->widenTrackExtent(extent.minEasting, extent.maxEasting, extent.minNorthing, extent.maxNorthing);
-
-    // The first drawing reads the temporary file back, as every redraw does.
-    const std::optional<std::string> bytes = readWholeFile(temp);
-    const BackgroundFileRead read = bytes ? readBackgroundRecords(*bytes) : BackgroundFileRead{{}, true};
-    if (!bytes || read.damaged || read.records.size() != conversion.records.size()) {
-        const MapMessage failed = backgroundReadFailedMessage(loaded.displayName);
-        showMessage(failed.title, failed.text, MessageButtons::Ok);
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return;
-    }
-    const BackgroundDrawing drawing = drawBackgroundFile(*map_, read.records, loaded.style, loaded.fileType,
-                                                         BackgroundPass::First, store_->backgroundLabelMeasure());
-    if (drawing.message)
-        showMessage(drawing.message->title, drawing.message->text, MessageButtons::Ok);
-    if (!drawing.drawn) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return;
-    }
-    BackgroundMarks marks = store_->backgrounds();
-    marks.append(drawing.marks);
-    store_->setBackgrounds(std::move(marks));
-    backgrounds_.add(std::move(loaded));
-    // Shown when the view is next composed, as the survey's own marks are.
 }
 
 void LoggingWindow::removeBackgroundFiles()
 {
-    if (backgrounds_.count() == 0) {
-        showMessage("WARNING", "No background files to remove", MessageButtons::Ok);
+    if (session_->noBackgroundFilesToRemove())
         return;
-    }
-    std::vector<bool> ticked;
-    {
-        BackgroundRemoveDialog dialog(this, backgrounds_);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        ticked = dialog.ticked();
-    }
-    for (const BackgroundSlot& gone : backgrounds_.remove(ticked)) {
-        std::error_code ignored;
-        std::filesystem::remove(backgroundTempPath(gone.tempName), ignored);
-    }
+    const std::optional<std::vector<bool>> ticked = BackgroundRemoveDialog::ask(this, session_->backgroundFiles());
+    if (!ticked)
+        return;
+    session_->removeBackgroundFiles(*ticked);
     store_->clearWindow();
     store_->showPleaseWait(session_->status().mapVisible != 0);
     mapWidget_->repaint();
@@ -1023,30 +872,9 @@ void LoggingWindow::removeBackgroundFiles()
 
 void LoggingWindow::redrawBackgroundFiles()
 {
-    if (backgrounds_.count() == 0 || !map_)
+    if (session_->backgroundFiles().count() == 0)
         return;
-    BackgroundMarks marks;
-    for (int i = 0; i < backgrounds_.count(); ++i) {
-        const BackgroundSlot& slot = backgrounds_.slot(i);
-        const std::optional<std::string> bytes = readWholeFile(backgroundTempPath(slot.tempName));
-        if (!bytes)
-            continue;
-        // The style and type the file was loaded with, not today's settings.
-        marks.append(drawBackgroundFile(*map_, readBackgroundRecords(*bytes).records, slot.style, slot.fileType,
-                                        BackgroundPass::Redraw, store_->backgroundLabelMeasure())
-                         .marks);
-    }
-    store_->setBackgrounds(std::move(marks));
-}
-
-void LoggingWindow::dropBackgroundFiles()
-{
-    for (const BackgroundSlot& gone : backgrounds_.clear()) {
-        std::error_code ignored;
-        std::filesystem::remove(backgroundTempPath(gone.tempName), ignored);
-    }
-    if (store_)
-        store_->setBackgrounds({});
+    store_->setBackgrounds(session_->redrawBackgroundFiles(store_->backgroundLabelMeasure()));
 }
 
 // ---------------------------------------------------------------- map
@@ -1096,7 +924,7 @@ void LoggingWindow::enterReview()
     if (!mapCommandsAvailable() || session_->status().reviewMode || session_->status().logging())
         return;
     session_->enterReview();
-    showReviewButtons(true);
+    showReviewButtons();
     updateMapTitle();
     composeMap(MapViewKind::Review);
 }
@@ -1106,7 +934,7 @@ void LoggingWindow::exitReview()
     if (!session_->status().reviewMode)
         return;
     session_->exitReview();
-    showReviewButtons(false);
+    showReviewButtons();
     updateMapTitle();
     rebuildMap(MapViewKind::Live);
     if (session_->map().mapStarted)
@@ -1130,41 +958,42 @@ void LoggingWindow::fitAll()
         rebuildMap(MapViewKind::Review);
 }
 
-void LoggingWindow::showReviewButtons(bool review)
+void LoggingWindow::showReviewButtons()
 {
+    // The layout says where the map buttons go and whether the map is there at all.
+    const RunScreen screen = session_->screen();
     const bool gps = layout_.map.shown;
     for (std::size_t i = 0; i < mapButtons_.size(); ++i) {
         bool shown = gps && layout_.mapButtons[i].shown;
         if (i == MAP_ZOOM_IN || i == MAP_ZOOM_OUT || i == MAP_FIT_ALL || i == MAP_EXIT_REVIEW)
-            shown = gps && review;
+            shown = gps && screen.reviewButtons;
         else if (i == MAP_ENTER_REVIEW)
-            shown = gps && !review;
+            shown = gps && !screen.reviewButtons;
         mapButtons_[i]->setVisible(shown);
-        if (review && shown)
+        if (screen.reviewButtons && shown)
             mapButtons_[i]->setEnabled(true);
     }
     showRunButtons();
 }
 
-void LoggingWindow::showChannelSelectors(bool shown)
+void LoggingWindow::showChannelSelectors()
 {
-    const bool offered = shown && config_.colourMapView != 0 && config_.gpsInput != 0 && layout_.map.shown;
+    const RunScreen screen = session_->screen();
+    const bool room = layout_.map.shown;
     for (std::size_t i = 0; i < selectors_.size(); ++i) {
-        QRadioButton* r = selectors_[i];
-        // Inphase-only surveys have no conductivity map to choose.
-        r->setVisible(offered && !(i == 0 && config_.component == 1));
-        r->setChecked(offered && static_cast<int>(i) == config_.colourMapView - 1);
+        selectors_[i]->setVisible(room && screen.channelSelectors[i]);
+        selectors_[i]->setChecked(room && screen.checkedChannel == static_cast<int>(i));
     }
 }
 
 void LoggingWindow::selectColourMap(int view)
 {
     if (config_.colourMapView == view) {
-        showChannelSelectors(true);
+        showChannelSelectors();
         return;
     }
     config_.colourMapView = view;
-    showChannelSelectors(true);
+    showChannelSelectors();
     // In review the picture stays; leaving review restores the view it had.
     if (session_->status().reviewMode)
         return;

@@ -81,7 +81,7 @@ public:
     const LoggingWindowLayout& windowLayout() const { return layout_; }
     const QImage& mapImage() const;
     // The background files on the map now.
-    const BackgroundList& backgroundFiles() const { return backgrounds_; }
+    const BackgroundList& backgroundFiles() const { return session_->backgroundFiles(); }
     // The popup menu while it is open (the Menu button, M or F3), else null.
     QMenu* openMenu() const { return menu_; }
     QPushButton* runButton(int index) const { return runButtons_.at(static_cast<std::size_t>(index)); }
@@ -146,9 +146,9 @@ private:
     // Every tile drawn again from the data file at the map's scale; false when the file could not be read.
     bool rebuildMap(MapViewKind kind);
     void composeMap(MapViewKind kind);
-    void showReviewButtons(bool review);
+    void showReviewButtons();
     void updateMapSizeText();
-    void showChannelSelectors(bool shown);
+    void showChannelSelectors();
     void selectColourMap(int view);
     void updateMapTitle();
 
@@ -171,7 +171,6 @@ private:
     void removeBackgroundFiles();
     void redrawBackgroundFiles();
     // Every temporary file deleted and the list emptied (the run ends).
-    void dropBackgroundFiles();
 
     // Line commands.
     void newLine();
@@ -191,9 +190,7 @@ private:
     std::unique_ptr<ColourPicker> ownColourPicker_;
     CustomColours ownCustomColours_{};
     std::unique_ptr<TileStore> store_;
-    MapView* map_ = nullptr; // the session's map, which the store draws
     FilePicker* picker_ = nullptr;
-    BackgroundList backgrounds_;
     std::unique_ptr<LiveMapPainter> livePainter_;
     std::unique_ptr<LoggingSession> session_;
     std::unique_ptr<LoggingPanels> panels_;

@@ -28,7 +28,8 @@ const char* typeNote(int type)
 
 } // namespace
 
-BackgroundLoadDialog::BackgroundLoadDialog(QWidget* parent, SurveyConfig& cfg, int loaded) : QDialog(parent), cfg_(cfg)
+BackgroundLoadDialog::BackgroundLoadDialog(QWidget* parent, const BackgroundLoadValues& values, int loaded)
+    : QDialog(parent), values_(values)
 {
     prepareSmallDialog(this, "BACKGROUNDFILELOADRT", "Load BackGround File", 1.0 / 10.0);
 
@@ -41,22 +42,17 @@ BackgroundLoadDialog::BackgroundLoadDialog(QWidget* parent, SurveyConfig& cfg, i
     countRow->addWidget(countText);
     countRow->addStretch();
 
-    type_ = makeList(this, QStringLiteral("fileType"), lists::BACKGROUND_FILE_TYPE_TEXTS, cfg.backgroundFileType);
+    type_ = makeList(this, QStringLiteral("fileType"), lists::BACKGROUND_FILE_TYPE_TEXTS, values.fileType);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("typeNote"));
     datum_ = new QLabel(QStringLiteral("Coordinates in ASCII file must be in WGS1984 Datum"), this);
     datum_->setObjectName(QStringLiteral("datumNote"));
-    display_ = makeList(this, QStringLiteral("displayStyle"), lists::BACKGROUND_DISPLAY_TEXTS, cfg.backgroundDisplay);
-    coordinates_ =
-        makeList(this, QStringLiteral("coordinatesType"), lists::COORDINATES_TEXTS, cfg.backgroundCoordinates);
-    easting_ =
-        makeList(this, QStringLiteral("eastingColumn"), lists::BACKGROUND_COLUMN_TEXTS, cfg.backgroundEastingColumn);
-    northing_ =
-        makeList(this, QStringLiteral("northingColumn"), lists::BACKGROUND_COLUMN_TEXTS, cfg.backgroundNorthingColumn);
-    delimiter_ =
-        makeList(this, QStringLiteral("delimiter"), lists::BACKGROUND_DELIMITER_TEXTS, cfg.backgroundDelimiter);
-    labels_ =
-        makeList(this, QStringLiteral("labelsColumn"), lists::BACKGROUND_COLUMN_TEXTS, cfg.backgroundLabelsColumn);
+    display_ = makeList(this, QStringLiteral("displayStyle"), lists::BACKGROUND_DISPLAY_TEXTS, values.display);
+    coordinates_ = makeList(this, QStringLiteral("coordinatesType"), lists::COORDINATES_TEXTS, values.coordinates);
+    easting_ = makeList(this, QStringLiteral("eastingColumn"), lists::BACKGROUND_COLUMN_TEXTS, values.eastingColumn);
+    northing_ = makeList(this, QStringLiteral("northingColumn"), lists::BACKGROUND_COLUMN_TEXTS, values.northingColumn);
+    delimiter_ = makeList(this, QStringLiteral("delimiter"), lists::BACKGROUND_DELIMITER_TEXTS, values.delimiter);
+    labels_ = makeList(this, QStringLiteral("labelsColumn"), lists::BACKGROUND_COLUMN_TEXTS, values.labelsColumn);
 
     auto* fields = new QVBoxLayout;
     fields->addLayout(countRow);
@@ -76,7 +72,7 @@ BackgroundLoadDialog::BackgroundLoadDialog(QWidget* parent, SurveyConfig& cfg, i
     fields->addWidget(extra);
 
     connect(type_, &QComboBox::currentIndexChanged, this, &BackgroundLoadDialog::typeChanged);
-    typeChanged(std::clamp(cfg.backgroundFileType, 0, 2));
+    typeChanged(std::clamp(values.fileType, 0, 2));
     finishSmallDialog(this, fields, labels_);
     type_->setFocus();
 }
@@ -93,14 +89,31 @@ void BackgroundLoadDialog::typeChanged(int type)
 
 void BackgroundLoadDialog::accept()
 {
-    cfg_.backgroundFileType = listChoice(type_, cfg_.backgroundFileType);
-    cfg_.backgroundDisplay = listChoice(display_, cfg_.backgroundDisplay);
-    cfg_.backgroundCoordinates = listChoice(coordinates_, cfg_.backgroundCoordinates);
-    cfg_.backgroundEastingColumn = listChoice(easting_, cfg_.backgroundEastingColumn);
-    cfg_.backgroundNorthingColumn = listChoice(northing_, cfg_.backgroundNorthingColumn);
-    cfg_.backgroundDelimiter = listChoice(delimiter_, cfg_.backgroundDelimiter);
-    cfg_.backgroundLabelsColumn = listChoice(labels_, cfg_.backgroundLabelsColumn);
+    values_.fileType = listChoice(type_, values_.fileType);
+    values_.display = listChoice(display_, values_.display);
+    values_.coordinates = listChoice(coordinates_, values_.coordinates);
+    values_.eastingColumn = listChoice(easting_, values_.eastingColumn);
+    values_.northingColumn = listChoice(northing_, values_.northingColumn);
+    values_.delimiter = listChoice(delimiter_, values_.delimiter);
+    values_.labelsColumn = listChoice(labels_, values_.labelsColumn);
     QDialog::accept();
+}
+
+std::optional<BackgroundLoadValues> BackgroundLoadDialog::ask(QWidget* parent, const BackgroundLoadValues& values,
+                                                              int loaded)
+{
+    BackgroundLoadDialog dialog(parent, values, loaded);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values_;
+}
+
+std::optional<std::vector<bool>> BackgroundRemoveDialog::ask(QWidget* parent, const BackgroundList& list)
+{
+    BackgroundRemoveDialog dialog(parent, list);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.ticked();
 }
 
 BackgroundRemoveDialog::BackgroundRemoveDialog(QWidget* parent, const BackgroundList& list)

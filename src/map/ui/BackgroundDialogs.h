@@ -3,12 +3,13 @@
 // BackGround Files" (which of the loaded files go).
 #pragma once
 
-#include "config/SurveyConfig.h"
+#include "map/BackgroundFiles.h"
 #include "map/BackgroundList.h"
 
 #include <QDialog>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -21,16 +22,17 @@ class BackgroundLoadDialog : public QDialog {
     Q_OBJECT
 public:
     // `loaded`: the number of files on the map now.
-    BackgroundLoadDialog(QWidget* parent, SurveyConfig& cfg, int loaded);
+    BackgroundLoadDialog(QWidget* parent, const BackgroundLoadValues& values, int loaded);
+    // The seven list choices at OK; nothing at Cancel.
+    static std::optional<BackgroundLoadValues> ask(QWidget* parent, const BackgroundLoadValues& values, int loaded);
 
 public slots:
-    // Stores the seven list choices in the settings (the caller writes the file).
     void accept() override;
 
 private:
     void typeChanged(int type);
 
-    SurveyConfig& cfg_;
+    BackgroundLoadValues values_;
     QComboBox* type_ = nullptr;
     QLabel* note_ = nullptr;
     QLabel* datum_ = nullptr;
@@ -46,6 +48,8 @@ class BackgroundRemoveDialog : public QDialog {
     Q_OBJECT
 public:
     BackgroundRemoveDialog(QWidget* parent, const BackgroundList& list);
+    // One entry per loaded slot, ticked for removal; nothing at Cancel.
+    static std::optional<std::vector<bool>> ask(QWidget* parent, const BackgroundList& list);
     // One entry per loaded slot: ticked for removal.
     std::vector<bool> ticked() const;
 

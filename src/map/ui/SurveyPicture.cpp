@@ -2,9 +2,8 @@
 
 #include "datafile/SurveyFileInfo.h"
 #include "gps/GpsTrack.h"
-#include "map/BackgroundDataFile.h"
 #include "map/BackgroundDrawing.h"
-#include "map/BackgroundLoad.h"
+#include "map/BackgroundFiles.h"
 #include "map/MapArea.h"
 #include "map/MapGrid.h"
 #include "map/ui/ColourLegend.h"
@@ -103,42 +102,35 @@ struct LoadedBackground {
     BackgroundConversion conversion;
 };
 
-// A background file converted as loading it would: a survey data file of a
-// known family by its recorded positions, anything else as ASCII points.
+// A background file read by the run's rules, its type detected: a survey
+// data file of a known family by its recorded positions, anything else as
+// ASCII points in the settings' columns.
 std::optional<LoadedBackground> loadBackground(const std::filesystem::path& file, const SurveyConfig& config,
                                                std::string& error)
 {
     const std::string name = Paths::toText(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "background file " + name + ": cannot be read";
+    BackgroundSource read = readBackgroundSource(file, BackgroundTypeRule::Detect, config);
+    switch (read.refusal) {
+    case BackgroundRefusal::None: break;
+    case BackgroundRefusal::Unreadable:
+    case BackgroundRefusal::NotSupported: error = "background file " + name + ": cannot be read"; return std::nullopt;
+    case BackgroundRefusal::RecordTooLong:
+        error = "background file " + name + ": Format not supported (records longer than " +
+                std::to_string(MAX_READ_RECORD_LENGTH) + " bytes)";
+        return std::nullopt;
+    case BackgroundRefusal::NoPoints:
+        error = "background file " + name + ": " + BACKGROUND_STRUCTURE_TEXT +
+                (read.family.recognised() ? " (no positions of the file's GPS kind)"
+                                          : " (neither a known data file nor points in the settings' background "
+                                            "columns, delimiter and coordinates)");
         return std::nullopt;
     }
     LoadedBackground out;
     out.summary.name = name;
-    DataFileFamily family = detectDataFileFamily(in);
-    if (family.refusal == DataFileRefusal::RecordTooLong) {
-        error = "background file " + name + ": Format not supported (records longer than " +
-                std::to_string(MAX_READ_RECORD_LENGTH) + " bytes)";
-        return std::nullopt;
-    }
-    if (family.recognised()) {
-        out.summary.family = family.family;
-        out.summary.fileType = 0;
-    } else {
-        in.clear();
-        in.seekg(0);
-        out.summary.fileType = config.backgroundFileType == 2 ? 2 : 1;
-    }
-    out.conversion = convertBackgroundFile(in, out.summary.fileType, family, config);
-    out.summary.records = out.conversion.count();
-    if (out.summary.records == 0) {
-        error = "background file " + name + ": " + BACKGROUND_STRUCTURE_TEXT +
-                (out.summary.family >= 0 ? " (no positions of the file's GPS kind)"
-                                         : " (neither a known data file nor points in the settings' background "
-                                           "columns, delimiter and coordinates)");
-        return std::nullopt;
-    }
+    out.summary.family = read.family.family;
+    out.summary.fileType = read.fileType;
+    out.summary.records = read.conversion.count();
+    out.conversion = std::move(read.conversion);
     return out;
 }
 
