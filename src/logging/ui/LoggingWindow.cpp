@@ -133,7 +133,6 @@ LoggingWindow::LoggingWindow(QWidget* parent, SurveyConfig& config, SettingsFile
         ownPicker_ = std::make_unique<QtFilePicker>(this);
         picker = ownPicker_.get();
     }
-    picker_ = picker;
     if (!options_.colourPicker) {
         ownColourPicker_ = std::make_unique<QtColourPicker>();
         options_.colourPicker = ownColourPicker_.get();

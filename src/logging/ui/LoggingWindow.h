@@ -170,7 +170,6 @@ private:
     void loadBackgroundFile();
     void removeBackgroundFiles();
     void redrawBackgroundFiles();
-    // Every temporary file deleted and the list emptied (the run ends).
 
     // Line commands.
     void newLine();
@@ -179,7 +178,6 @@ private:
     void comment();
 
     bool mapCommandsAvailable() const;
-    bool notAvailable(bool condition, const char* text);
 
     SurveyConfig& config_;
     SettingsFile& settings_;
@@ -190,7 +188,6 @@ private:
     std::unique_ptr<ColourPicker> ownColourPicker_;
     CustomColours ownCustomColours_{};
     std::unique_ptr<TileStore> store_;
-    FilePicker* picker_ = nullptr;
     std::unique_ptr<LiveMapPainter> livePainter_;
     std::unique_ptr<LoggingSession> session_;
     std::unique_ptr<LoggingPanels> panels_;
