@@ -1,21 +1,14 @@
 #include "config/SettingsSummary.h"
 
 #include "config/ConfigLists.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace z31 {
 
 namespace {
-
-std::string format(const char* fmt, double value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
 
 std::string gpsInputText(const SurveyConfig& cfg)
 {

@@ -5,10 +5,9 @@
 #include "datafile/RecordReader.h"
 #include "gps/MapUnits.h"
 #include "platform/Paths.h"
+#include "platform/TextFormat.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -35,17 +34,6 @@ template <std::size_t N>
 const char* nameOf(const char* const (&names)[N], std::optional<int> value)
 {
     return value && *value >= 0 && static_cast<std::size_t>(*value) < N ? names[*value] : "";
-}
-
-std::string format(const char* fmt, ...) Z31_PRINTF_FORMAT(1, 2);
-std::string format(const char* fmt, ...)
-{
-    char text[1024];
-    va_list args;
-    va_start(args, fmt);
-    const int n = std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    return n < 0 ? std::string() : std::string(text);
 }
 
 std::string invalidRecord(int number)

@@ -4,28 +4,13 @@
 #include "instrument/Em31Decoder.h"
 #include "instrument/Em31Link.h"
 #include "map/ColourScale.h"
-
-#include <cstdio>
+#include "platform/TextFormat.h"
 
 namespace z31 {
 
 namespace {
 
 constexpr int MARKER_STATUS = 64;
-
-std::string format(const char* fmt, double value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
-
-std::string format(const char* fmt, int value)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
 
 NumbersPanelTexts numbersPanel(const Em31Reading& r, const SurveyConfig& config, const RunStatus& window)
 {

@@ -1,20 +1,11 @@
 #include "panels/StatusPanelTexts.h"
 
 #include "logging/RunStatus.h"
-
-#include <cstdio>
+#include "platform/TextFormat.h"
 
 namespace z31 {
 
 namespace {
-
-template <typename... Args>
-std::string format(const char* fmt, Args... args)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    return buf;
-}
 
 const std::string TWELVE_SPACES(12, ' ');
 
