@@ -8,6 +8,7 @@
 #include "LogFilePicker.h"
 #include "LogOptions.h"
 #include "LogView.h"
+#include "ScratchFile.h"
 #include "StopSignals.h"
 
 #include "config/ConfigLists.h"
@@ -255,18 +256,6 @@ private:
     bool gpsInput_ = false;
 };
 
-// Deletes the scratch settings file of a run with overridden settings.
-struct ScratchFile {
-    fs::path path;
-    ~ScratchFile()
-    {
-        if (!path.empty()) {
-            std::error_code ignored;
-            fs::remove(path, ignored);
-        }
-    }
-};
-
 struct FileCloser {
     void operator()(std::FILE* f) const
     {
@@ -303,8 +292,9 @@ int logCommand(int argc, char** argv)
     // instead, so the settings file keeps the operator's choices.
     ScratchFile scratch;
     if (options.overridesSettings())
-        scratch.path = Paths::tempFolder() / ("z31-log-" + std::to_string(QCoreApplication::applicationPid()) + ".INI");
-    SettingsFile settings = scratch.path.empty() ? SettingsFile() : SettingsFile(scratch.path);
+        scratch = ScratchFile(Paths::tempFolder() /
+                              ("z31-log-" + std::to_string(QCoreApplication::applicationPid()) + ".INI"));
+    SettingsFile settings = scratch.empty() ? SettingsFile() : SettingsFile(scratch.path());
 
     // Refused before any port is opened; the File step checks again.
     if (options.file && !options.append) {

@@ -2,6 +2,7 @@
 // linked as COM<n> in the ports folder so the program opens them by number.
 #include "Commands.h"
 
+#include "ScratchFile.h"
 #include "SimNmea.h"
 #include "SimOptions.h"
 #include "SimPty.h"
@@ -104,15 +105,6 @@ SurveyConfig writeSettings(const sim::SimOptions& options)
     return cfg;
 }
 
-struct ScratchFile {
-    fs::path path;
-    ~ScratchFile()
-    {
-        std::error_code ignored;
-        fs::remove(path, ignored);
-    }
-};
-
 int simWrite(sim::SimOptions options)
 {
     SurveyConfig cfg = writeSettings(options);
@@ -151,8 +143,8 @@ int simWrite(sim::SimOptions options)
     }
 
     // Create Data File saves the settings; the operator's file is left as it is.
-    ScratchFile scratch{Paths::tempFolder() / ("z31-sim-write-" + std::to_string(::getpid()) + ".INI")};
-    SettingsFile settings(scratch.path);
+    const ScratchFile scratch(Paths::tempFolder() / ("z31-sim-write-" + std::to_string(::getpid()) + ".INI"));
+    SettingsFile settings(scratch.path());
 
     const sim::SimWriteResult r = sim::writeSimulatedRun(options, run, cfg, settings);
     if (!r.written) {
