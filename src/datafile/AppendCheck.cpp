@@ -1,5 +1,6 @@
 #include "datafile/AppendCheck.h"
 
+#include "config/SettingValues.h"
 #include "datafile/RecordLayout.h"
 #include "datafile/RecordLine.h"
 #include "datafile/RecordReader.h"
@@ -136,7 +137,7 @@ Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const Ap
 
     // The file was recorded without GPS only when its digit is 0.
     const std::optional<int> fileGps = geometry.gpsInput;
-    if (c.gpsInput == 0) {
+    if (c.gpsInput == GPS_INPUT_DISABLED) {
         if (fileGps != 0)
             v.refusal = format(" %s\r\n %s\r\n %s", "GPS state in the file: ENABLED", "Selected GPS state: DISABLED ",
                                "Please adjust the configuration. ");
@@ -177,7 +178,7 @@ Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const Ap
 
     // LLK, LLQ and the total station's pseudo-GGA deliver local grid
     // coordinates: there is no zone to compare.
-    const bool localCoordinates = c.nmeaData == 3 || c.nmeaData == 4 || c.nmeaData == 7;
+    const bool localCoordinates = c.nmeaData == NMEA_LLK || c.nmeaData == NMEA_LLQ || c.nmeaData == NMEA_RTS_PSEUDO_GGA;
     if (!localCoordinates && v.fileZone > 0 && v.fileZone != gps.currentZone) {
         if (!utmZonesAreNeighbours(v.fileZone, gps.currentZone)) {
             v.refusal = format("%s\r\n%s\r\n%s\r\n%s", "Distance between gps current position and position",

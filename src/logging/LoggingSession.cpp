@@ -1,5 +1,6 @@
 #include "logging/LoggingSession.h"
 
+#include "config/SettingValues.h"
 #include "logging/AlertRules.h"
 
 #include "config/SetupDialogValues.h"
@@ -56,7 +57,7 @@ void LoggingSession::prepareMap()
     // A new run starts on an empty map; a start still waiting for the
     // instrument's first frame goes on where it is.
     if (!run_.starting() && !data_.status.open()) {
-        map_.resetMap(services_.config.gpsInput != 0);
+        map_.resetMap(services_.config.gpsInput != GPS_INPUT_DISABLED);
         renderer_.startRun();
         if (painter_)
             painter_->resetMap();
@@ -218,8 +219,8 @@ ReplayResult LoggingSession::replayMap(ReplayCanvas& canvas)
 
 RunScreen LoggingSession::screen() const
 {
-    return runScreenFor({data_.status.runState.load(), data_.status.dataFileFailed, services_.config.gpsInput != 0,
-                         data_.track.firstFixDone});
+    return runScreenFor({data_.status.runState.load(), data_.status.dataFileFailed,
+                         services_.config.gpsInput != GPS_INPUT_DISABLED, data_.track.firstFixDone});
 }
 
 } // namespace z31

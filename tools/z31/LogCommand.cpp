@@ -12,6 +12,7 @@
 #include "StopSignals.h"
 
 #include "config/ConfigLists.h"
+#include "config/SettingValues.h"
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
 #include "datafile/DataFile.h"
@@ -126,7 +127,7 @@ SurveyConfig loadSettings()
     setDefaults(cfg);
     SettingsFile().read(cfg);
     if (cfg.instrumentEnabled == 0)
-        cfg.colourMapView = 0;
+        cfg.colourMapView = VIEW_POSITIONS;
     recomputeDerived(cfg);
     initRunValues(cfg);
     return cfg;
@@ -343,7 +344,7 @@ int logCommand(int argc, char** argv)
     // and places and records the swath bars as the window program does.
     LoggingSession run(services);
     RunLoop loop(run, queue, view, loopAlerts.get());
-    loop.setGpsInput(cfg.gpsInput != 0);
+    loop.setGpsInput(cfg.gpsInput != GPS_INPUT_DISABLED);
 
     installStopHandlers();
     auto notStarted = [&](const std::string& reason) {
