@@ -1,5 +1,7 @@
 #include "config/InstrumentGeometry.h"
 
+#include "config/SettingValues.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -113,9 +115,9 @@ GeometryBox clampBox(GeometryBox b, int w, int h)
 
 } // namespace
 
-double boomLengthMetres(int em31Type) { return em31Type == 1 ? SHORT_LENGTH : STANDARD_LENGTH; }
+double boomLengthMetres(int em31Type) { return em31Type == EM31_SHORT ? SHORT_LENGTH : STANDARD_LENGTH; }
 
-double boomWidthMetres(int em31Type) { return em31Type == 1 ? SHORT_WIDTH : STANDARD_WIDTH; }
+double boomWidthMetres(int em31Type) { return em31Type == EM31_SHORT ? SHORT_WIDTH : STANDARD_WIDTH; }
 
 InstrumentGeometryLayout instrumentGeometryLayout(int boxWidth, int boxHeight, int em31Type, double gpsOffsetX,
                                                   double gpsOffsetY, int labelPixels)

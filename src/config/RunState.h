@@ -2,6 +2,8 @@
 // of both devices (gps, instrument) and the run control all decide by them.
 #pragma once
 
+#include "config/SettingValues.h"
+
 namespace z31 {
 
 // The values are those the program has always stored and compared, so the
@@ -24,7 +26,9 @@ enum class RunMode : int {
 // Auto, as the dialogs would store it.
 constexpr RunMode runModeOf(int surveyMode)
 {
-    return surveyMode == 1 ? RunMode::Wheel : surveyMode == 2 ? RunMode::Manual : RunMode::Auto;
+    return surveyMode == SURVEY_MODE_WHEEL    ? RunMode::Wheel
+           : surveyMode == SURVEY_MODE_MANUAL ? RunMode::Manual
+                                              : RunMode::Auto;
 }
 
 } // namespace z31

@@ -1,5 +1,6 @@
 #include "config/SettingsFile.h"
 
+#include "config/SettingValues.h"
 #include "config/SettingsLayout.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ void forceMapViewWithoutInstrument(SurveyConfig& cfg)
 {
     // Without the instrument there are no readings to colour the map with.
     if (cfg.instrumentEnabled == 0)
-        cfg.colourMapView = 0;
+        cfg.colourMapView = VIEW_POSITIONS;
 }
 
 void copyRunSurveyMode(SurveyConfig& cfg) { cfg.runSurveyMode = cfg.surveyMode; }
@@ -190,7 +191,7 @@ void loadAtStartup(SurveyConfig& cfg, SettingsFile& file)
     setDefaults(cfg);
     file.load(cfg);
     if (cfg.instrumentEnabled == 0)
-        cfg.colourMapView = 0;
+        cfg.colourMapView = VIEW_POSITIONS;
     recomputeDerived(cfg);
     initRunValues(cfg);
 }

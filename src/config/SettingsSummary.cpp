@@ -1,32 +1,26 @@
 #include "config/SettingsSummary.h"
 
 #include "config/ConfigLists.h"
+#include "config/SettingValues.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace z31 {
 
 namespace {
 
-std::string format(const char* fmt, double value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
-
 std::string gpsInputText(const SurveyConfig& cfg)
 {
     switch (cfg.gpsInput) {
-    case 0: return "Disabled";
-    case 1: return cfg.instrumentEnabled < 1 ? "Auto" : "Enabled";
-    case 2: return "Manual";
-    case 3: return "Average 2";
-    case 4: return "Average 5";
-    case 5: return "Average 10";
-    case 6: return "Average 20";
+    case GPS_INPUT_DISABLED: return "Disabled";
+    case GPS_INPUT_ENABLED: return cfg.instrumentEnabled < 1 ? "Auto" : "Enabled";
+    case GPS_INPUT_MANUAL: return "Manual";
+    case GPS_INPUT_AVERAGE_2: return "Average 2";
+    case GPS_INPUT_AVERAGE_5: return "Average 5";
+    case GPS_INPUT_AVERAGE_10: return "Average 10";
+    case GPS_INPUT_AVERAGE_20: return "Average 20";
     default: return "";
     }
 }
@@ -35,9 +29,9 @@ std::string gpsDataText(const SurveyConfig& cfg)
 {
     static constexpr std::string_view kinds[] = {"GGA/GSA", "GGA", "POS",        "LLK",       "LLQ",
                                                  "GLL",     "GGK", "Pseudo GGA", "Pseudo GLL"};
-    if (cfg.gpsInput < 1)
+    if (cfg.gpsInput < GPS_INPUT_ENABLED)
         return "N/A";
-    if (cfg.nmeaData == 7 && cfg.pseudoGgaSlam == 1)
+    if (cfg.nmeaData == NMEA_RTS_PSEUDO_GGA && cfg.pseudoGgaSlam == 1)
         return "p-GGA SLAM";
     return std::string(listText(kinds, cfg.nmeaData));
 }

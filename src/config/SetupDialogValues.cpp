@@ -1,6 +1,7 @@
 #include "config/SetupDialogValues.h"
 
 #include "config/ConfigLists.h"
+#include "config/SettingValues.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,7 +47,7 @@ SurveySetupValues surveySetupValues(const SurveyConfig& cfg)
 
 void applySurveySetup(SurveyConfig& cfg, const SurveySetupValues& v)
 {
-    cfg.surveyMode = 0;
+    cfg.surveyMode = SURVEY_MODE_AUTO;
 
     const double rate = readDialogNumber(v.readingsPerSecond);
     double period = rate == 0.0 ? 1.0 : 1.0 / rate;

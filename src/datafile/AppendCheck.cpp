@@ -1,14 +1,14 @@
 #include "datafile/AppendCheck.h"
 
+#include "config/SettingValues.h"
 #include "datafile/RecordLayout.h"
 #include "datafile/RecordLine.h"
 #include "datafile/RecordReader.h"
 #include "gps/MapUnits.h"
 #include "platform/Paths.h"
+#include "platform/TextFormat.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -35,17 +35,6 @@ template <std::size_t N>
 const char* nameOf(const char* const (&names)[N], std::optional<int> value)
 {
     return value && *value >= 0 && static_cast<std::size_t>(*value) < N ? names[*value] : "";
-}
-
-std::string format(const char* fmt, ...) Z31_PRINTF_FORMAT(1, 2);
-std::string format(const char* fmt, ...)
-{
-    char text[1024];
-    va_list args;
-    va_start(args, fmt);
-    const int n = std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    return n < 0 ? std::string() : std::string(text);
 }
 
 std::string invalidRecord(int number)
@@ -148,7 +137,7 @@ Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const Ap
 
     // The file was recorded without GPS only when its digit is 0.
     const std::optional<int> fileGps = geometry.gpsInput;
-    if (c.gpsInput == 0) {
+    if (c.gpsInput == GPS_INPUT_DISABLED) {
         if (fileGps != 0)
             v.refusal = format(" %s\r\n %s\r\n %s", "GPS state in the file: ENABLED", "Selected GPS state: DISABLED ",
                                "Please adjust the configuration. ");
@@ -189,7 +178,7 @@ Verdict judge(const std::filesystem::path& path, const SurveyConfig& c, const Ap
 
     // LLK, LLQ and the total station's pseudo-GGA deliver local grid
     // coordinates: there is no zone to compare.
-    const bool localCoordinates = c.nmeaData == 3 || c.nmeaData == 4 || c.nmeaData == 7;
+    const bool localCoordinates = c.nmeaData == NMEA_LLK || c.nmeaData == NMEA_LLQ || c.nmeaData == NMEA_RTS_PSEUDO_GGA;
     if (!localCoordinates && v.fileZone > 0 && v.fileZone != gps.currentZone) {
         if (!utmZonesAreNeighbours(v.fileZone, gps.currentZone)) {
             v.refusal = format("%s\r\n%s\r\n%s\r\n%s", "Distance between gps current position and position",

@@ -1,5 +1,6 @@
 #include "datafile/DataFileCreation.h"
 
+#include "config/SettingValues.h"
 #include "datafile/FileNaming.h"
 #include "platform/Paths.h"
 
@@ -86,7 +87,7 @@ void applyNoInstrumentRule(SurveyConfig& config)
         return;
     config.gpsOffsetX = 0.0;
     config.gpsOffsetY = 0.0;
-    config.colourMapView = 0;
+    config.colourMapView = VIEW_POSITIONS;
 }
 
 int createDataFile(SurveyConfig& config, SettingsFile& settings, DataFile& file, FilePicker& picker,

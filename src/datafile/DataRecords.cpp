@@ -1,5 +1,6 @@
 #include "datafile/DataRecords.h"
 
+#include "config/SettingValues.h"
 #include "datafile/RecordLine.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ unsigned long tickValue(Tick t) { return static_cast<unsigned long>(t); }
 void appendIdentification(std::string& out, const SurveyConfig& c, bool appended)
 {
     RecordLine r(appended ? APPENDED_MAGIC_FIRST : MAGIC[0]);
-    r.put(MAGIC.substr(1)).put(FORMAT_VERSION).put(c.gpsInput != 0 ? "GPS" : "GRD");
+    r.put(MAGIC.substr(1)).put(FORMAT_VERSION).put(c.gpsInput != GPS_INPUT_DISABLED ? "GPS" : "GRD");
     r.print("%1d%1d%1d%1d%1d%2d", c.mapUnits, c.dipoleMode, c.surveyMode, c.component, c.em31Type, c.instrumentEnabled);
     r.appendTo(out);
 }
@@ -31,9 +32,9 @@ void appendNameAndRate(std::string& out, const SurveyConfig& c, std::string_view
     r.putField(baseName, 10);
     // Only Auto is offered by the dialog; Wheel and Manual come from a settings
     // file. Any other value is taken as Auto.
-    if (c.surveyMode == 1)
+    if (c.surveyMode == SURVEY_MODE_WHEEL)
         r.print("%7.3f", c.stationIncrementWheel);
-    else if (c.surveyMode == 2)
+    else if (c.surveyMode == SURVEY_MODE_MANUAL)
         r.print("%7d", 10);
     else
         r.print("%7.3f", c.readingPeriod);

@@ -4,16 +4,12 @@
 // at column 25 and padded with spaces to it.
 #pragma once
 
+#include "platform/TextFormat.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#if defined(__GNUC__) || defined(__clang__)
-#define Z31_PRINTF_FORMAT(fmtIndex, argIndex) __attribute__((format(printf, fmtIndex, argIndex)))
-#else
-#define Z31_PRINTF_FORMAT(fmtIndex, argIndex)
-#endif
 
 namespace z31 {
 

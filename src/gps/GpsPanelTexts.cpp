@@ -1,5 +1,6 @@
 #include "gps/GpsPanelTexts.h"
 
+#include "config/SettingValues.h"
 #include "gps/CommaTokens.h"
 #include "gps/MapUnits.h"
 
@@ -76,7 +77,7 @@ std::string gridText(double metres, int coordinateDisplay, int mapUnits)
 {
     double value = metres;
     LengthUnit unit = LengthUnit::Metres;
-    if (coordinateDisplay == 0) {
+    if (coordinateDisplay == COORDINATES_GEODETIC) {
         unit = unitOfMapUnits(mapUnits);
         value = gridMetresToUnit(metres, unit);
     } else {

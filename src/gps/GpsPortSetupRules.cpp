@@ -1,5 +1,6 @@
 #include "gps/GpsPortSetupRules.h"
 
+#include "config/SettingValues.h"
 #include "config/SettingsLayout.h"
 
 #include <cmath>
@@ -10,9 +11,6 @@ namespace z31 {
 
 namespace {
 
-constexpr int KIND_GLL = 5;
-constexpr int KIND_RTS_PSEUDO_GGA = 7;
-constexpr int KIND_PSEUDO_GLL = 8;
 // The dialogs read back at most this many characters of the dilution field.
 constexpr std::size_t DILUTION_TEXT_LIMIT = 31;
 
@@ -22,26 +20,26 @@ int listSize(ListTexts list) { return static_cast<int>(list.size()); }
 
 bool nmeaKindHasMask(int nmeaData)
 {
-    return nmeaData != KIND_GLL && nmeaData != KIND_RTS_PSEUDO_GGA && nmeaData != KIND_PSEUDO_GLL;
+    return nmeaData != NMEA_GLL && nmeaData != NMEA_RTS_PSEUDO_GGA && nmeaData != NMEA_PSEUDO_GLL;
 }
 
-bool nmeaKindUsesRts(int nmeaData) { return nmeaData == KIND_RTS_PSEUDO_GGA; }
+bool nmeaKindUsesRts(int nmeaData) { return nmeaData == NMEA_RTS_PSEUDO_GGA; }
 
 std::string dilutionLabel(int nmeaData, DilutionLabelStyle style)
 {
     switch (nmeaData) {
-    case 0:
-    case 2: return "PDOP";
-    case 1: return "HDOP";
-    case 3: return "GDOP";
-    case 4:
+    case NMEA_GGA_GSA:
+    case NMEA_POS: return "PDOP";
+    case NMEA_GGA: return "HDOP";
+    case NMEA_LLK: return "GDOP";
+    case NMEA_LLQ:
         switch (style) {
         case DilutionLabelStyle::SetupOpening: return "Quality [m]";
         case DilutionLabelStyle::SetupChanged: return "Quality[m]";
         case DilutionLabelStyle::MaskDialog: return "Quality (m)";
         }
         return "Quality [m]";
-    case 6: return "DOP";
+    case NMEA_GGK: return "DOP";
     default: return std::string(NOT_APPLICABLE_LABEL);
     }
 }
@@ -115,7 +113,7 @@ bool applyGpsPortSelections(SurveyConfig& cfg, const GpsPortSelections& s, bool 
     cfg.rtsUnits = selectionOr(s.rtsUnits, cfg.rtsUnits);
     cfg.pseudoGgaSlam = !narrow && s.pseudoGgaSlam ? 1 : 0;
     applyGpsMaskSelections(cfg, {s.maskEnabled, s.minQuality, s.satellitesIndex, s.dilution, s.audioWarning});
-    return cfg.gpsInput == 1;
+    return cfg.gpsInput == GPS_INPUT_ENABLED;
 }
 
 GpsMaskSelections gpsMaskSelections(const SurveyConfig& cfg)
@@ -133,7 +131,10 @@ void applyGpsMaskSelections(SurveyConfig& cfg, const GpsMaskSelections& s)
     cfg.gpsAudioWarning = s.audioWarning ? 1 : 0;
 }
 
-bool nmeaKindIsGrid(int nmeaData) { return nmeaData == 3 || nmeaData == 4 || nmeaData == KIND_RTS_PSEUDO_GGA; }
+bool nmeaKindIsGrid(int nmeaData)
+{
+    return nmeaData == NMEA_LLK || nmeaData == NMEA_LLQ || nmeaData == NMEA_RTS_PSEUDO_GGA;
+}
 
 ListTexts coordinatesUnitsTexts(int nmeaData)
 {
@@ -146,7 +147,7 @@ int coordinatesUnitsIndex(int nmeaData, int coordinateDisplay)
 {
     if (!nmeaKindIsGrid(nmeaData))
         return coordinateDisplay;
-    return (coordinateDisplay == 0 ? 1 : coordinateDisplay) - 1;
+    return (coordinateDisplay == COORDINATES_GEODETIC ? COORDINATES_UTM_METRES : coordinateDisplay) - 1;
 }
 
 int coordinateDisplayFromIndex(int nmeaData, int selectedIndex, int stored)

@@ -1,12 +1,14 @@
 #include "gps/MapUnits.h"
 
+#include "config/SettingValues.h"
+
 namespace z31 {
 
 LengthUnit unitOfMapUnits(int mapUnits)
 {
     switch (mapUnits) {
-    case 1: return LengthUnit::Feet;
-    case 2: return LengthUnit::UsSurveyFeet;
+    case MAP_UNITS_FEET: return LengthUnit::Feet;
+    case MAP_UNITS_US_SURVEY_FEET: return LengthUnit::UsSurveyFeet;
     default: return LengthUnit::Metres;
     }
 }
@@ -14,8 +16,8 @@ LengthUnit unitOfMapUnits(int mapUnits)
 LengthUnit unitOfCoordinateDisplay(int coordinateDisplay)
 {
     switch (coordinateDisplay) {
-    case 2: return LengthUnit::Feet;
-    case 3: return LengthUnit::UsSurveyFeet;
+    case COORDINATES_UTM_FEET: return LengthUnit::Feet;
+    case COORDINATES_UTM_US_FEET: return LengthUnit::UsSurveyFeet;
     default: return LengthUnit::Metres;
     }
 }

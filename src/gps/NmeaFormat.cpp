@@ -67,7 +67,7 @@ const KindRow SLAM_PSEUDO_GGA = {
 
 NmeaFormat nmeaFormatFor(int nmeaData, bool pseudoGgaSlam)
 {
-    const int kind = nmeaData >= 0 && nmeaData < NMEA_DATA_KINDS ? nmeaData : NMEA_GGA;
+    const int kind = nmeaData >= NMEA_GGA_GSA && nmeaData < NMEA_DATA_KINDS ? nmeaData : NMEA_GGA;
     // SLAM pseudo-GGA senders compute a proper checksum; plain ones often do not.
     const KindRow& row = kind == NMEA_RTS_PSEUDO_GGA && pseudoGgaSlam ? SLAM_PSEUDO_GGA : kindRow(kind);
 

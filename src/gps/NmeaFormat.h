@@ -2,6 +2,8 @@
 // which fix value, the sentence identifier and the checksum rule.
 #pragma once
 
+#include "config/SettingValues.h" // the nmeaData kinds
+
 #include <array>
 #include <string>
 
@@ -33,16 +35,7 @@ struct FixFieldEntry {
     int token = 0; // comma token number, 1 = address field
 };
 
-constexpr int NMEA_DATA_KINDS = 9;
 constexpr int MAX_FIX_FIELDS = 7;
-
-// nmeaData values that need special handling in the decoder.
-constexpr int NMEA_GGA_GSA = 0;
-constexpr int NMEA_GGA = 1;
-constexpr int NMEA_POS = 2;
-constexpr int NMEA_GLL = 5;
-constexpr int NMEA_RTS_PSEUDO_GGA = 7;
-constexpr int NMEA_PSEUDO_GLL = 8;
 
 // Robotic total stations sending pseudo-GGA put the unit of their grid values into
 // the altitude-unit token: "F" for feet, anything else metres.

@@ -1,5 +1,6 @@
 #include "gps/PositionDecoder.h"
 
+#include "config/SettingValues.h"
 #include "gps/CommaTokens.h"
 #include "gps/MapUnits.h"
 #include "gps/Utm.h"
@@ -109,7 +110,7 @@ PositionResult PositionDecoder::decodePosition(std::string sentence, const Surve
                 break;
             }
             (latitude ? fix_.latitude : fix_.longitude) = *value;
-            if (cfg.coordinateDisplay == 0) {
+            if (cfg.coordinateDisplay == COORDINATES_GEODETIC) {
                 (latitude ? texts.latitude : texts.longitude) =
                     geodeticText(hemisphere.letter, text, static_cast<int>(digits));
             }
@@ -136,7 +137,8 @@ PositionResult PositionDecoder::decodePosition(std::string sentence, const Surve
                 const std::string_view unit = tokens.text(PSEUDO_GGA_UNIT_TOKEN);
                 // rtsUnits 1 means US survey feet; any other value international feet.
                 if (!unit.empty() && unit.front() == 'F') {
-                    metres = unitToMetres(metres, cfg.rtsUnits == 1 ? LengthUnit::UsSurveyFeet : LengthUnit::Feet);
+                    metres = unitToMetres(metres, cfg.rtsUnits == RTS_UNITS_US_SURVEY_FEET ? LengthUnit::UsSurveyFeet
+                                                                                           : LengthUnit::Feet);
                 }
             }
             const double value = gridMetresToUnit(metres, unitOfMapUnits(cfg.mapUnits));
@@ -183,7 +185,7 @@ PositionResult PositionDecoder::decodePosition(std::string sentence, const Surve
             fix_.zoneLatitude = fix_.latitude;
             fix_.zoneLongitude = fix_.longitude;
         }
-        if (cfg.coordinateDisplay != 0) {
+        if (cfg.coordinateDisplay != COORDINATES_GEODETIC) {
             texts.latitude = utmText(utm.northing, cfg.coordinateDisplay);
             texts.longitude = utmText(utm.easting, cfg.coordinateDisplay);
             texts.zone = zoneText(fix_.utmZone);

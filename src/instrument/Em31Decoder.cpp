@@ -1,6 +1,7 @@
 #include "instrument/Em31Decoder.h"
 
 #include "config/RunState.h"
+#include "config/SettingValues.h"
 
 #include <array>
 #include <charconv>
@@ -10,7 +11,6 @@ namespace z31 {
 
 namespace {
 
-constexpr int COMPONENT_INPHASE = 1;
 constexpr int EM31_TYPE_SHORT = 1;
 // The short instrument's inphase reads 3.35 times the standard one's.
 constexpr double SHORT_INPHASE_DIVISOR = 3.35;

@@ -1,5 +1,7 @@
 #include "logging/LoggingCommands.h"
 
+#include "config/SettingValues.h"
+
 #include <iterator>
 
 namespace z31 {
@@ -71,7 +73,7 @@ bool isPauseKey(int key, int pauseKey)
 {
     // A setting outside the list (a hand-edited file) pauses on any key
     // rather than on none, so a recording can always be stopped from the keyboard.
-    if (pauseKey <= 0 || pauseKey >= static_cast<int>(std::size(PAUSE_KEYS)))
+    if (pauseKey <= PAUSE_KEY_ANY || pauseKey >= static_cast<int>(std::size(PAUSE_KEYS)))
         return true;
     return key == PAUSE_KEYS[pauseKey];
 }

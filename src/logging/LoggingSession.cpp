@@ -1,5 +1,6 @@
 #include "logging/LoggingSession.h"
 
+#include "config/SettingValues.h"
 #include "logging/AlertRules.h"
 
 #include "config/SetupDialogValues.h"
@@ -60,7 +61,7 @@ void LoggingSession::prepareMap()
     // A new run starts on an empty map; a start still waiting for the
     // instrument's first frame goes on where it is.
     if (!run_.starting() && !data_.status.open()) {
-        map_.resetMap(services_.config.gpsInput != 0);
+        map_.resetMap(services_.config.gpsInput != GPS_INPUT_DISABLED);
         renderer_.startRun();
         // Every run starts without background files.
         backgrounds_.clear();
@@ -224,9 +225,10 @@ ReplayResult LoggingSession::replayMap(ReplayCanvas& canvas)
 
 RunScreen LoggingSession::screen() const
 {
-    return runScreenFor({data_.status.runState.load(), data_.status.dataFileFailed, services_.config.gpsInput != 0,
-                         data_.track.firstFixDone, data_.status.reviewMode != 0, services_.config.colourMapView,
-                         services_.config.component == 1});
+    return runScreenFor({data_.status.runState.load(), data_.status.dataFileFailed,
+                         services_.config.gpsInput != GPS_INPUT_DISABLED, data_.track.firstFixDone,
+                         data_.status.reviewMode != 0, services_.config.colourMapView,
+                         services_.config.component == COMPONENT_INPHASE});
 }
 
 } // namespace z31

@@ -1,5 +1,6 @@
 // The background-file commands of a session: the checks and messages around
 // the engine's BackgroundFiles, which holds the rules.
+#include "config/SettingValues.h"
 #include "logging/LoggingCommands.h"
 #include "logging/LoggingSession.h"
 #include "platform/Paths.h"
@@ -13,7 +14,7 @@ bool LoggingSession::backgroundLoadRefused()
         view.showMessage(UNAVAILABLE_TITLE, NEEDS_MAP_TEXT, MessageButtons::Ok);
         return true;
     }
-    if (services_.config.gpsInput != 0 && !data_.track.firstFixDone) {
+    if (services_.config.gpsInput != GPS_INPUT_DISABLED && !data_.track.firstFixDone) {
         view.showMessage("WARNING", "Valid GPS position must be\r\nreceived to use this option.", MessageButtons::Ok);
         return true;
     }

@@ -1,31 +1,17 @@
 #include "logging/ReadingHandler.h"
 
+#include "config/SettingValues.h"
 #include "datafile/DataFile.h"
 #include "instrument/Em31Decoder.h"
 #include "instrument/Em31Link.h"
 #include "map/ColourScale.h"
-
-#include <cstdio>
+#include "platform/TextFormat.h"
 
 namespace z31 {
 
 namespace {
 
 constexpr int MARKER_STATUS = 64;
-
-std::string format(const char* fmt, double value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
-
-std::string format(const char* fmt, int value)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
 
 NumbersPanelTexts numbersPanel(const Em31Reading& r, const SurveyConfig& config, const RunStatus& window)
 {
@@ -42,7 +28,7 @@ NumbersPanelTexts numbersPanel(const Em31Reading& r, const SurveyConfig& config,
     }
     n.lines[0] = r.dipole == 'V' ? "Dipole: Vertical" : "Dipole: Horiz.";
     n.lines[1] = format("Gain: %5d", static_cast<int>(r.range));
-    if (config.component == 0)
+    if (config.component == COMPONENT_BOTH)
         n.lines[2] = format("C: %8.2f", r.conductivity);
     n.lines[3] = format("I:  %8.2f", r.inphase);
     return n;
@@ -55,11 +41,11 @@ void decideRecording(int status, const SurveyConfig& config, RunStatus& window)
 {
     const bool manual = runModeOf(config.surveyMode) == RunMode::Manual;
     if (status < MARKER_STATUS)
-        window.recordReading = manual ? 0 : 1;
+        window.recordReading = manual ? RECORD_READING_NO : RECORD_READING_YES;
     else if (manual)
-        window.recordReading = window.recordReading == 0 ? 1 : -1;
+        window.recordReading = window.recordReading == RECORD_READING_NO ? RECORD_READING_YES : RECORD_READING_HELD;
     else
-        window.recordReading = 1; // a marked reading is recorded like any other
+        window.recordReading = RECORD_READING_YES; // a marked reading is recorded like any other
 }
 
 } // namespace
@@ -83,7 +69,7 @@ ReadingOutcome handleReading(const Em31Frame& frame, ReadingContext& ctx)
     const int status = frameStatusByte(frame);
     decideRecording(status, cfg, w);
 
-    if (w.logging() && w.recordReading == 1) {
+    if (w.logging() && w.recordReading == RECORD_READING_YES) {
         // The record first: a reading the file refused has no station, no
         // count and no colour on the map.
         if (!ctx.dataFile.writeReadingRecord(frame.text, frame.tick)) {

@@ -1,5 +1,6 @@
 #include "logging/RunControl.h"
 
+#include "config/SettingValues.h"
 #include "datafile/DataFile.h"
 #include "gps/GpsMask.h"
 #include "gps/GpsPortOpening.h"
@@ -99,7 +100,8 @@ void RunControl::updateAudioTicks()
 
 RunScreen RunControl::screenFor(RunState state) const
 {
-    return runScreenFor({state, status_.dataFileFailed, config_.gpsInput != 0, data_.track.firstFixDone});
+    return runScreenFor({state, status_.dataFileFailed, config_.gpsInput != GPS_INPUT_DISABLED,
+                         data_.track.firstFixDone});
 }
 
 void RunControl::showRunState() { view_.showStatus(runStatusText(status_.runState, status_.runMode)); }
@@ -110,7 +112,7 @@ void RunControl::showRunState() { view_.showStatus(runStatusText(status_.runStat
 void RunControl::resetRun()
 {
     status_.reviewMode = 0;
-    status_.recordReading = 0;
+    status_.recordReading = RECORD_READING_NO;
     status_.dataFileFailed = false;
     reconnect_.reset();
     file_.resetNmeaSentenceCounter();
@@ -119,7 +121,7 @@ void RunControl::resetRun()
     em31_.setFramesPerReading(1);
     status_.mapVisible = config_.gpsInput ? 1 : 0;
     if (!config_.gpsInput)
-        config_.colourMapView = 0;
+        config_.colourMapView = VIEW_POSITIONS;
 }
 
 StartStatus RunControl::start()
@@ -169,8 +171,8 @@ StartStatus RunControl::start()
     if (!c.instrumentEnabled)
         return finishStart();
 
-    if (c.component == 1)
-        config_.colourMapView = 2;
+    if (c.component == COMPONENT_INPHASE)
+        config_.colourMapView = VIEW_INPHASE;
     const Tick begin = deps_.ticks.now() - FIRST_FRAME_WAIT_HEAD_START_MS;
     em31_.setSupervisionTick(begin);
     em31_.setLastFrameTick(0);
@@ -272,7 +274,7 @@ StartStatus RunControl::finishStart()
     if (c.instrumentEnabled)
         view_.applyLayout(screen.layout);
 
-    status_.dipoleLetter = c.dipoleMode == 0 ? 'V' : 'H';
+    status_.dipoleLetter = c.dipoleMode == DIPOLE_VERTICAL ? 'V' : 'H';
 
     now = deps_.ticks.now();
     em31_.setSupervisionTick(now);
@@ -444,7 +446,7 @@ void RunControl::go()
     view_.showButtonSet(screen.buttons, screen.defaultButton);
 
     data_.banks.reset();
-    status_.recordReading = 0;
+    status_.recordReading = RECORD_READING_NO;
     // The NMEA reader writes a sentence when the state is Logging and the
     // sentence is not older than the run-start tick: the tick must be in
     // place before the state says Logging, or sentences of the pause get in.
@@ -636,7 +638,7 @@ int RunControl::exitLogging(int quiet)
         status_.lineCount = 0;
     }
     status_.dataFileFailed = false;
-    status_.recordReading = 0;
+    status_.recordReading = RECORD_READING_NO;
     status_.runState = RunState::Closed;
     updateAudioTicks();
     // However the run ends, its background files and their temporary files go.

@@ -22,6 +22,13 @@ constexpr int MAP_EDGE_NORMAL = 0;
 constexpr int MAP_EDGE_TRACK_AT_EDGE = 1;
 constexpr int MAP_EDGE_WARNED = 2;
 
+// recordReading values: whether the reading at hand is written. In Manual mode
+// a press of the trigger records one reading; the marked frames after it while
+// the trigger is held are not.
+constexpr int RECORD_READING_NO = 0;
+constexpr int RECORD_READING_YES = 1;
+constexpr int RECORD_READING_HELD = -1;
+
 struct RunStatus {
     std::atomic<RunState> runState{RunState::Closed};
     std::atomic<RunMode> runMode{RunMode::Auto}; // the survey mode at start
@@ -32,7 +39,7 @@ struct RunStatus {
     int lineReadingCount = 0;
     int totalReadingCount = 0;
     int lineCount = 0;
-    int recordReading = 0;    // 1 record, 0 not, -1 Manual trigger still held
+    int recordReading = RECORD_READING_NO;
     Tick goTick = 0;          // ms tick of the last Go
     Tick elapsedBeforeGo = 0; // ms of logging before the last Go
     Tick elapsedMs = 0;       // ms of logging, refreshed by recorded readings

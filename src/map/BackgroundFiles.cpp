@@ -31,7 +31,7 @@ void removeQuietly(const std::filesystem::path& path)
 
 BackgroundLoadValues backgroundLoadValues(const SurveyConfig& config)
 {
-    return {config.backgroundFileType,     config.backgroundDisplay,   config.backgroundCoordinates,
+    return {config.backgroundFileType,      config.backgroundDisplay,        config.backgroundCoordinates,
             config.backgroundEastingColumn, config.backgroundNorthingColumn, config.backgroundDelimiter,
             config.backgroundLabelsColumn};
 }
@@ -50,9 +50,9 @@ void applyBackgroundLoadValues(SurveyConfig& config, const BackgroundLoadValues&
 int backgroundFileTypeOf(const SurveyConfig& config)
 {
     switch (config.backgroundFileType) {
-    case BACKGROUND_DATA_FILE: return BACKGROUND_DATA_FILE;
-    case BACKGROUND_ASCII_LABELS: return BACKGROUND_ASCII_LABELS;
-    default: return BACKGROUND_ASCII;
+    case BACKGROUND_FILE_SURVEY: return BACKGROUND_FILE_SURVEY;
+    case BACKGROUND_FILE_COLUMNS_WITH_LABELS: return BACKGROUND_FILE_COLUMNS_WITH_LABELS;
+    default: return BACKGROUND_FILE_COLUMNS;
     }
 }
 
@@ -63,7 +63,7 @@ BackgroundSource readBackgroundSource(const std::filesystem::path& source, Backg
     std::ifstream in(source, std::ios::binary);
     if (rule == BackgroundTypeRule::Settings) {
         out.fileType = backgroundFileTypeOf(config);
-        if (out.fileType == BACKGROUND_DATA_FILE) {
+        if (out.fileType == BACKGROUND_FILE_SURVEY) {
             out.family = detectDataFileFamily(in);
             if (!out.family.recognised()) {
                 out.refusal = BackgroundRefusal::NotSupported;
@@ -85,11 +85,13 @@ BackgroundSource readBackgroundSource(const std::filesystem::path& source, Backg
         return out;
     }
     if (out.family.recognised()) {
-        out.fileType = BACKGROUND_DATA_FILE;
+        out.fileType = BACKGROUND_FILE_SURVEY;
     } else {
         in.clear();
         in.seekg(0);
-        out.fileType = config.backgroundFileType == BACKGROUND_ASCII_LABELS ? BACKGROUND_ASCII_LABELS : BACKGROUND_ASCII;
+        out.fileType = config.backgroundFileType == BACKGROUND_FILE_COLUMNS_WITH_LABELS
+                           ? BACKGROUND_FILE_COLUMNS_WITH_LABELS
+                           : BACKGROUND_FILE_COLUMNS;
     }
     out.conversion = convertBackgroundFile(in, out.fileType, out.family, config);
     if (out.conversion.count() == 0)
@@ -101,7 +103,7 @@ OpenFileRequest backgroundOpenRequest(const SurveyConfig& config)
 {
     OpenFileRequest request;
     request.initialFolder = config.backgroundFolder;
-    if (backgroundFileTypeOf(config) == BACKGROUND_DATA_FILE) {
+    if (backgroundFileTypeOf(config) == BACKGROUND_FILE_SURVEY) {
         request.filterName = "Zandor, Vennard, Corvel)";
         request.filterPattern = "*.T31;*.GXY";
     } else {
@@ -138,7 +140,7 @@ BackgroundLoadOutcome BackgroundFiles::load(const std::filesystem::path& source,
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
         file << backgroundFileBytes(read.conversion.records);
     }
-    out.extent = backgroundExtentOnMap(map, read.conversion.records, read.fileType != BACKGROUND_DATA_FILE);
+    out.extent = backgroundExtentOnMap(map, read.conversion.records, read.fileType != BACKGROUND_FILE_SURVEY);
 
     // The first drawing reads the temporary file back, as every redraw does.
     const std::optional<std::string> bytes = readWholeFile(temp);

@@ -7,6 +7,7 @@
 // sources through the same `readBackgroundSource`.
 #pragma once
 
+#include "config/SettingValues.h"
 #include "config/SurveyConfig.h"
 #include "datafile/FilePicker.h"
 #include "map/BackgroundConversion.h"
@@ -36,13 +37,8 @@ struct BackgroundLoadValues {
 BackgroundLoadValues backgroundLoadValues(const SurveyConfig& config);
 void applyBackgroundLoadValues(SurveyConfig& config, const BackgroundLoadValues& values);
 
-// The file types a background source is read as.
-enum BackgroundFileType : int {
-    BACKGROUND_DATA_FILE = 0,   // a survey data file, by its recorded positions
-    BACKGROUND_ASCII = 1,       // points in the settings' columns
-    BACKGROUND_ASCII_LABELS = 2 // the same, with a labels column
-};
-// The settings' file type; values outside 0..2 read as ASCII.
+// The settings' file type (BACKGROUND_FILE_SURVEY, _COLUMNS, _COLUMNS_WITH_LABELS);
+// values outside them read as columns.
 int backgroundFileTypeOf(const SurveyConfig& config);
 
 // How the type of a source is chosen.
@@ -60,7 +56,7 @@ enum class BackgroundRefusal {
 };
 
 struct BackgroundSource {
-    int fileType = BACKGROUND_ASCII;
+    int fileType = BACKGROUND_FILE_COLUMNS;
     DataFileFamily family;
     BackgroundConversion conversion;
     BackgroundRefusal refusal = BackgroundRefusal::None;

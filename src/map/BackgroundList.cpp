@@ -1,5 +1,7 @@
 #include "map/BackgroundList.h"
 
+#include "config/SettingValues.h"
+
 #include <utility>
 
 namespace z31 {
@@ -43,7 +45,7 @@ std::vector<MapMessage> backgroundColumnErrors(const SurveyConfig& config)
     const int n = config.backgroundNorthingColumn;
     const int l = config.backgroundLabelsColumn;
     if (e == n)
-        out.push_back({COORDINATES_ERROR_TITLE, config.backgroundCoordinates == 0
+        out.push_back({COORDINATES_ERROR_TITLE, config.backgroundCoordinates == COORDINATES_GEODETIC
                                                     ? "Same column selected for Longitude and Latitude. Please correct."
                                                     : "Same column selected for UTM coordinates. Please correct."});
     if (e == l)

@@ -1,5 +1,7 @@
 #include "map/ColourScale.h"
 
+#include "config/SettingValues.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +23,7 @@ double classWidthFor(double scaleMin, double scaleMax) { return (scaleMax - scal
 
 double classWidth(const SurveyConfig& config)
 {
-    if (config.colourMapView == 2)
+    if (config.colourMapView == VIEW_INPHASE)
         return classWidthFor(config.inphaseMin, config.inphaseMax);
     return classWidthFor(config.conductivityMin, config.conductivityMax);
 }
@@ -45,8 +47,8 @@ int colourClass(double value, double scaleMin, double width)
 int readingColourClass(double conductivity, double inphase, const SurveyConfig& config, double width)
 {
     switch (config.colourMapView) {
-    case 1: return colourClass(conductivity, config.conductivityMin, width);
-    case 2: return colourClass(inphase, config.inphaseMin, width);
+    case VIEW_CONDUCTIVITY: return colourClass(conductivity, config.conductivityMin, width);
+    case VIEW_INPHASE: return colourClass(inphase, config.inphaseMin, width);
     default: return 0;
     }
 }

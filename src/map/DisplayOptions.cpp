@@ -50,8 +50,8 @@ SwathExtents swathExtentsFor(int mapSwathIndex, double gpsOffsetX)
 std::string_view mapUnitWord(int mapUnits)
 {
     switch (mapUnits) {
-    case 1: return "feet";
-    case 2: return "US feet";
+    case MAP_UNITS_FEET: return "feet";
+    case MAP_UNITS_US_SURVEY_FEET: return "US feet";
     default: return "metres";
     }
 }
@@ -59,13 +59,16 @@ std::string_view mapUnitWord(int mapUnits)
 std::string_view intervalUnitWord(int mapUnits)
 {
     switch (mapUnits) {
-    case 1: return "feet";
-    case 2: return "USft";
+    case MAP_UNITS_FEET: return "feet";
+    case MAP_UNITS_US_SURVEY_FEET: return "USft";
     default: return "m";
     }
 }
 
-std::string_view intervalLabel(int mapGridType) { return mapGridType == 1 ? "Lines Interval:" : "Grid Interval:"; }
+std::string_view intervalLabel(int mapGridType)
+{
+    return mapGridType == GRID_TYPE_PARALLEL_LINES ? "Lines Interval:" : "Grid Interval:";
+}
 
 std::string mapSizeText(int mapSize)
 {

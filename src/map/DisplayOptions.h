@@ -5,6 +5,7 @@
 // its controls and these functions.
 #pragma once
 
+#include "config/SettingValues.h"
 #include "config/SurveyConfig.h"
 #include "map/MapView.h" // GRID_INTERVAL_MIN
 
@@ -22,14 +23,6 @@ inline constexpr int CHANGED_GRID_INTERVAL = 64;
 inline constexpr int CHANGED_LINES_ANGLE = 128;
 inline constexpr int CHANGED_MAP_SIZE = 256;
 inline constexpr int CHANGED_MAP_UNITS = 512;
-
-// component index of the inphase-only recording.
-inline constexpr int COMPONENT_INPHASE = 1;
-
-// colourMapView values.
-inline constexpr int VIEW_POSITIONS = 0;
-inline constexpr int VIEW_CONDUCTIVITY = 1;
-inline constexpr int VIEW_INPHASE = 2;
 
 inline constexpr std::string_view INPHASE_FIXED_TEXT = "Inphase mode is fixed in the Survey Setup dialog";
 inline constexpr std::string_view GXY_POSITIONS_ONLY_TEXT = "Only sensor position avaiable for GXY format";

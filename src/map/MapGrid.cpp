@@ -1,5 +1,6 @@
 #include "map/MapGrid.h"
 
+#include "config/SettingValues.h"
 #include "config/SurveyConfig.h"
 #include "map/TileMath.h"
 
@@ -93,7 +94,7 @@ GridParameters computeGridParameters(int mapGridType, double gridInterval, doubl
     const double pixelsPerUnit = static_cast<double>(tileWidth) / std::max(mapSize, 1);
 
     GridParameters g;
-    if (mapGridType == 0)
+    if (mapGridType == GRID_TYPE_BASIC)
         g.gridMode = GRID_BASIC;
     else if (angle > 0.0)
         g.gridMode = GRID_LINES_RISING;

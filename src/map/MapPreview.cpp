@@ -1,6 +1,7 @@
 #include "map/MapPreview.h"
 
 #include "config/ConfigLists.h"
+#include "config/SettingValues.h"
 #include "map/DisplayOptions.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ MapPreview mapPreview(int width, int height, int mapGridType, double linesAngle,
     width = std::max(width, 1);
     height = std::max(height, 1);
 
-    if (mapGridType != 1) {
+    if (mapGridType != GRID_TYPE_PARALLEL_LINES) {
         basicGrid(p.gridLines, width, height, true);
     } else {
         // The angle as OK will store it, so the preview shows what the map will draw.

@@ -1,5 +1,6 @@
 #include "map/MapReplay.h"
 
+#include "config/SettingValues.h"
 #include "datafile/RecordLayout.h"
 #include "datafile/RecordReader.h"
 #include "gps/GpsTrack.h"
@@ -203,7 +204,7 @@ ReplayResult replayMap(const std::filesystem::path& path, MapView& map, const Su
     }
 
     Replay replay(map, config, canvas, result);
-    const bool colourMap = config.colourMapView != 0;
+    const bool colourMap = config.colourMapView != VIEW_POSITIONS;
     Tick busySince = ticks.now();
     while (next()) {
         ++result.records;

@@ -1,5 +1,6 @@
 #include "map/SurveyExport.h"
 
+#include "config/SettingValues.h"
 #include "config/SurveyConfig.h"
 #include "datafile/RecordLayout.h"
 #include "datafile/RecordReader.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr std::size_t SENTENCE_CHARS = 25;
 // The "Inphase" component: the frame's first value is the inphase, and no
 // conductivity is recorded.
-constexpr int COMPONENT_INPHASE_ONLY = 1;
 // A sentence group longer than this is damage, not a sentence.
 constexpr std::size_t MAX_SENTENCE_CHARS = 255;
 
@@ -131,13 +131,13 @@ private:
         header_ = HeaderState{};
         header_.place = 1;
         SurveyConfig& c = header_.config;
-        c.mapUnits = id.mapUnits.value_or(0);
-        c.dipoleMode = id.dipoleMode.value_or(0);
-        c.surveyMode = id.surveyMode.value_or(0);
-        c.component = id.component.value_or(0);
-        c.em31Type = id.em31Type.value_or(0);
+        c.mapUnits = id.mapUnits.value_or(MAP_UNITS_METRES);
+        c.dipoleMode = id.dipoleMode.value_or(DIPOLE_VERTICAL);
+        c.surveyMode = id.surveyMode.value_or(SURVEY_MODE_AUTO);
+        c.component = id.component.value_or(COMPONENT_BOTH);
+        c.em31Type = id.em31Type.value_or(EM31_STANDARD);
         c.instrumentEnabled = id.instrumentEnabled.value_or(1);
-        c.gpsInput = id.input == "GRD" ? 0 : 1;
+        c.gpsInput = id.input == "GRD" ? GPS_INPUT_DISABLED : GPS_INPUT_ENABLED;
     }
 
     void headerRecord(std::string_view r)
@@ -148,14 +148,15 @@ private:
             const GeometryRecord g = parseGeometryRecord(r);
             c.gpsOffsetX = g.gpsOffsetX.value_or(0.0);
             c.gpsOffsetY = g.gpsOffsetY.value_or(0.0);
-            c.rtsUnits = g.rtsUnits.value_or(0);
+            c.rtsUnits = g.rtsUnits.value_or(RTS_UNITS_METRES_OR_FEET);
             c.pseudoGgaSlam = g.pseudoGgaSlam.value_or(0);
-            c.nmeaData = g.nmeaData.value_or(1);
+            c.nmeaData = g.nmeaData.value_or(NMEA_GGA);
             if (g.gpsInput)
                 c.gpsInput = *g.gpsInput;
             decoder_.startRun(c);
             format_ = decoder_.format();
-            header_.gridPlaces = c.surveyMode == 1 || c.surveyMode == 2 || c.gpsInput == 0;
+            header_.gridPlaces = c.surveyMode == SURVEY_MODE_WHEEL || c.surveyMode == SURVEY_MODE_MANUAL ||
+                                 c.gpsInput == GPS_INPUT_DISABLED;
         } else if (header_.place == 4) {
             const auto zone = parseRunStartEastingRecord(r).fileZone;
             if (zone && *zone >= 1 && *zone <= 60 && headerZone_ == NO_UTM_ZONE)
@@ -171,7 +172,7 @@ private:
         p.tick = rec.tick;
         ProfileSlots slots;
         p.reading = DecodeEm31Frame(rec.frame, header_.config, slots);
-        p.inphaseOnly = header_.config.component == COMPONENT_INPHASE_ONLY;
+        p.inphaseOnly = header_.config.component == COMPONENT_INPHASE;
         if (station_ && advance_)
             *station_ += increment_;
         advance_ = true;

@@ -1,20 +1,12 @@
 #include "panels/StatusPanelTexts.h"
 
+#include "config/SettingValues.h"
 #include "logging/RunStatus.h"
-
-#include <cstdio>
+#include "platform/TextFormat.h"
 
 namespace z31 {
 
 namespace {
-
-template <typename... Args>
-std::string format(const char* fmt, Args... args)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    return buf;
-}
 
 const std::string TWELVE_SPACES(12, ' ');
 
@@ -23,10 +15,10 @@ const std::string TWELVE_SPACES(12, ' ');
 const char* dilutionLabel(int nmeaData, bool pseudoGgaSlam)
 {
     switch (nmeaData) {
-    case 1: return "HDOP:";
-    case 3:
-    case 4: return "GDOP:";
-    case 7: return pseudoGgaSlam ? "SLAM Conf.:" : "PDOP:";
+    case NMEA_GGA: return "HDOP:";
+    case NMEA_LLK:
+    case NMEA_LLQ: return "GDOP:";
+    case NMEA_RTS_PSEUDO_GGA: return pseudoGgaSlam ? "SLAM Conf.:" : "PDOP:";
     default: return "PDOP:";
     }
 }
@@ -50,15 +42,15 @@ std::string fileFieldText(RunState runState, std::string_view fileName)
 
 std::string mapSizeText(long mapSize, int mapUnits)
 {
-    const char* unit = mapUnits == 1 ? "ft" : mapUnits == 2 ? "US-ft" : "m";
+    const char* unit = mapUnits == MAP_UNITS_FEET ? "ft" : mapUnits == MAP_UNITS_US_SURVEY_FEET ? "US-ft" : "m";
     return format("Map Size:%5ld %s", mapSize, unit);
 }
 
 std::string mapLayerTitle(int colourMapView, bool review)
 {
-    if (colourMapView == 1)
+    if (colourMapView == VIEW_CONDUCTIVITY)
         return review ? "Review Conductivity" : "Conductivity";
-    if (colourMapView == 2)
+    if (colourMapView == VIEW_INPHASE)
         return review ? "Review Inphase" : "Inphase";
     return TWELVE_SPACES;
 }
@@ -72,9 +64,9 @@ std::array<std::string, 2> pauseHintLines(int pauseKey)
 {
     const char* second = "press any key to pause";
     switch (pauseKey) {
-    case 1: second = "press <ENTER> to pause"; break;
-    case 2: second = "<Space Bar> to pause"; break;
-    case 3: second = "press key <P> pause"; break;
+    case PAUSE_KEY_ENTER: second = "press <ENTER> to pause"; break;
+    case PAUSE_KEY_SPACE: second = "<Space Bar> to pause"; break;
+    case PAUSE_KEY_P: second = "press key <P> pause"; break;
     default: break;
     }
     return {"Tap/Click PAUSE button or", second};
@@ -85,9 +77,10 @@ std::array<InstrumentLine, 3> instrumentBlockLines(bool instrumentEnabled, int d
     if (!instrumentEnabled)
         return {InstrumentLine{"Instrument", PanelFont::Value, 0}, InstrumentLine{"Disabled", PanelFont::Value, 0},
                 InstrumentLine{"GXY Mode", PanelFont::Panel, 0}};
-    return {InstrumentLine{"Selected for file :", PanelFont::Panel, 0},
-            InstrumentLine{dipoleMode == 1 ? "Dipole: Horiz." : "Dipole: Vertical", PanelFont::Panel, 7},
-            InstrumentLine{component == 1 ? "Component: Inph." : "Component: Both", PanelFont::Panel, 7}};
+    return {
+        InstrumentLine{"Selected for file :", PanelFont::Panel, 0},
+        InstrumentLine{dipoleMode == DIPOLE_HORIZONTAL ? "Dipole: Horiz." : "Dipole: Vertical", PanelFont::Panel, 7},
+        InstrumentLine{component == COMPONENT_INPHASE ? "Component: Inph." : "Component: Both", PanelFont::Panel, 7}};
 }
 
 std::array<std::string, PANEL_FIELD_COUNT> panelPlaceholders(const PanelPlaceholderValues& v)

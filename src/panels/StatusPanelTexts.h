@@ -4,6 +4,7 @@
 #pragma once
 
 #include "config/RunState.h"
+#include "config/SettingValues.h"
 #include "panels/StatusPanelLayout.h"
 #include "platform/Ticks.h"
 
@@ -19,15 +20,15 @@ inline constexpr const char* DILUTION_PLACEHOLDER = "N/A";
 inline constexpr const char* MARKER_TEXT = "Marker";
 
 // Kind 7 (RTS pseudo-GGA) with the SLAM extension.
-constexpr bool slamInput(int nmeaData, bool pseudoGgaSlam) { return nmeaData == 7 && pseudoGgaSlam; }
+constexpr bool slamInput(int nmeaData, bool pseudoGgaSlam) { return nmeaData == NMEA_RTS_PSEUDO_GGA && pseudoGgaSlam; }
 // Kinds 7 and 8 carry no satellite count.
-constexpr bool showsSatellites(int nmeaData) { return nmeaData != 7 && nmeaData != 8; }
+constexpr bool showsSatellites(int nmeaData) { return nmeaData != NMEA_RTS_PSEUDO_GGA && nmeaData != NMEA_PSEUDO_GLL; }
 // Latitude and longitude are shown only for the geographic display of kinds 0..6.
 constexpr bool showsGeodetic(int nmeaData, int coordinateDisplay)
 {
-    return coordinateDisplay == 0 && nmeaData >= 0 && nmeaData <= 6;
+    return coordinateDisplay == COORDINATES_GEODETIC && nmeaData >= NMEA_GGA_GSA && nmeaData <= NMEA_GGK;
 }
-constexpr bool showsZone(int coordinateDisplay) { return coordinateDisplay != 0; }
+constexpr bool showsZone(int coordinateDisplay) { return coordinateDisplay != COORDINATES_GEODETIC; }
 
 // "PDOP:", "HDOP:" (kind 1), "GDOP:" (3, 4) or "SLAM Conf.:" (7 with SLAM).
 const char* dilutionLabel(int nmeaData, bool pseudoGgaSlam);

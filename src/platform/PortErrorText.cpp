@@ -1,8 +1,7 @@
 #include "platform/PortErrorText.h"
 
 #include "platform/SerialPort.h"
-
-#include <cstdio>
+#include "platform/TextFormat.h"
 
 namespace z31 {
 
@@ -33,11 +32,9 @@ constexpr const char* TIMEOUT_SERIAL_DEVICE =
     "(disconnected or powered off, port open but the device not streaming, incorrect settings: "
     "baud rate, parity, etc., faulty cabling).";
 
-std::string format(const char* pattern, int portIndex, int code = 0)
+std::string portText(const char* pattern, int portIndex, int code = 0)
 {
-    char text[512];
-    std::snprintf(text, sizeof text, pattern, static_cast<long long>(portIndex) + 1, code);
-    return text;
+    return format(pattern, static_cast<long long>(portIndex) + 1, code);
 }
 
 const char* timeoutPattern(int device)
@@ -55,15 +52,15 @@ const char* timeoutPattern(int device)
 std::string portErrorText(int systemErrorCode, int portIndex, int device)
 {
     switch (systemErrorCode) {
-    case PORT_ERROR_NOT_FOUND: return format(NOT_FOUND, portIndex);
-    case PORT_ERROR_ACCESS_DENIED: return format(ACCESS_DENIED, portIndex);
-    case PORT_ERROR_SHARING: return format(SHARING, portIndex);
-    case PORT_ERROR_TIMEOUT: return format(timeoutPattern(device), portIndex);
-    default: return format(OTHER, portIndex, systemErrorCode);
+    case PORT_ERROR_NOT_FOUND: return portText(NOT_FOUND, portIndex);
+    case PORT_ERROR_ACCESS_DENIED: return portText(ACCESS_DENIED, portIndex);
+    case PORT_ERROR_SHARING: return portText(SHARING, portIndex);
+    case PORT_ERROR_TIMEOUT: return portText(timeoutPattern(device), portIndex);
+    default: return portText(OTHER, portIndex, systemErrorCode);
     }
 }
 
-std::string serialDeviceTimeoutText(int portIndex) { return format(TIMEOUT_SERIAL_DEVICE, portIndex); }
+std::string serialDeviceTimeoutText(int portIndex) { return portText(TIMEOUT_SERIAL_DEVICE, portIndex); }
 
 void ReportPortError(const ShowMessage& reporter, int systemErrorCode, int portIndex, int device)
 {

@@ -1,13 +1,12 @@
 #include "profiles/ProfileScales.h"
 
+#include "config/SettingValues.h"
+
 #include <cmath>
 
 namespace z31 {
 
 namespace {
-
-constexpr int GRID_LINES_FOR_INPHASE = 1;
-constexpr int COMPONENT_INPHASE = 1;
 
 } // namespace
 

@@ -26,7 +26,7 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "temp");
-        cfg.backgroundFileType = BACKGROUND_ASCII_LABELS;
+        cfg.backgroundFileType = BACKGROUND_FILE_COLUMNS_WITH_LABELS;
         cfg.backgroundCoordinates = 1; // UTM metres
         cfg.backgroundDelimiter = 1;   // comma
     }
@@ -72,7 +72,7 @@ TEST_F(BackgroundFilesTest, ALoadKeepsItsPointsInATemporaryFileAndWidensTheExten
     EXPECT_NEAR(out.extent.minNorthing, n(-3), 1e-6);
     ASSERT_EQ(files.count(), 1);
     EXPECT_EQ(files.list().slot(0).displayName, "Marks.txt");
-    EXPECT_EQ(files.list().slot(0).fileType, BACKGROUND_ASCII_LABELS);
+    EXPECT_EQ(files.list().slot(0).fileType, BACKGROUND_FILE_COLUMNS_WITH_LABELS);
     EXPECT_EQ(files.list().slot(0).style, cfg.backgroundDisplay);
     EXPECT_EQ(tempFiles(), std::vector<fs::path>{root / "temp" / files.list().slot(0).tempName});
 }
@@ -86,9 +86,12 @@ TEST_F(BackgroundFilesTest, RefusedSourcesTakeNoSlotAndLeaveNoTemporaryFile)
         MapMessage message;
     };
     const std::vector<Case> cases = {
-        {"a point file read as a data file", BACKGROUND_DATA_FILE, {"1,2,A"}, {"FILE ERROR", "Format not supported"}},
-        {"no point in the columns", BACKGROUND_ASCII, {"no numbers here"}, {"FILE ERROR", "Check background file structure."}},
-        {"an empty file", BACKGROUND_ASCII_LABELS, {}, {"FILE ERROR", "Check background file structure."}},
+        {"a point file read as a data file", BACKGROUND_FILE_SURVEY, {"1,2,A"}, {"FILE ERROR", "Format not supported"}},
+        {"no point in the columns",
+         BACKGROUND_FILE_COLUMNS,
+         {"no numbers here"},
+         {"FILE ERROR", "Check background file structure."}},
+        {"an empty file", BACKGROUND_FILE_COLUMNS_WITH_LABELS, {}, {"FILE ERROR", "Check background file structure."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,7 +133,7 @@ TEST_F(BackgroundFilesTest, ARedrawUsesTheStyleTheFileWasLoadedWith)
     ASSERT_TRUE(first.marks);
     const BackgroundMarks before = files.redraw(view, measure);
     cfg.backgroundDisplay = 0;
-    cfg.backgroundFileType = BACKGROUND_DATA_FILE;
+    cfg.backgroundFileType = BACKGROUND_FILE_SURVEY;
     const BackgroundMarks after = files.redraw(view, measure);
     EXPECT_EQ(after.byTile(), before.byTile());
     EXPECT_FALSE(after.empty());
@@ -147,11 +150,25 @@ TEST_F(BackgroundFilesTest, DetectingTheTypeReadsPointFilesAsTheSettingsSay)
         BackgroundRefusal refusal;
     };
     const std::vector<Case> cases = {
-        {"points with labels", {"1,2,A"}, true, BACKGROUND_ASCII_LABELS, BACKGROUND_ASCII_LABELS, BackgroundRefusal::None},
-        {"points, settings say data file", {"1,2,A"}, true, BACKGROUND_DATA_FILE, BACKGROUND_ASCII,
+        {"points with labels",
+         {"1,2,A"},
+         true,
+         BACKGROUND_FILE_COLUMNS_WITH_LABELS,
+         BACKGROUND_FILE_COLUMNS_WITH_LABELS,
          BackgroundRefusal::None},
-        {"nothing readable", {"x"}, true, BACKGROUND_ASCII, BACKGROUND_ASCII, BackgroundRefusal::NoPoints},
-        {"missing", {}, false, BACKGROUND_ASCII, BACKGROUND_ASCII, BackgroundRefusal::Unreadable},
+        {"points, settings say data file",
+         {"1,2,A"},
+         true,
+         BACKGROUND_FILE_SURVEY,
+         BACKGROUND_FILE_COLUMNS,
+         BackgroundRefusal::None},
+        {"nothing readable",
+         {"x"},
+         true,
+         BACKGROUND_FILE_COLUMNS,
+         BACKGROUND_FILE_COLUMNS,
+         BackgroundRefusal::NoPoints},
+        {"missing", {}, false, BACKGROUND_FILE_COLUMNS, BACKGROUND_FILE_COLUMNS, BackgroundRefusal::Unreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

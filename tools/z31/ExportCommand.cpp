@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "ExportWriters.h"
 #include "OptionParsing.h"
+#include "ScratchFile.h"
 
 #include "map/SurveyExport.h"
 
@@ -266,12 +267,9 @@ int exportCommand(int argc, char** argv)
     }
     // Written beside the output and renamed into place, so a failed export
     // never leaves half a file under the output's name.
-    // The partial name keeps the extension: GDAL picks its driver by it.
-    const fs::path partial =
-        toStdout ? fs::path() : output.parent_path() / (output.stem().string() + ".part" + output.extension().string());
-    std::error_code ec;
-    if (!toStdout)
-        fs::remove(partial, ec);
+    ScratchFile scratch(toStdout ? fs::path() : partialName(output));
+    scratch.remove();
+    const fs::path& partial = scratch.path();
 
     FILE* file = nullptr;
     std::unique_ptr<RowWriter> writer;
@@ -288,7 +286,6 @@ int exportCommand(int argc, char** argv)
     }
     if (!writer) {
         std::fprintf(stderr, "z31 export: %s\n", error.c_str());
-        fs::remove(partial, ec);
         return 1;
     }
 
@@ -299,16 +296,14 @@ int exportCommand(int argc, char** argv)
         error = std::string("cannot write the output: ") + std::strerror(errno);
     }
     if (ok && !toStdout) {
-        fs::rename(partial, output, ec);
-        if (ec) {
+        std::error_code ec;
+        if (!scratch.moveTo(output, ec)) {
             ok = false;
             error = "cannot rename " + partial.string() + " to " + output.string() + ": " + ec.message();
         }
     }
     if (!ok) {
         std::fprintf(stderr, "z31 export: %s\n", error.c_str());
-        if (!toStdout)
-            fs::remove(partial, ec);
         return 1;
     }
 

@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "config/ConfigLists.h"
+#include "config/SettingValues.h"
 #include "datafile/SurveyFileInfo.h"
 #include "map/SurveyExport.h"
 
@@ -70,14 +71,14 @@ void printHeader(const SurveyHeader& h, std::size_t number)
                 listValue(lists::EM31_TYPE_TEXTS, h.em31Type).c_str());
     std::printf("  component       %s\n", listValue(lists::COMPONENT_TEXTS, h.component).c_str());
     std::printf("  dipole          %s\n", listValue(lists::DIPOLE_MODE_TEXTS, h.dipoleMode).c_str());
-    if (h.surveyMode == 0)
+    if (h.surveyMode == SURVEY_MODE_AUTO)
         std::printf("  survey mode     Auto, reading period %s s\n", h.rate.c_str());
-    else if (h.surveyMode == 1)
+    else if (h.surveyMode == SURVEY_MODE_WHEEL)
         std::printf("  survey mode     Wheel, station increment %s\n", h.rate.c_str());
     else
         std::printf("  survey mode     %s (%s)\n", surveyModeText(h.surveyMode).c_str(), h.rate.c_str());
     std::printf("  map units       %s\n", listValue(lists::MAP_UNITS_TEXTS, h.mapUnits).c_str());
-    if (h.gpsInput != 0)
+    if (h.gpsInput != GPS_INPUT_DISABLED)
         std::printf("  GPS             %s (%s), NMEA data %s, RTS units %s, pseudo-GGA slam %s\n",
                     h.gpsInput ? "enabled" : "unknown (damaged)", h.input.c_str(),
                     listValue(lists::NMEA_DATA_TEXTS, h.nmeaData).c_str(),

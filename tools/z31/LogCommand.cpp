@@ -8,9 +8,11 @@
 #include "LogFilePicker.h"
 #include "LogOptions.h"
 #include "LogView.h"
+#include "ScratchFile.h"
 #include "StopSignals.h"
 
 #include "config/ConfigLists.h"
+#include "config/SettingValues.h"
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
 #include "datafile/DataFile.h"
@@ -125,7 +127,7 @@ SurveyConfig loadSettings()
     setDefaults(cfg);
     SettingsFile().read(cfg);
     if (cfg.instrumentEnabled == 0)
-        cfg.colourMapView = 0;
+        cfg.colourMapView = VIEW_POSITIONS;
     recomputeDerived(cfg);
     initRunValues(cfg);
     return cfg;
@@ -255,18 +257,6 @@ private:
     bool gpsInput_ = false;
 };
 
-// Deletes the scratch settings file of a run with overridden settings.
-struct ScratchFile {
-    fs::path path;
-    ~ScratchFile()
-    {
-        if (!path.empty()) {
-            std::error_code ignored;
-            fs::remove(path, ignored);
-        }
-    }
-};
-
 struct FileCloser {
     void operator()(std::FILE* f) const
     {
@@ -303,8 +293,9 @@ int logCommand(int argc, char** argv)
     // instead, so the settings file keeps the operator's choices.
     ScratchFile scratch;
     if (options.overridesSettings())
-        scratch.path = Paths::tempFolder() / ("z31-log-" + std::to_string(QCoreApplication::applicationPid()) + ".INI");
-    SettingsFile settings = scratch.path.empty() ? SettingsFile() : SettingsFile(scratch.path);
+        scratch = ScratchFile(Paths::tempFolder() /
+                              ("z31-log-" + std::to_string(QCoreApplication::applicationPid()) + ".INI"));
+    SettingsFile settings = scratch.empty() ? SettingsFile() : SettingsFile(scratch.path());
 
     // Refused before any port is opened; the File step checks again.
     if (options.file && !options.append) {
@@ -353,7 +344,7 @@ int logCommand(int argc, char** argv)
     // and places and records the swath bars as the window program does.
     LoggingSession run(services);
     RunLoop loop(run, queue, view, loopAlerts.get());
-    loop.setGpsInput(cfg.gpsInput != 0);
+    loop.setGpsInput(cfg.gpsInput != GPS_INPUT_DISABLED);
 
     installStopHandlers();
     auto notStarted = [&](const std::string& reason) {

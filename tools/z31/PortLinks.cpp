@@ -1,5 +1,7 @@
 #include "PortLinks.h"
 
+#include "ScratchFile.h"
+
 #include "platform/PortNames.h"
 
 #include <unistd.h>
@@ -181,17 +183,15 @@ bool linkComPort(const fs::path& folder, int com, const fs::path& device, const 
     }
     // Made under a temporary name and renamed over the old link, so the name
     // never points nowhere for a program that is just opening it.
-    const fs::path temp = folder / ("." + comName(com) + ".new" + std::to_string(::getpid()));
-    fs::remove(temp, ec);
-    fs::create_symlink(made.target, temp, ec);
+    tool::ScratchFile temp(folder / ("." + comName(com) + ".new" + std::to_string(::getpid())));
+    temp.remove();
+    fs::create_symlink(made.target, temp.path(), ec);
     if (ec) {
-        error = "cannot create " + temp.string() + ": " + ec.message();
+        error = "cannot create " + temp.path().string() + ": " + ec.message();
         return false;
     }
-    fs::rename(temp, made.link, ec);
-    if (ec) {
+    if (!temp.moveTo(made.link, ec)) {
         error = "cannot create " + made.link.string() + ": " + ec.message();
-        fs::remove(temp, ec);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "OptionParsing.h"
 
+#include "config/SettingValues.h"
 #include "config/SettingsFile.h"
 #include "datafile/RecordLayout.h"
 #include "datafile/RecordReader.h"
@@ -156,7 +157,7 @@ std::optional<std::vector<double>> channelValues(const std::string& file, Survey
         const Em31Reading r = DecodeEm31Frame(parseReadingRecord(*record).frame, config, profile);
         if (r.batteryFrame != 0)
             continue; // battery levels, not the ground
-        values.push_back(view == 2 ? r.inphase : r.conductivity);
+        values.push_back(view == VIEW_INPHASE ? r.inphase : r.conductivity);
     }
     return values;
 }
@@ -210,11 +211,11 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
             o.picture.backgrounds.emplace_back(std::string(value));
         } else if (name == "--view") {
             if (value == "conductivity")
-                o.picture.colourMapView = 1;
+                o.picture.colourMapView = VIEW_CONDUCTIVITY;
             else if (value == "inphase")
-                o.picture.colourMapView = 2;
+                o.picture.colourMapView = VIEW_INPHASE;
             else if (value == "positions")
-                o.picture.colourMapView = 0;
+                o.picture.colourMapView = VIEW_POSITIONS;
             else {
                 std::fprintf(stderr, "z31 render: --view is conductivity, inphase or positions\n");
                 return false;
@@ -293,9 +294,9 @@ int renderCommand(int argc, char** argv)
                      writer.errorString().toLocal8Bit().constData());
         return 1;
     }
-    const char* view = picture.colourMapView == 1   ? "conductivity"
-                       : picture.colourMapView == 2 ? "inphase"
-                                                    : "positions";
+    const char* view = picture.colourMapView == VIEW_CONDUCTIVITY ? "conductivity"
+                       : picture.colourMapView == VIEW_INPHASE    ? "inphase"
+                                                                  : "positions";
     std::printf(
         "%s: %d x %d, %s, map size %d, %d bars, %d bands filled, %d bars marked, replay %.3f s, "
         "%zu tiles held (%.1f MiB), tile range columns %d..%d rows %d..%d\n",
@@ -311,7 +312,7 @@ int renderCommand(int argc, char** argv)
                         b.records);
         std::printf(", %d off the map\n", b.invalid);
     }
-    if (options.scale.given && picture.colourMapView == 0)
+    if (options.scale.given && picture.colourMapView == VIEW_POSITIONS)
         std::printf("scale: none in the positions view; --scale has no effect\n");
     else if (scale && picture.colourMapView == shownView)
         std::printf("scale: %.2f to %.2f %s (%s)\n", scale->first, scale->second, shownView == 2 ? "ppt" : "mS/m",

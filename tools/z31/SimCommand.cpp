@@ -2,6 +2,7 @@
 // linked as COM<n> in the ports folder so the program opens them by number.
 #include "Commands.h"
 
+#include "ScratchFile.h"
 #include "SimNmea.h"
 #include "SimOptions.h"
 #include "SimPty.h"
@@ -9,6 +10,7 @@
 #include "SimWrite.h"
 #include "StopSignals.h"
 
+#include "config/SettingValues.h"
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
 #include "datafile/FileNaming.h"
@@ -78,40 +80,31 @@ SurveyConfig writeSettings(const sim::SimOptions& options)
     setDefaults(cfg);
     SettingsFile().read(cfg);
     auto note = [](const std::string& text) { std::printf("z31 sim: note: %s\n", text.c_str()); };
-    if (cfg.instrumentEnabled == 0 || cfg.gpsInput == 0)
+    if (cfg.instrumentEnabled == 0 || cfg.gpsInput == GPS_INPUT_DISABLED)
         note("the settings leave the instrument or the GPS off; this run has both");
     cfg.instrumentEnabled = 1;
-    cfg.gpsInput = 1;
-    if (cfg.surveyMode != 0)
+    cfg.gpsInput = GPS_INPUT_ENABLED;
+    if (cfg.surveyMode != SURVEY_MODE_AUTO)
         note("the settings select " + std::string(runModeName(runModeOf(cfg.surveyMode))) +
              " mode; this run is in Auto mode");
-    cfg.surveyMode = 0;
+    cfg.surveyMode = SURVEY_MODE_AUTO;
     if (options.gpsKindGiven) {
         if (cfg.nmeaData != options.gpsKind)
             note("the settings select NMEA data kind " + std::to_string(cfg.nmeaData) + "; this run has kind " +
                  std::to_string(options.gpsKind));
         cfg.nmeaData = options.gpsKind;
     }
-    if (cfg.nmeaData == 7 && options.gpsKindGiven) {
+    if (cfg.nmeaData == NMEA_RTS_PSEUDO_GGA && options.gpsKindGiven) {
         cfg.pseudoGgaSlam = options.slam ? 1 : 0;
-        cfg.rtsUnits = options.rtsFeet ? 1 : 0;
+        cfg.rtsUnits = options.rtsFeet ? RTS_UNITS_US_SURVEY_FEET : RTS_UNITS_METRES_OR_FEET;
     }
     if (options.dipoleGiven)
-        cfg.dipoleMode = options.vertical ? 0 : 1;
+        cfg.dipoleMode = options.vertical ? DIPOLE_VERTICAL : DIPOLE_HORIZONTAL;
     noteAntennaOffset(options, cfg);
     recomputeDerived(cfg);
     initRunValues(cfg);
     return cfg;
 }
-
-struct ScratchFile {
-    fs::path path;
-    ~ScratchFile()
-    {
-        std::error_code ignored;
-        fs::remove(path, ignored);
-    }
-};
 
 int simWrite(sim::SimOptions options)
 {
@@ -123,7 +116,7 @@ int simWrite(sim::SimOptions options)
         return 2;
     }
     // Kind 7 of the settings: the SLAM fields as the settings expect them.
-    if (cfg.nmeaData == 7 && !options.gpsKindGiven)
+    if (cfg.nmeaData == NMEA_RTS_PSEUDO_GGA && !options.gpsKindGiven)
         options.slam = cfg.pseudoGgaSlam != 0;
 
     fs::path path(options.writeFile);
@@ -151,8 +144,8 @@ int simWrite(sim::SimOptions options)
     }
 
     // Create Data File saves the settings; the operator's file is left as it is.
-    ScratchFile scratch{Paths::tempFolder() / ("z31-sim-write-" + std::to_string(::getpid()) + ".INI")};
-    SettingsFile settings(scratch.path);
+    const ScratchFile scratch(Paths::tempFolder() / ("z31-sim-write-" + std::to_string(::getpid()) + ".INI"));
+    SettingsFile settings(scratch.path());
 
     const sim::SimWriteResult r = sim::writeSimulatedRun(options, run, cfg, settings);
     if (!r.written) {
@@ -249,12 +242,14 @@ int simCommand(int argc, char** argv)
                 options.vertical ? "vertical" : "horizontal", kindName.c_str(), options.gpsRate,
                 options.origin.latitude, options.origin.longitude, static_cast<unsigned long long>(seed));
     // Kinds 0 and 1 both decode GGA; any other pairing leaves the program deaf.
-    const bool bothGga = settings.nmeaData <= 1 && settings.nmeaData >= 0 && options.gpsKind <= 1;
+    const bool bothGga =
+        settings.nmeaData <= NMEA_GGA && settings.nmeaData >= NMEA_GGA_GSA && options.gpsKind <= NMEA_GGA;
     if (settings.nmeaData != options.gpsKind && !bothGga)
         std::printf("z31 sim: note: the settings select NMEA data kind %d; --gps-kind %d is sent\n", settings.nmeaData,
                     options.gpsKind);
     // The SLAM pseudo-GGA puts other values in the satellites and HDOP places.
-    if (options.gpsKind == 7 && settings.nmeaData == 7 && (settings.pseudoGgaSlam != 0) != options.slam)
+    if (options.gpsKind == NMEA_RTS_PSEUDO_GGA && settings.nmeaData == NMEA_RTS_PSEUDO_GGA &&
+        (settings.pseudoGgaSlam != 0) != options.slam)
         std::printf("z31 sim: note: the settings %s the SLAM fields of the pseudo-GGA; this run sends %s\n",
                     settings.pseudoGgaSlam ? "expect" : "do not expect", options.slam ? "them" : "none");
     noteAntennaOffset(options, settings);

@@ -1,5 +1,7 @@
 #include "SimNmea.h"
 
+#include "platform/TextFormat.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,20 +33,6 @@ std::string angleText(double degrees, int degreeDigits, int decimals)
     char text[96];
     std::snprintf(text, sizeof text, "%0*lld%02lld.%0*lld", degreeDigits, whole, minuteUnits / scale, decimals,
                   minuteUnits % scale);
-    return text;
-}
-
-std::string format(const char* fmt, double v)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, fmt, v);
-    return text;
-}
-
-std::string format(const char* fmt, int v)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, fmt, v);
     return text;
 }
 

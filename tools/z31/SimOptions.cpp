@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "config/SettingValues.h"
+
 #include "OptionParsing.h"
 #include "SimNmea.h"
 
@@ -267,7 +269,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
             return false;
         }
     }
-    if ((o.slam || o.rtsFeet) && o.gpsKind != 7) {
+    if ((o.slam || o.rtsFeet) && o.gpsKind != NMEA_RTS_PSEUDO_GGA) {
         error = std::string(o.slam ? "--slam" : "--rts-feet") + " goes with --gps-kind 7 (RTS pseudo-GGA)";
         return false;
     }

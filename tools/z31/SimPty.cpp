@@ -1,5 +1,7 @@
 #include "SimPty.h"
 
+#include "ScratchFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -176,17 +178,15 @@ bool linkPort(const fs::path& link, const std::string& target, std::string& erro
     }
     // Made under a temporary name and renamed over the old one, so the name
     // never points nowhere for a client that is just opening it.
-    const fs::path temp = link.string() + ".sim" + std::to_string(::getpid());
-    fs::remove(temp, ec);
-    fs::create_symlink(target, temp, ec);
+    tool::ScratchFile temp(link.string() + ".sim" + std::to_string(::getpid()));
+    temp.remove();
+    fs::create_symlink(target, temp.path(), ec);
     if (ec) {
-        error = "cannot create " + temp.string() + ": " + ec.message();
+        error = "cannot create " + temp.path().string() + ": " + ec.message();
         return false;
     }
-    fs::rename(temp, link, ec);
-    if (ec) {
+    if (!temp.moveTo(link, ec)) {
         error = "cannot create " + link.string() + ": " + ec.message();
-        fs::remove(temp, ec);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "SimNmea.h"
 #include "SimWalker.h"
 
+#include "config/SettingValues.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileCreation.h"
 #include "datafile/FilePicker.h"
@@ -171,7 +172,7 @@ private:
 
         RunStatus& s = data_.status;
         s.reviewMode = 0;
-        s.recordReading = 0;
+        s.recordReading = RECORD_READING_NO;
         s.dataFileFailed = false;
         file_.resetNmeaSentenceCounter();
         data_.track.startRun();
@@ -180,8 +181,8 @@ private:
         em31_.setFramesPerReading(1);
         s.mapVisible = 1;
         s.runMode = runModeOf(config_.surveyMode);
-        if (config_.component == 1)
-            config_.colourMapView = 2;
+        if (config_.component == COMPONENT_INPHASE)
+            config_.colourMapView = VIEW_INPHASE;
 
         // The start waits for a frame; a reading announced before the run is
         // open belongs to no run.
@@ -191,7 +192,7 @@ private:
         s.gpsStarted = 1;
         data_.decoder.startRun(config_);
         classWidth_ = classWidth(config_);
-        s.dipoleLetter = config_.dipoleMode == 0 ? 'V' : 'H';
+        s.dipoleLetter = config_.dipoleMode == DIPOLE_VERTICAL ? 'V' : 'H';
         s.runState = RunState::Monitoring;
         reader_->start(ticks_.now());
     }
@@ -233,7 +234,7 @@ private:
         em31_.resetFrameCounter();
         em31_.setFramesPerReading(framesPerReadingFor(config_.readingPeriod));
         data_.banks.reset();
-        s.recordReading = 0;
+        s.recordReading = RECORD_READING_NO;
         // The tick goes in before the state says Logging, as the run does it.
         file_.setRunStartTick(now);
         s.runState = RunState::Logging;
@@ -309,7 +310,7 @@ private:
             writeFailed_ = true;
     }
 
-    bool vertical() const { return options_.dipoleGiven ? options_.vertical : config_.dipoleMode == 0; }
+    bool vertical() const { return options_.dipoleGiven ? options_.vertical : config_.dipoleMode == DIPOLE_VERTICAL; }
 
     void queueEpoch()
     {

@@ -1,5 +1,6 @@
 #include "gps/ui/GpsMonitorWindow.h"
 
+#include "config/SettingValues.h"
 #include "gps/GpsPortOpening.h"
 #include "gps/ui/GpsMessageDialog.h"
 #include "platform/ui/MessageDialog.h"
@@ -96,7 +97,7 @@ bool GpsMonitorWindow::openMonitor()
         return false;
     }
     reader_.reset();
-    if (cfg_.gpsInput == 1) {
+    if (cfg_.gpsInput == GPS_INPUT_ENABLED) {
         const ShowMessage report = [this](const std::string& title, const std::string& text) {
             reportToOperator(title, text);
         };
@@ -124,7 +125,7 @@ void GpsMonitorWindow::closeQuietly()
 
 void GpsMonitorWindow::appendLine(const std::string& line)
 {
-    if (cfg_.gpsInput != 1)
+    if (cfg_.gpsInput != GPS_INPUT_ENABLED)
         return;
     auto* item = new QListWidgetItem(QString::fromLatin1(line.data(), qsizetype(line.size())));
     list_->addItem(item);

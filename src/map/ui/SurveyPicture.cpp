@@ -1,5 +1,6 @@
 #include "map/ui/SurveyPicture.h"
 
+#include "config/SettingValues.h"
 #include "datafile/SurveyFileInfo.h"
 #include "gps/GpsTrack.h"
 #include "map/BackgroundDrawing.h"
@@ -55,8 +56,8 @@ MapAnchor centredAnchor(const MapView& map, const MapExtent& e)
 const char* unitsText(int mapUnits)
 {
     switch (mapUnits) {
-    case 1: return "ft";
-    case 2: return "US-ft";
+    case MAP_UNITS_FEET: return "ft";
+    case MAP_UNITS_US_SURVEY_FEET: return "US-ft";
     default: return "m";
     }
 }
@@ -74,11 +75,11 @@ void drawLegend(QImage& image, int x0, const SurveyConfig& config, int mapSize, 
     std::snprintf(text, sizeof text, "Map Size:%5d %s", mapSize, unitsText(config.mapUnits));
     p.text(left, image.height() - 24, QString::fromLatin1(text), label, GDI_BLACK);
 
-    if (colourMapView == 0) {
+    if (colourMapView == VIEW_POSITIONS) {
         p.text(left, 8, QStringLiteral("Positions"), title, GDI_BLACK);
         return;
     }
-    const bool inphase = colourMapView == 2;
+    const bool inphase = colourMapView == VIEW_INPHASE;
     p.text(left, 8, inphase ? QStringLiteral("Inphase [ppt]") : QStringLiteral("Conductivity [mS/m]"), title,
            GDI_BLACK);
     const double lo = inphase ? config.inphaseMin : config.conductivityMin;
@@ -182,7 +183,7 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
 
     // What the file says about its survey wins over the settings; where its
     // header is damaged the settings stand.
-    if (header.mapUnits && *header.mapUnits >= 0 && *header.mapUnits <= 2)
+    if (header.mapUnits && *header.mapUnits >= MAP_UNITS_METRES && *header.mapUnits <= MAP_UNITS_US_SURVEY_FEET)
         config.mapUnits = *header.mapUnits;
     config.dipoleMode = header.dipoleMode.value_or(config.dipoleMode);
     config.component = header.component.value_or(config.component);
@@ -194,10 +195,11 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
     if (std::isfinite(header.gpsOffsetY))
         config.gpsOffsetY = header.gpsOffsetY;
     recomputeDerived(config);
-    config.colourMapView = std::clamp(options.colourMapView.value_or(config.colourMapView), 0, 2);
-    if (!config.instrumentEnabled && config.colourMapView != 0) {
+    config.colourMapView =
+        std::clamp(options.colourMapView.value_or(config.colourMapView), VIEW_POSITIONS, VIEW_INPHASE);
+    if (!config.instrumentEnabled && config.colourMapView != VIEW_POSITIONS) {
         out.warnings.push_back("the file was recorded without the instrument: positions shown");
-        config.colourMapView = 0;
+        config.colourMapView = VIEW_POSITIONS;
     }
     out.colourMapView = config.colourMapView;
 
