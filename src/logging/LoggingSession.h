@@ -207,7 +207,7 @@ public:
 private:
     void prepareMap();
     bool lineCommandsRun(bool needsInstrument) const;
-    void saveSettings() { changes_.save(); }
+    void saveSettings() { changes_.writeFile(); }
     void applyMapScale();
     MapSizeChange applyMapSize(const MapSizeBefore& before);
 

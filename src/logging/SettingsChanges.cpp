@@ -9,10 +9,10 @@ AudioOptionsValues audioOptionsValues(const SurveyConfig& cfg)
     return {cfg.audioTicks != 0, cfg.disconnectAlarm != 0, cfg.gpsAudioWarning != 0};
 }
 
-void SettingsChanges::save()
+void SettingsChanges::writeFile()
 {
     writeSettingsFile(file_, config_);
-    ++saves_;
+    ++writes_;
 }
 
 template <class Store>
@@ -23,7 +23,7 @@ int SettingsChanges::storeAndSave(int bit, Store store)
     const std::string before = settingsFileText(config_);
     store(config_);
     const int mask = settingsFileText(config_) != before ? bit : 0;
-    save();
+    writeFile();
     return mask;
 }
 
@@ -71,28 +71,28 @@ int SettingsChanges::apply(const AudioOptionsValues& v)
 int SettingsChanges::apply(const MapDisplayValues& v)
 {
     const int mask = applyMapDisplayValues(config_, v);
-    save();
+    writeFile();
     return mask;
 }
 
 int SettingsChanges::apply(const ProfileDisplayValues& v)
 {
     const bool changed = applyProfileDisplayValues(config_, v);
-    save();
+    writeFile();
     return changed ? CHANGED_PROFILE_DISPLAY : 0;
 }
 
 int SettingsChanges::apply(const ReadingScalesValues& v)
 {
     const int mask = applyReadingScales(config_, v);
-    save();
+    writeFile();
     return mask;
 }
 
 int SettingsChanges::apply(const SpeedScaleValues& v)
 {
     const bool changed = applySpeedScale(config_, v);
-    save();
+    writeFile();
     return changed ? CHANGED_SPEED_BAR : 0;
 }
 

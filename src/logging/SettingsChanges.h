@@ -48,9 +48,9 @@ public:
 
     // Writes the record as it stands. The file is not reported when it cannot
     // be written: the record keeps the new values for this session.
-    void save();
+    void writeFile();
     // How many times this entry has written the file.
-    int saves() const { return saves_; }
+    int writes() const { return writes_; }
 
     const SurveyConfig& config() const { return config_; }
 
@@ -61,7 +61,7 @@ private:
 
     SurveyConfig& config_;
     SettingsFile& file_;
-    int saves_ = 0;
+    int writes_ = 0;
 };
 
 } // namespace z31

@@ -193,7 +193,7 @@ TEST_F(SettingsChangesTest, EachChangeIsStoredMaskedAndSavedOnce)
         SettingsChanges changes(cfg, settings);
         EXPECT_EQ(c.apply(changes, cfg), c.mask);
         c.check(cfg);
-        EXPECT_EQ(changes.saves(), 1);
+        EXPECT_EQ(changes.writes(), 1);
         EXPECT_EQ(fileText(), settingsFileText(cfg));
     }
 }
