@@ -199,46 +199,25 @@ void MainWindow::runCommand(int index)
 {
     if (activeWindow_ != 0)
         return;
-    SurveyConfig& cfg = config();
+    const SurveyConfig& cfg = config();
+    // Each dialog hands back its values after OK; the settings change applies
+    // and saves them. The start screen shows the record either way.
+    const auto apply = [this](const auto& values) {
+        if (values)
+            changes_.apply(*values);
+        afterDialog();
+    };
     switch (index) {
     case CMD_LOGGING: logging_->startRun(); break;
-    case CMD_SURVEY_SETUP: {
-        SurveySetupDialog dialog(this, cfg, settings_);
-        dialog.exec();
-        afterDialog();
-        break;
-    }
-    case CMD_SYSTEM_SETUP: {
-        SystemSetupDialog dialog(this, cfg, settings_, clientWidth_ < 640);
-        dialog.exec();
-        afterDialog();
-        break;
-    }
-    case CMD_GEOMETRY_SETUP: {
-        GeometrySetupDialog dialog(this, cfg, settings_);
-        dialog.exec();
-        afterDialog();
-        break;
-    }
-    case CMD_GPS_PORT_SETUP: {
-        GpsPortSetupDialog dialog(this, cfg, settings_, clientWidth_ < 600);
-        dialog.exec();
-        afterDialog();
-        break;
-    }
+    case CMD_SURVEY_SETUP: apply(SurveySetupDialog::ask(this, surveySetupValues(cfg))); break;
+    case CMD_SYSTEM_SETUP: apply(SystemSetupDialog::ask(this, systemSetupValues(cfg), clientWidth_ < 640)); break;
+    case CMD_GEOMETRY_SETUP: apply(GeometrySetupDialog::ask(this, cfg)); break;
+    case CMD_GPS_PORT_SETUP: apply(GpsPortSetupDialog::ask(this, gpsPortSelections(cfg), clientWidth_ < 600)); break;
     case CMD_GPS_MONITORING: openGpsMonitor(); break;
-    case CMD_MAP_OPTIONS: {
-        MapDisplayOptionsDialog dialog(this, cfg, settings_, *picker_, clientWidth_ < 784, false);
-        dialog.exec();
-        afterDialog();
+    case CMD_MAP_OPTIONS: apply(MapDisplayOptionsDialog::ask(this, cfg, *picker_, clientWidth_ < 784, false)); break;
+    case CMD_PROFILES_OPTIONS:
+        apply(ProfileDisplayDialog::ask(this, profileDisplayValues(cfg), *picker_, profileCustomColours_));
         break;
-    }
-    case CMD_PROFILES_OPTIONS: {
-        ProfileDisplayDialog dialog(this, cfg, settings_, *picker_, profileCustomColours_);
-        dialog.exec();
-        afterDialog();
-        break;
-    }
     case CMD_RESET_TO_DEFAULT: resetToDefault(); break;
     case CMD_EXIT: close(); break;
     default: break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "config/SettingsFile.h"
+#include "logging/SettingsChanges.h"
 #include "panels/MainWindowLayout.h"
 #include "platform/ColourPicker.h"
 #include "platform/SerialPort.h"
@@ -109,6 +110,8 @@ private:
     int focusedButton_ = 0;
     int activeWindow_ = 0;
     SettingsFile settings_;
+    // The dialogs' values are applied and saved here.
+    SettingsChanges changes_{config(), settings_};
     std::unique_ptr<ColourPicker> ownPicker_;
     ColourPicker* picker_ = nullptr;
     CustomColours profileCustomColours_{};

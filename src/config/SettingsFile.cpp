@@ -166,6 +166,8 @@ void SettingsFile::load(SurveyConfig& cfg)
     }
 }
 
+bool writeSettingsFile(SettingsFile& file, const SurveyConfig& cfg) { return file.save(cfg); }
+
 bool SettingsFile::save(const SurveyConfig& cfg)
 {
     const std::string text = settingsFileText(cfg);

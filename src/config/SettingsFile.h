@@ -46,6 +46,12 @@ private:
 // each ended by CR LF.
 std::string settingsFileText(const SurveyConfig& cfg);
 
+// The one place the settings file is written after start-up: every settings
+// change, File and the append steps come here, so the file's bytes have one
+// writer. False when the file could not be written (callers do not report it;
+// the record keeps its values for the session).
+bool writeSettingsFile(SettingsFile& file, const SurveyConfig& cfg);
+
 // Start-up order of the program: defaults, load, colourMapView forced to 0
 // without the instrument, derived values, run copies.
 void loadAtStartup(SurveyConfig& cfg, SettingsFile& file);

@@ -251,7 +251,7 @@ bool startAppendedPart(SurveyConfig& config, SettingsFile& settings, DataFile& f
         return false;
     }
     file.close();
-    settings.save(config);
+    writeSettingsFile(settings, config);
     if (!file.openForAppend(path)) {
         if (showMessage)
             showMessage(MESSAGE_TITLE_WARNING,

@@ -140,7 +140,7 @@ int createDataFile(SurveyConfig& config, SettingsFile& settings, DataFile& file,
         return DATA_FILE_NONE;
     }
     file.close();
-    settings.save(config);
+    writeSettingsFile(settings, config);
     if (!file.openForAppend(path)) {
         tell(showMessage, MESSAGE_TITLE_WARNING, cannotText("Cannot open the data file", path, file.lastError()));
         return DATA_FILE_NONE;

@@ -92,6 +92,11 @@ ListTexts coordinatesUnitsTexts(int nmeaData);
 int coordinatesUnitsIndex(int nmeaData, int coordinateDisplay);
 int coordinateDisplayFromIndex(int nmeaData, int selectedIndex, int stored);
 
+// What the Set Coordinates Display Units dialog hands back on OK.
+struct CoordinatesUnitsValues {
+    int coordinateDisplay = 0;
+};
+
 namespace lists {
 // The Coordinates Display Units list for kinds that deliver latitude and longitude.
 inline constexpr std::string_view COORDINATES_UNITS_TEXTS[] = {"Geodetic Lat/Lon", "UTM meters", "UTM feet",

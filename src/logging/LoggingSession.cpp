@@ -27,6 +27,7 @@ RunDependencies runDependencies(SessionServices& s, RunData& data, DataFile& fil
 
 LoggingSession::LoggingSession(SessionServices services)
     : services_(std::move(services)),
+      changes_(services_.config, services_.settings),
       file_(services_.ticks, services_.today),
       steps_(services_.config, services_.settings, services_.picker, services_.view, data_, services_.today,
              services_.ticks),
@@ -88,8 +89,6 @@ bool LoggingSession::lineCommandsRun(bool needsInstrument) const
     return status.runState.load() == RunState::StandBy && !status.dataFileFailed && file_.isOpen() &&
            (!needsInstrument || services_.config.instrumentEnabled != 0);
 }
-
-void LoggingSession::saveSettings() { services_.settings.save(services_.config); }
 
 bool LoggingSession::applyNewLine(const NewLineValues& values)
 {
@@ -210,8 +209,60 @@ MapSizeChange LoggingSession::applyMapSize(const MapSizeBefore& before)
     for (const MapMessage& m : change.messages)
         services_.view.showMessage(m.title, m.text, MessageButtons::Ok);
     if (change.saveSettings)
-        services_.settings.save(services_.config);
+        saveSettings();
     return change;
+}
+
+int LoggingSession::apply(const MapDisplayValues& values)
+{
+    const int mask = changes_.apply(values);
+    if (mask != 0)
+        run_.updateClassWidth();
+    if (mask & CHANGED_MAP_SIZE)
+        applyMapScale();
+    return mask;
+}
+
+int LoggingSession::apply(const MapSizeValues& values)
+{
+    const MapSizeBefore before = map_.mapSizeBefore();
+    storeMapSizeValues(services_.config, values);
+    const MapSizeChange change = applyMapSize(before);
+    if (change.refused)
+        return 0;
+    int mask = 0;
+    if (change.mapSizeChanged)
+        mask |= CHANGED_MAP_SIZE;
+    if (change.gridIntervalChanged)
+        mask |= CHANGED_GRID_INTERVAL;
+    return mask;
+}
+
+int LoggingSession::apply(const ReadingScalesValues& values)
+{
+    const int mask = changes_.apply(values);
+    run_.updateClassWidth();
+    return mask;
+}
+
+int LoggingSession::apply(const AudioOptionsValues& values)
+{
+    const int mask = changes_.apply(values);
+    run_.audioOptionsChanged();
+    return mask;
+}
+
+int LoggingSession::chooseColourMap(int view)
+{
+    SurveyConfig& cfg = services_.config;
+    if (cfg.colourMapView == view)
+        return 0;
+    cfg.colourMapView = view;
+    if (data_.status.reviewMode)
+        return CHANGED_COLOUR_MAP_VIEW;
+    saveSettings();
+    run_.updateClassWidth();
+    return CHANGED_COLOUR_MAP_VIEW;
 }
 
 void LoggingSession::toggleMapVisible() { data_.status.mapVisible = data_.status.mapVisible ? 0 : 1; }
@@ -221,6 +272,17 @@ ReplayResult LoggingSession::replayMap(ReplayCanvas& canvas)
     if (!file_.isOpen())
         return {};
     return z31::replayMap(file_.path(), map_, services_.config, canvas, services_.ticks);
+}
+
+RedrawState LoggingSession::redrawState() const
+{
+    RedrawState s;
+    s.reviewMode = data_.status.reviewMode != 0;
+    s.dataFileOpen = file_.isOpen();
+    s.mapVisible = data_.status.mapVisible != 0;
+    s.mapStarted = map_.mapStarted != 0;
+    s.colourMapView = services_.config.colourMapView;
+    return s;
 }
 
 RunScreen LoggingSession::screen() const

@@ -19,10 +19,12 @@
 #include "logging/DataFileSteps.h"
 #include "logging/LineCommands.h"
 #include "logging/MapTrackRecorder.h"
+#include "logging/RedrawPlan.h"
 #include "logging/RunControl.h"
 #include "logging/RunData.h"
 #include "logging/RunScreen.h"
 #include "logging/RunView.h"
+#include "logging/SettingsChanges.h"
 #include "map/BackgroundFiles.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
@@ -140,11 +142,34 @@ public:
     bool applyNewStation(const NewStationValues& values);
     // OK of Enter Comment: a "C" record holding the first 11 characters.
     bool comment(const std::string& text);
-    void updateClassWidth() { run_.updateClassWidth(); }
-    // Audio Options said OK.
-    void audioOptionsChanged() { run_.audioOptionsChanged(); }
     // Timer 1 of the logging window.
     void onSupervisionTimer() { run_.onSupervisionTimer(); }
+
+    // --- Settings changes from the window's dialogs: each stores the values
+    // and saves the settings file (SettingsChanges), refreshes what the run
+    // derives from them and returns the change mask. ---
+    // A change (mask not 0) refreshes the class width; a new map size rescales
+    // the map and the next fix places the live view round the cursor.
+    int apply(const MapDisplayValues& values);
+    // The recorded track must fit the new map, or the old values come back with
+    // the alert sound and the message; a fitting map clears the edge warning
+    // and is saved. Messages are shown through the view. The mask holds
+    // CHANGED_MAP_SIZE or CHANGED_GRID_INTERVAL for what must be drawn again,
+    // and is 0 when refused.
+    int apply(const MapSizeValues& values);
+    // The class width follows the scales.
+    int apply(const ReadingScalesValues& values);
+    int apply(const SpeedScaleValues& values) { return changes_.apply(values); }
+    // The run's audio ticks and disconnection alarm follow.
+    int apply(const AudioOptionsValues& values);
+    int apply(const GpsMaskSelections& values) { return changes_.apply(values); }
+    int apply(const CoordinatesUnitsValues& values) { return changes_.apply(values); }
+    int apply(const ProfileDisplayValues& values) { return changes_.apply(values); }
+    // A colour map selector: CHANGED_COLOUR_MAP_VIEW when the view moved. In
+    // review the view changes for the picture only (leaving review restores the
+    // one it had), so nothing is saved; outside review it is saved and the
+    // class width follows.
+    int chooseColourMap(int view);
 
     // --- The map commands. The window paints what they ask for. ---
     // Pan: the live view outside review, the review view in it.
@@ -158,16 +183,6 @@ public:
     int zoomIn();
     int zoomOut();
     FitAllResult fitAll();
-    // The map size changed in the settings: the scale follows, and the next
-    // fix places the live view round the cursor.
-    void applyMapScale();
-    // Map Size: the values before the dialog, for its Cancel and the check.
-    MapSizeBefore mapSizeBefore() const { return map_.mapSizeBefore(); }
-    // After the Map Size dialog said OK: the recorded track must fit the new
-    // map, or the old values come back with the alert sound and the message;
-    // a fitting map clears the edge warning and is saved. Messages are shown
-    // through the view; the result says what to draw again.
-    MapSizeChange applyMapSize(const MapSizeBefore& before);
     // Toggle View: the map shown or hidden (the window lays itself out again).
     void toggleMapVisible();
     // Loaded background points widen the track extent, so Fit All shows them.
@@ -209,13 +224,18 @@ public:
     int supervisionTimerPeriod() const { return run_.supervisionTimerPeriod(); }
     // The button set, layout and windows for the run as it stands.
     RunScreen screen() const;
+    // What a redraw plan depends on, as the run stands.
+    RedrawState redrawState() const;
 
 private:
     void prepareMap();
     bool lineCommandsRun(bool needsInstrument) const;
-    void saveSettings();
+    void saveSettings() { changes_.writeFile(); }
+    void applyMapScale();
+    MapSizeChange applyMapSize(const MapSizeBefore& before);
 
     SessionServices services_;
+    SettingsChanges changes_;
     RunData data_;
     DataFile file_;
     DataFileSteps steps_;

@@ -152,6 +152,24 @@ int applyMapDisplayOptions(SurveyConfig& cfg, const MapDisplayEntries& entries, 
     return displayChangeMask(kept, cfg);
 }
 
+int applyMapDisplayValues(SurveyConfig& cfg, const MapDisplayValues& v)
+{
+    const MapDisplaySnapshot kept = takeMapDisplaySnapshot(cfg);
+    cfg.mapGridType = v.mapGridType;
+    cfg.cursorSize = v.cursorSize;
+    cfg.positionSize = v.positionSize;
+    cfg.cursorColour = v.cursorColour;
+    cfg.positionColour = v.positionColour;
+    MapDisplayEntries entries;
+    entries.mapUnits = v.mapUnits;
+    entries.colourMapView = v.colourMapView;
+    entries.mapSizeText = v.mapSizeText;
+    entries.mapSwathIndex = v.mapSwathIndex;
+    entries.gridIntervalText = v.gridIntervalText;
+    entries.linesAngleText = v.linesAngleText;
+    return applyMapDisplayOptions(cfg, entries, kept);
+}
+
 int displayChangeMask(const MapDisplaySnapshot& kept, const SurveyConfig& now)
 {
     int mask = 0;

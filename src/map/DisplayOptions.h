@@ -23,6 +23,16 @@ inline constexpr int CHANGED_GRID_INTERVAL = 64;
 inline constexpr int CHANGED_LINES_ANGLE = 128;
 inline constexpr int CHANGED_MAP_SIZE = 256;
 inline constexpr int CHANGED_MAP_UNITS = 512;
+// The other settings changes, set when OK leaves a value other than it found.
+inline constexpr int CHANGED_PROFILE_DISPLAY = 1 << 10;    // curve colours, thicknesses, grid lines
+inline constexpr int CHANGED_READING_SCALES = 1 << 11;     // any of the four readings limits
+inline constexpr int CHANGED_COLOUR_SCALE = 1 << 12;       // the limits of the colour map shown
+inline constexpr int CHANGED_SPEED_BAR = 1 << 13;          // speed bar scale or units
+inline constexpr int CHANGED_AUDIO_OPTIONS = 1 << 14;      // ticks, disconnection alarm, mask warning
+inline constexpr int CHANGED_GPS_MASK = 1 << 15;           // the GPS warning mask
+inline constexpr int CHANGED_COORDINATE_DISPLAY = 1 << 16; // the GPS panel's coordinate units
+inline constexpr int CHANGED_SETUP = 1 << 17;              // Survey, System, Geometry or GPS Port Setup
+inline constexpr int CHANGED_CURSOR_BAND = 1 << 18;        // the map's cursor band
 
 inline constexpr std::string_view INPHASE_FIXED_TEXT = "Inphase mode is fixed in the Survey Setup dialog";
 inline constexpr std::string_view GXY_POSITIONS_ONLY_TEXT = "Only sensor position avaiable for GXY format";
@@ -124,6 +134,27 @@ struct MapDisplayEntries {
 // Stores the entries with their corrections and the derived swath extents, and
 // returns the change mask against `kept`. The caller saves the settings file.
 int applyMapDisplayOptions(SurveyConfig& cfg, const MapDisplayEntries& entries, const MapDisplaySnapshot& kept);
+
+// What the dialog hands back on OK: the controls it changes as they are used
+// (grid type, mark sizes and colours) and its entries as typed.
+struct MapDisplayValues {
+    int mapGridType = 0;
+    int cursorSize = 0;
+    int positionSize = 0;
+    Colour cursorColour = 0;
+    Colour positionColour = 0;
+    int mapUnits = 0;
+    int colourMapView = 0;
+    std::string mapSizeText;
+    int mapSwathIndex = 0;
+    std::string gridIntervalText;
+    std::string linesAngleText;
+};
+
+// OK of Map Display Options: stores every value with the corrections of
+// applyMapDisplayOptions and returns the change mask against the record as it
+// was (the caller saves the settings file).
+int applyMapDisplayValues(SurveyConfig& cfg, const MapDisplayValues& values);
 
 // The change mask: cursor colour and size never count, as the cursor is drawn
 // again at every position anyway.

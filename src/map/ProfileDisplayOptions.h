@@ -26,6 +26,17 @@ struct ProfileDisplaySnapshot {
 ProfileDisplaySnapshot takeProfileDisplaySnapshot(const SurveyConfig& cfg);
 void restoreProfileDisplay(SurveyConfig& cfg, const ProfileDisplaySnapshot& kept);
 
+// What the dialog hands back on OK: the first four curves' colours and
+// thicknesses and the grid the curve window follows.
+struct ProfileDisplayValues {
+    std::array<Colour, PROFILE_DIALOG_CURVES> colours{};
+    std::array<int, PROFILE_DIALOG_CURVES> thickness{};
+    int gridLinesFor = 0;
+};
+ProfileDisplayValues profileDisplayValues(const SurveyConfig& cfg);
+// Stores them; true when any differs from the record.
+bool applyProfileDisplayValues(SurveyConfig& cfg, const ProfileDisplayValues& values);
+
 // "1 pixel" .. "4 pixels": list index i is i + 1 pixels. A stored thickness
 // outside 1..4 shows no selection (-1); an index outside the list stores the
 // nearest thickness.

@@ -1,8 +1,11 @@
 // "Map Display Options" driven by keys: entries corrected and stored on OK with
-// the change mask, live changes put back on Cancel (Escape or C), colours from
-// the chooser, the view list's refusals, and the controls a run locks.
+// the change mask (by the settings change the program applies the values
+// with), live changes shown in the dialog only and dropped on Cancel (Escape
+// or C), colours from the chooser, the view list's refusals, and the controls
+// a run locks.
 #include "map/ui/MapDisplayOptionsDialog.h"
 
+#include "logging/SettingsChanges.h"
 #include "map/DisplayOptions.h"
 #include "map/ui/MapPreviewBox.h"
 #include "platform/DialogPlacement.h"
@@ -23,10 +26,22 @@ class DisplayMapOptions : public DisplayDialogTest {
 protected:
     std::unique_ptr<MapDisplayOptionsDialog> open(bool narrow = false, bool runOpen = false)
     {
-        auto d = std::make_unique<MapDisplayOptionsDialog>(owner.get(), cfg, *settings, picker, narrow, runOpen);
+        auto d = std::make_unique<MapDisplayOptionsDialog>(owner.get(), cfg, picker, narrow, runOpen);
         d->setPensChangedHook([this] { ++pensMade; });
         return d;
     }
+
+    // run(), then the program's road for the answer: OK's values applied and
+    // saved by the settings change, whose change mask is kept in `mask`.
+    int runAndApply(MapDisplayOptionsDialog& d, std::function<void(QDialog*)> drive)
+    {
+        const int result = run(d, std::move(drive));
+        mask = result == QDialog::Accepted ? SettingsChanges(cfg, *settings).apply(d.values()) : 0;
+        return result;
+    }
+
+    // The record as the open dialog shows it, with its live choices.
+    static const SurveyConfig& shownBy(QDialog* dlg) { return static_cast<MapDisplayOptionsDialog*>(dlg)->shown(); }
 
     QString labelText(QWidget* d, const char* name)
     {
@@ -36,6 +51,7 @@ protected:
 
     ScriptedColourPicker picker;
     int pensMade = 0;
+    int mask = 0;
 };
 
 TEST_F(DisplayMapOptions, TypedEntriesAreCorrectedStoredAndReportedOnEnter)
@@ -43,7 +59,7 @@ TEST_F(DisplayMapOptions, TypedEntriesAreCorrectedStoredAndReportedOnEnter)
     auto d = open();
     EXPECT_EQ(d->objectName(), QStringLiteral("DISPLAYOPTIONS31"));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Map Display Options"));
-    const int result = run(*d, [this](QDialog* dlg) {
+    const int result = runAndApply(*d, [this](QDialog* dlg) {
         saveScreenshot(dlg, "DISPLAYOPTIONS31");
         EXPECT_EQ(child<QLineEdit>(dlg, "mapSize")->text(), QStringLiteral("40"));
         EXPECT_EQ(child<QLineEdit>(dlg, "gridInterval")->text(), QStringLiteral("2.00"));
@@ -57,10 +73,10 @@ TEST_F(DisplayMapOptions, TypedEntriesAreCorrectedStoredAndReportedOnEnter)
         EXPECT_TRUE(child<QRadioButton>(dlg, "parallelLines")->isChecked());
         EXPECT_EQ(labelText(dlg, "intervalLabel"), QStringLiteral("Lines Interval:"));
         EXPECT_TRUE(child<QLineEdit>(dlg, "linesAngle")->isEnabled());
-        EXPECT_EQ(cfg.mapGridType, 1);
+        EXPECT_EQ(shownBy(dlg).mapGridType, 1);
 
         retype(dlg, "linesAngle", "135");
-        EXPECT_DOUBLE_EQ(cfg.linesAngle, 135.0); // live, folded only on OK
+        EXPECT_DOUBLE_EQ(shownBy(dlg).linesAngle, 135.0); // live, folded only on OK
         retype(dlg, "mapSize", "12.7");
         retype(dlg, "gridInterval", "0.2");
 
@@ -82,8 +98,8 @@ TEST_F(DisplayMapOptions, TypedEntriesAreCorrectedStoredAndReportedOnEnter)
         key(dlg, Qt::Key_Return);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(d->displayChangeMask(), CHANGED_MAP_GRID_TYPE | CHANGED_LINES_ANGLE | CHANGED_MAP_SIZE |
-                                          CHANGED_GRID_INTERVAL | CHANGED_MAP_UNITS);
+    EXPECT_EQ(mask, CHANGED_MAP_GRID_TYPE | CHANGED_LINES_ANGLE | CHANGED_MAP_SIZE | CHANGED_GRID_INTERVAL |
+                        CHANGED_MAP_UNITS);
     EXPECT_EQ(cfg.mapSize, 12);
     EXPECT_DOUBLE_EQ(cfg.linesAngle, -45.0);
     EXPECT_DOUBLE_EQ(cfg.gridInterval, 0.5);
@@ -106,7 +122,7 @@ TEST_F(DisplayMapOptions, CursorColourAndSizeAloneSetNoMaskBit)
 {
     picker.answers = {rgb(255, 0, 0)};
     auto d = open();
-    const int result = run(*d, [this](QDialog* dlg) {
+    const int result = runAndApply(*d, [this](QDialog* dlg) {
         focus(dlg, "cursorColour");
         key(dlg, Qt::Key_Space);
         focus(dlg, "cursorSize3");
@@ -115,7 +131,7 @@ TEST_F(DisplayMapOptions, CursorColourAndSizeAloneSetNoMaskBit)
         key(dlg, Qt::Key_Return);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(d->displayChangeMask(), 0);
+    EXPECT_EQ(mask, 0);
     ASSERT_EQ(picker.calls.size(), 1u);
     EXPECT_EQ(picker.calls[0].initial, rgb(0, 0, 0));
     for (Colour c : picker.calls[0].custom)
@@ -136,30 +152,30 @@ TEST_F(DisplayMapOptions, PositionMarksChangedOrChooserCancelled)
     // First chooser cancelled: the old colour stays. The second gives green.
     picker.answers = {std::nullopt, rgb(0, 255, 0)};
     auto d = open();
-    run(*d, [this](QDialog* dlg) {
+    runAndApply(*d, [this](QDialog* dlg) {
         focus(dlg, "positionColour");
         key(dlg, Qt::Key_Space);
-        EXPECT_EQ(cfg.positionColour, rgb(0, 0, 255));
+        EXPECT_EQ(shownBy(dlg).positionColour, rgb(0, 0, 255));
         key(dlg, Qt::Key_Space);
-        EXPECT_EQ(cfg.positionColour, rgb(0, 255, 0));
+        EXPECT_EQ(shownBy(dlg).positionColour, rgb(0, 255, 0));
         focus(dlg, "positionSize4");
         key(dlg, Qt::Key_Left);
-        EXPECT_EQ(cfg.positionSize, 3);
+        EXPECT_EQ(shownBy(dlg).positionSize, 3);
         key(dlg, Qt::Key_Enter);
     });
-    EXPECT_EQ(d->displayChangeMask(), CHANGED_POSITION_COLOUR | CHANGED_POSITION_SIZE);
+    EXPECT_EQ(mask, CHANGED_POSITION_COLOUR | CHANGED_POSITION_SIZE);
     ASSERT_EQ(picker.calls.size(), 2u);
     EXPECT_EQ(picker.calls[1].initial, rgb(0, 0, 255));
 
     // Cancelled chooser alone, then OK: nothing changed.
     picker.answers = {std::nullopt};
     auto again = open();
-    run(*again, [](QDialog* dlg) {
+    runAndApply(*again, [](QDialog* dlg) {
         focus(dlg, "positionColour");
         key(dlg, Qt::Key_Space);
         key(dlg, Qt::Key_Return);
     });
-    EXPECT_EQ(again->displayChangeMask(), 0);
+    EXPECT_EQ(mask, 0);
     EXPECT_EQ(cfg.positionColour, rgb(0, 255, 0));
 }
 
@@ -170,12 +186,12 @@ TEST_F(DisplayMapOptions, EscapeAndTheLetterCPutTheLiveChangesBack)
         picker.answers = {rgb(1, 2, 3), rgb(4, 5, 6)};
         pensMade = 0;
         auto d = open();
-        const int result = run(*d, [this, byLetter](QDialog* dlg) {
+        const int result = runAndApply(*d, [this, byLetter](QDialog* dlg) {
             focus(dlg, "basicGrid");
             key(dlg, Qt::Key_Down);
             retype(dlg, "linesAngle", "30c"); // a "c" typed into an edit is text
             EXPECT_TRUE(dlg->isVisible());
-            EXPECT_DOUBLE_EQ(cfg.linesAngle, 30.0);
+            EXPECT_DOUBLE_EQ(shownBy(dlg).linesAngle, 30.0);
             retype(dlg, "mapSize", "7");
             focus(dlg, "cursorColour");
             key(dlg, Qt::Key_Space);
@@ -187,11 +203,11 @@ TEST_F(DisplayMapOptions, EscapeAndTheLetterCPutTheLiveChangesBack)
             key(dlg, Qt::Key_Up);
             focus(dlg, "colourMapView");
             key(dlg, Qt::Key_Down);
-            EXPECT_EQ(cfg.colourMapView, 2);
-            EXPECT_EQ(cfg.positionSize, 5);
-            EXPECT_EQ(cfg.cursorSize, 0);
-            EXPECT_EQ(cfg.cursorColour, rgb(1, 2, 3));
-            EXPECT_EQ(cfg.positionColour, rgb(4, 5, 6));
+            EXPECT_EQ(shownBy(dlg).colourMapView, 2);
+            EXPECT_EQ(shownBy(dlg).positionSize, 5);
+            EXPECT_EQ(shownBy(dlg).cursorSize, 0);
+            EXPECT_EQ(shownBy(dlg).cursorColour, rgb(1, 2, 3));
+            EXPECT_EQ(shownBy(dlg).positionColour, rgb(4, 5, 6));
             if (byLetter) {
                 focus(dlg, "colourMapView"); // a list would take the letter for a search
                 key(dlg, Qt::Key_C);
@@ -200,7 +216,7 @@ TEST_F(DisplayMapOptions, EscapeAndTheLetterCPutTheLiveChangesBack)
             }
         });
         EXPECT_EQ(result, 0) << byLetter;
-        EXPECT_EQ(d->displayChangeMask(), 0);
+        EXPECT_EQ(mask, 0);
         EXPECT_DOUBLE_EQ(cfg.linesAngle, before.linesAngle);
         EXPECT_EQ(cfg.mapGridType, before.mapGridType);
         EXPECT_EQ(cfg.cursorColour, before.cursorColour);
@@ -233,7 +249,7 @@ TEST_F(DisplayMapOptions, ViewListRefusesMapsTheSurveyCannotHave)
         cfg.colourMapView = c.opening;
         auto d = open();
         QString title, text;
-        run(*d, [&](QDialog* dlg) {
+        runAndApply(*d, [&](QDialog* dlg) {
             auto shown = std::make_shared<bool>(false);
             whenModal(
                 [&title, &text](QWidget* message) {
@@ -247,13 +263,13 @@ TEST_F(DisplayMapOptions, ViewListRefusesMapsTheSurveyCannotHave)
             key(dlg, Qt::Key_Down); // "Conductivity Color Map"
             EXPECT_TRUE(*shown);
             EXPECT_EQ(child<QComboBox>(dlg, "colourMapView")->currentIndex(), c.expectedView);
-            EXPECT_EQ(cfg.colourMapView, c.expectedView);
+            EXPECT_EQ(shownBy(dlg).colourMapView, c.expectedView);
             key(dlg, Qt::Key_Return);
         });
         EXPECT_EQ(title, QStringLiteral("WARNING"));
         EXPECT_EQ(text, QString::fromLatin1(c.warning));
         EXPECT_EQ(cfg.colourMapView, c.expectedView);
-        EXPECT_EQ(d->displayChangeMask(), c.expectedView != c.opening ? CHANGED_COLOUR_MAP_VIEW : 0);
+        EXPECT_EQ(mask, c.expectedView != c.opening ? CHANGED_COLOUR_MAP_VIEW : 0);
     }
 }
 
@@ -261,16 +277,16 @@ TEST_F(DisplayMapOptions, InphaseSurveyOpensOnTheInphaseMap)
 {
     cfg.component = COMPONENT_INPHASE;
     auto d = open();
-    run(*d, [](QDialog* dlg) {
+    runAndApply(*d, [](QDialog* dlg) {
         EXPECT_EQ(child<QComboBox>(dlg, "colourMapView")->currentIndex(), 2);
         key(dlg, Qt::Key_Escape);
     });
     EXPECT_EQ(cfg.colourMapView, 1); // Cancel gives back the stored view
 
     auto accepted = open();
-    run(*accepted, [](QDialog* dlg) { key(dlg, Qt::Key_Return); });
+    runAndApply(*accepted, [](QDialog* dlg) { key(dlg, Qt::Key_Return); });
     EXPECT_EQ(cfg.colourMapView, 2);
-    EXPECT_EQ(accepted->displayChangeMask(), CHANGED_COLOUR_MAP_VIEW);
+    EXPECT_EQ(mask, CHANGED_COLOUR_MAP_VIEW);
 }
 
 TEST_F(DisplayMapOptions, NarrowArrangementWithARunOpenLocksUnitsAndSwath)
@@ -279,7 +295,7 @@ TEST_F(DisplayMapOptions, NarrowArrangementWithARunOpenLocksUnitsAndSwath)
     auto d = open(true, true);
     EXPECT_EQ(d->objectName(), QStringLiteral("DISPLAYOPTIONS31NARROW"));
     int narrowWidth = 0;
-    run(*d, [&narrowWidth](QDialog* dlg) {
+    runAndApply(*d, [&narrowWidth](QDialog* dlg) {
         narrowWidth = dlg->width();
         saveScreenshot(dlg, "DISPLAYOPTIONS31NARROW");
         EXPECT_FALSE(child<QComboBox>(dlg, "mapUnits")->isEnabled());
@@ -294,11 +310,11 @@ TEST_F(DisplayMapOptions, NarrowArrangementWithARunOpenLocksUnitsAndSwath)
     EXPECT_EQ(cfg.mapUnits, 1);
     EXPECT_EQ(cfg.mapSwathIndex, 2);
     EXPECT_EQ(cfg.mapSize, 1);
-    EXPECT_EQ(d->displayChangeMask(), CHANGED_MAP_SIZE);
+    EXPECT_EQ(mask, CHANGED_MAP_SIZE);
 
     auto wide = open(false, false);
     int wideWidth = 0;
-    run(*wide, [&wideWidth](QDialog* dlg) {
+    runAndApply(*wide, [&wideWidth](QDialog* dlg) {
         wideWidth = dlg->width();
         EXPECT_TRUE(child<QComboBox>(dlg, "mapUnits")->isEnabled());
         EXPECT_TRUE(child<QComboBox>(dlg, "mapSwath")->isEnabled());
@@ -314,7 +330,7 @@ TEST_F(DisplayMapOptions, OpensASeventhDownOverItsOwner)
     owner->setGeometry(20, 20, 760, 560);
     auto d = open();
     QPoint at, expected;
-    run(*d, [&](QDialog* dlg) {
+    runAndApply(*d, [&](QDialog* dlg) {
         const QRect o = owner->frameGeometry();
         const QRect self = dlg->frameGeometry();
         const LayoutPoint p = placeDialog({o.x(), o.y(), o.width(), o.height()}, self.width(), self.height(), 1.0 / 7);
@@ -331,7 +347,7 @@ TEST_F(DisplayMapOptions, StaysOnTheScreenOverAnOwnerRunningOffIt)
     owner->setGeometry(40, 30, 1000, 760);
     auto d = open();
     QRect self, screen;
-    run(*d, [&](QDialog* dlg) {
+    runAndApply(*d, [&](QDialog* dlg) {
         self = dlg->frameGeometry();
         screen = owner->screen()->availableGeometry();
         key(dlg, Qt::Key_Escape);
@@ -344,7 +360,7 @@ TEST_F(DisplayMapOptions, PreviewShowsTheLiveGridAndMarks)
 {
     picker.answers = {rgb(255, 0, 0)};
     auto d = open();
-    run(*d, [](QDialog* dlg) {
+    runAndApply(*d, [](QDialog* dlg) {
         auto* preview = dlg->findChild<MapPreviewBox*>();
         ASSERT_NE(preview, nullptr);
         const QRgb grey = qRgb(192, 192, 192);

@@ -1,7 +1,10 @@
 // "Setup Display Options" driven by keys: curve colours from the chooser with
 // the custom colours kept over the run, thicknesses and the grid choice stored
-// on OK, the live choices put back on Cancel (Escape or C).
+// on OK (by the settings change the program applies the values with), the
+// live choices shown in the dialog only and dropped on Cancel (Escape or C).
 #include "map/ui/ProfileDisplayDialog.h"
+
+#include "logging/SettingsChanges.h"
 
 #include "map/ui/ProfileColourButton.h"
 
@@ -18,10 +21,23 @@ class DisplayProfileOptions : public DisplayDialogTest {
 protected:
     std::unique_ptr<ProfileDisplayDialog> open()
     {
-        auto d = std::make_unique<ProfileDisplayDialog>(owner.get(), cfg, *settings, picker, custom);
+        auto d = std::make_unique<ProfileDisplayDialog>(owner.get(), profileDisplayValues(cfg), picker, custom);
         d->setProfileChangedHook([this] { ++remade; });
         return d;
     }
+
+    // run(), then the program's road for the answer: OK's values applied and
+    // saved by the settings change.
+    int runAndApply(ProfileDisplayDialog& d, std::function<void(QDialog*)> drive)
+    {
+        const int result = run(d, std::move(drive));
+        if (result == QDialog::Accepted)
+            SettingsChanges(cfg, *settings).apply(d.values());
+        return result;
+    }
+
+    // The choices of the open dialog.
+    static ProfileDisplayValues shownBy(QDialog* dlg) { return static_cast<ProfileDisplayDialog*>(dlg)->values(); }
 
     ScriptedColourPicker picker;
     CustomColours custom{};
@@ -36,7 +52,7 @@ TEST_F(DisplayProfileOptions, ChosenColoursThicknessAndGridStoredOnEnter)
     auto d = open();
     EXPECT_EQ(d->objectName(), QStringLiteral("DISPLAYSETUP31"));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Setup Display Options"));
-    const int result = run(*d, [this](QDialog* dlg) {
+    const int result = runAndApply(*d, [this](QDialog* dlg) {
         saveScreenshot(dlg, "DISPLAYSETUP31");
         QStringList labels;
         for (QLabel* l : dlg->findChildren<QLabel*>())
@@ -50,13 +66,13 @@ TEST_F(DisplayProfileOptions, ChosenColoursThicknessAndGridStoredOnEnter)
 
         focus(dlg, "colour0");
         key(dlg, Qt::Key_Space);
-        EXPECT_EQ(cfg.profileColour[0], rgb(10, 20, 30)); // stored at once
+        EXPECT_EQ(shownBy(dlg).colours[0], rgb(10, 20, 30)); // shown at once
         focus(dlg, "colour2");
         key(dlg, Qt::Key_Space); // cancelled: red stays
         focus(dlg, "thickness1");
         key(dlg, Qt::Key_Down);
         key(dlg, Qt::Key_Down);
-        EXPECT_EQ(cfg.profileThickness[1], 4);
+        EXPECT_EQ(shownBy(dlg).thickness[1], 4);
         focus(dlg, "gridLinesFor");
         key(dlg, Qt::Key_Down);
         EXPECT_EQ(cfg.gridLinesFor, 0); // taken on OK
@@ -88,13 +104,13 @@ TEST_F(DisplayProfileOptions, EscapeAndTheLetterCPutTheCurvesBack)
     for (const bool byLetter : {false, true}) {
         picker.answers = {rgb(1, 1, 1)};
         auto d = open();
-        const int result = run(*d, [this, byLetter](QDialog* dlg) {
+        const int result = runAndApply(*d, [this, byLetter](QDialog* dlg) {
             focus(dlg, "colour3");
             key(dlg, Qt::Key_Space);
             focus(dlg, "thickness3");
             key(dlg, Qt::Key_Up);
-            EXPECT_EQ(cfg.profileColour[3], rgb(1, 1, 1));
-            EXPECT_EQ(cfg.profileThickness[3], 1);
+            EXPECT_EQ(shownBy(dlg).colours[3], rgb(1, 1, 1));
+            EXPECT_EQ(shownBy(dlg).thickness[3], 1);
             focus(dlg, "gridLinesFor");
             key(dlg, Qt::Key_Down);
             if (byLetter)
@@ -116,7 +132,7 @@ TEST_F(DisplayProfileOptions, ColourButtonDrawsTheCurveLine)
 {
     cfg.profileColour[1] = rgb(0, 128, 0);
     auto d = open();
-    run(*d, [this](QDialog* dlg) {
+    runAndApply(*d, [this](QDialog* dlg) {
         auto* button = child<ProfileColourButton>(dlg, "colour1");
         ASSERT_NE(button, nullptr);
         QImage image = button->render();
@@ -125,7 +141,7 @@ TEST_F(DisplayProfileOptions, ColourButtonDrawsTheCurveLine)
         focus(dlg, "thickness1");
         key(dlg, Qt::Key_Down); // 3 pixels
         image = button->render();
-        EXPECT_EQ(cfg.profileThickness[1], 3);
+        EXPECT_EQ(shownBy(dlg).thickness[1], 3);
         EXPECT_EQ(image.pixel(20, 11), qRgb(0, 128, 0));
         key(dlg, Qt::Key_Escape);
     });

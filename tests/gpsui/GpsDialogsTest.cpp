@@ -6,6 +6,7 @@
 #include "gps/ui/CoordinatesUnitsDialog.h"
 #include "gps/ui/GpsMaskDialog.h"
 #include "gps/ui/GpsPortSetupDialog.h"
+#include "logging/SettingsChanges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +48,17 @@ protected:
         owner.resize(1280, 762);
         owner.show();
     }
+    // runModal(), then what the program does with the answer: OK's values go
+    // to the settings change, which stores and saves them.
+    template <class Dialog>
+    int runAndApply(Dialog& dialog, std::function<void(QWidget*)> action)
+    {
+        const int result = runModal(dialog, std::move(action));
+        if (result == QDialog::Accepted)
+            SettingsChanges(cfg, settings.file).apply(dialog.values());
+        return result;
+    }
+
     bool applicationMade = (ensureApplication(), true); // before any widget
     QWidget owner;
     SettingsFixture settings{"gpsui-dialogs"};
@@ -56,8 +68,8 @@ protected:
 TEST_F(GpsDialogs, PortSetupFollowsTheKindAndStoresEverySelection)
 {
     cfg.nmeaData = 4; // LLQ: "Quality [m]" when the dialog opens
-    GpsPortSetupDialog dialog(&owner, cfg, settings.file, false);
-    const int result = runModal(dialog, [](QWidget* d) {
+    GpsPortSetupDialog dialog(&owner, gpsPortSelections(cfg), false);
+    const int result = runAndApply(dialog, [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "GPSINPUT");
         EXPECT_EQ(d->windowTitle(), "GPS Port Setup");
         EXPECT_EQ(labelText(d, "dilutionLabel"), "Quality [m]");
@@ -97,7 +109,7 @@ TEST_F(GpsDialogs, PortSetupFollowsTheKindAndStoresEverySelection)
         QTest::keyClick(d, Qt::Key_Return);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_TRUE(dialog.mapVisible());
+    EXPECT_EQ(cfg.gpsInput, 1); // the logging window shows its map
     for (const SurveyConfig& c : {cfg, settings.readBack()}) {
         EXPECT_EQ(c.nmeaData, 7);
         EXPECT_EQ(c.pseudoGgaSlam, 1);
@@ -111,8 +123,8 @@ TEST_F(GpsDialogs, PortSetupFollowsTheKindAndStoresEverySelection)
 
 TEST_F(GpsDialogs, PortSetupMaskFieldsAndGpsDisabled)
 {
-    GpsPortSetupDialog dialog(&owner, cfg, settings.file, false);
-    const int result = runModal(dialog, [](QWidget* d) {
+    GpsPortSetupDialog dialog(&owner, gpsPortSelections(cfg), false);
+    const int result = runAndApply(dialog, [](QWidget* d) {
         EXPECT_EQ(labelText(d, "dilutionLabel"), "HDOP"); // default kind GGA
         auto* input = child<QComboBox>(d, "gpsInput");
         input->setFocus();
@@ -131,7 +143,7 @@ TEST_F(GpsDialogs, PortSetupMaskFieldsAndGpsDisabled)
         QTest::keyClick(dilution, Qt::Key_Return);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_FALSE(dialog.mapVisible());
+    EXPECT_NE(cfg.gpsInput, 1); // the logging window has no map
     const SurveyConfig saved = settings.readBack();
     EXPECT_EQ(saved.gpsInput, 0);
     EXPECT_EQ(saved.gpsMinSatellites, 7);
@@ -144,8 +156,8 @@ TEST_F(GpsDialogs, CancelByEscapeOrLetterChangesNothing)
     const SurveyConfig before = cfg;
     for (bool letter : {false, true}) {
         SCOPED_TRACE(letter ? "letter c" : "Escape");
-        GpsPortSetupDialog dialog(&owner, cfg, settings.file, false);
-        const int result = runModal(dialog, [letter](QWidget* d) {
+        GpsPortSetupDialog dialog(&owner, gpsPortSelections(cfg), false);
+        const int result = runAndApply(dialog, [letter](QWidget* d) {
             auto* kind = child<QComboBox>(d, "nmeaData");
             kind->setFocus();
             press(kind, Qt::Key_End);
@@ -165,8 +177,8 @@ TEST_F(GpsDialogs, NarrowFormHasNoSlamBoxAndStoresItOff)
 {
     cfg.nmeaData = 7;
     cfg.pseudoGgaSlam = 1;
-    GpsPortSetupDialog dialog(&owner, cfg, settings.file, true);
-    const int result = runModal(dialog, [](QWidget* d) {
+    GpsPortSetupDialog dialog(&owner, gpsPortSelections(cfg), true);
+    const int result = runAndApply(dialog, [](QWidget* d) {
         EXPECT_EQ(d->objectName(), "GPSINPUTNARROW");
         EXPECT_EQ(d->windowTitle(), "GPS Port Setup");
         EXPECT_EQ(d->findChild<QCheckBox*>("pseudoGgaSlam"), nullptr);
@@ -190,8 +202,8 @@ TEST_F(GpsDialogs, MaskDialogLabelsPerKindControlsStayEnabled)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         cfg.nmeaData = c.kind;
-        GpsMaskDialog dialog(&owner, cfg, settings.file);
-        runModal(dialog, [&c](QWidget* d) {
+        GpsMaskDialog dialog(&owner, cfg.nmeaData, gpsMaskSelections(cfg));
+        runAndApply(dialog, [&c](QWidget* d) {
             EXPECT_EQ(d->objectName(), "GPSMASK");
             EXPECT_EQ(d->windowTitle(), "GPS Warning Mask");
             EXPECT_EQ(labelText(d, "warningLabel"), c.warning);
@@ -211,8 +223,8 @@ TEST_F(GpsDialogs, MaskDialogLabelsPerKindControlsStayEnabled)
 
 TEST_F(GpsDialogs, MaskDialogStoresAndSaves)
 {
-    GpsMaskDialog dialog(&owner, cfg, settings.file);
-    const int result = runModal(dialog, [](QWidget* d) {
+    GpsMaskDialog dialog(&owner, cfg.nmeaData, gpsMaskSelections(cfg));
+    const int result = runAndApply(dialog, [](QWidget* d) {
         auto* warning = child<QComboBox>(d, "warning");
         warning->setFocus();
         press(warning, Qt::Key_Up); // "Disabled"
@@ -244,7 +256,7 @@ TEST_F(GpsDialogs, MaskCommandWithoutGpsShowsTheInformation)
         *seen = m->objectName() + "|" + m->windowTitle() + "|" + m->findChild<QLabel*>()->text();
         QTest::keyClick(m, Qt::Key_Return);
     });
-    EXPECT_EQ(openGpsMaskCommand(&owner, cfg, settings.file), 0);
+    EXPECT_FALSE(openGpsMaskCommand(&owner, cfg).has_value());
     EXPECT_EQ(*seen, "MESSAGEOK|INFORMATION|Option avaiable only when GPS is enabled");
     EXPECT_FALSE(settings.written());
 }
@@ -253,8 +265,8 @@ TEST_F(GpsDialogs, CoordinatesUnitsOfGridKindsStoreIndexPlusOne)
 {
     cfg.nmeaData = 3; // LLK
     cfg.coordinateDisplay = 0;
-    CoordinatesUnitsDialog dialog(&owner, cfg, settings.file);
-    const int result = runModal(dialog, [&](QWidget* d) {
+    CoordinatesUnitsDialog dialog(&owner, cfg.nmeaData, {cfg.coordinateDisplay});
+    const int result = runAndApply(dialog, [&](QWidget* d) {
         EXPECT_EQ(d->objectName(), "COORDINATESUNITS");
         EXPECT_EQ(d->windowTitle(), "Set Coordinates Display Units");
         auto* units = child<QComboBox>(d, "coordinatesUnits");
@@ -277,8 +289,8 @@ TEST_F(GpsDialogs, CoordinatesUnitsOfLatLonKindsAndCancelByLetter)
 {
     cfg.nmeaData = 1;
     cfg.coordinateDisplay = 3;
-    CoordinatesUnitsDialog dialog(&owner, cfg, settings.file);
-    const int result = runModal(dialog, [](QWidget* d) {
+    CoordinatesUnitsDialog dialog(&owner, cfg.nmeaData, {cfg.coordinateDisplay});
+    const int result = runAndApply(dialog, [](QWidget* d) {
         auto* units = child<QComboBox>(d, "coordinatesUnits");
         ASSERT_EQ(units->count(), 4);
         EXPECT_EQ(units->itemText(0), "Geodetic Lat/Lon");

@@ -5,6 +5,8 @@
 
 #include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
+#include "config/ui/SetupDialogBase.h"
+#include "logging/SettingsChanges.h"
 
 #include "GuiTestSupport.h"
 #include "TestFolder.h"
@@ -92,6 +94,17 @@ protected:
             10000, fired);
         const int result = dialog.exec();
         EXPECT_TRUE(*fired) << "the dialog never opened";
+        return result;
+    }
+
+    // run(), then what the program does with the answer: OK's values go to
+    // the settings change, which stores and saves them; Cancel leaves all alone.
+    template <class Dialog>
+    int runAndApply(Dialog& dialog, std::function<void(QDialog*)> drive)
+    {
+        const int result = run(dialog, std::move(drive));
+        if (dialog.okPressed())
+            SettingsChanges(cfg, *settings).apply(dialog.values());
         return result;
     }
 

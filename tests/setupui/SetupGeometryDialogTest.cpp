@@ -29,10 +29,10 @@ protected:
 
 TEST_F(SetupGeometryDialog, OpensInTheStoredUnits)
 {
-    GeometrySetupDialog dialog(owner.get(), cfg, *settings);
+    GeometrySetupDialog dialog(owner.get(), cfg);
     EXPECT_EQ(dialog.objectName(), "ARRAYGEOMETRY31");
     EXPECT_EQ(dialog.windowTitle(), "Geometry Setup");
-    const int result = run(dialog, [](QDialog* d) {
+    const int result = runAndApply(dialog, [](QDialog* d) {
         EXPECT_EQ(control<QLineEdit>(d, 1151)->text(), "-30.00");
         EXPECT_EQ(control<QLineEdit>(d, 1152)->text(), "12.50");
         const char* units[] = {"meters", "centimeters", "feet", "inches"};
@@ -57,8 +57,8 @@ TEST_F(SetupGeometryDialog, OpensInTheStoredUnits)
 
 TEST_F(SetupGeometryDialog, SwitchingUnitsKeepsTheNumbersAndOkScalesBySelectedUnit)
 {
-    GeometrySetupDialog dialog(owner.get(), cfg, *settings);
-    const int result = run(dialog, [](QDialog* d) {
+    GeometrySetupDialog dialog(owner.get(), cfg);
+    const int result = runAndApply(dialog, [](QDialog* d) {
         press(d, Qt::Key_Tab);
         press(d, Qt::Key_Tab);
         EXPECT_EQ(focusName(d), "id1156"); // Tab reaches the checked unit
@@ -93,8 +93,8 @@ TEST_F(SetupGeometryDialog, TypedOffsetsInTheShownUnits)
     const Case cases[] = {{"45", "-10", 0.45, -0.10}, {"abc", "", 0.0, 0.0}, {"1e2", "2.5cm", 1.0, 0.025}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        GeometrySetupDialog dialog(owner.get(), cfg, *settings);
-        const int result = run(dialog, [&](QDialog* d) {
+        GeometrySetupDialog dialog(owner.get(), cfg);
+        const int result = runAndApply(dialog, [&](QDialog* d) {
             type(d, c.x); // "c" in "abc" is typed, not a cancel
             press(d, Qt::Key_Tab);
             press(d, Qt::Key_A, Qt::ControlModifier);
@@ -116,8 +116,8 @@ TEST_F(SetupGeometryDialog, CancelByEscapeOrCLeavesRecordAndFileAlone)
     const std::string bytes = fileBytes();
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_C}) {
         SCOPED_TRACE(key);
-        GeometrySetupDialog dialog(owner.get(), cfg, *settings);
-        const int result = run(dialog, [key](QDialog* d) {
+        GeometrySetupDialog dialog(owner.get(), cfg);
+        const int result = runAndApply(dialog, [key](QDialog* d) {
             type(d, "5");
             press(d, Qt::Key_Tab);
             press(d, Qt::Key_Tab);
@@ -132,8 +132,8 @@ TEST_F(SetupGeometryDialog, CancelByEscapeOrCLeavesRecordAndFileAlone)
 
 TEST_F(SetupGeometryDialog, PlacedATenthDownOverItsOwner)
 {
-    GeometrySetupDialog dialog(owner.get(), cfg, *settings);
-    run(dialog, [this](QDialog* d) {
+    GeometrySetupDialog dialog(owner.get(), cfg);
+    runAndApply(dialog, [this](QDialog* d) {
         const QRect o = owner->frameGeometry();
         const QRect me = d->frameGeometry();
         EXPECT_NEAR(me.center().x(), o.center().x(), 1);

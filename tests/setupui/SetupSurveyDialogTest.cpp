@@ -31,10 +31,10 @@ protected:
 
 TEST_F(SetupSurveyDialog, OpensWithTheStoredValuesAndTheDescribedControls)
 {
-    SurveySetupDialog dialog(owner.get(), cfg, *settings);
+    SurveySetupDialog dialog(owner.get(), surveySetupValues(cfg));
     EXPECT_EQ(dialog.objectName(), "SURVEYSETUP31");
     EXPECT_EQ(dialog.windowTitle(), "Survey Setup");
-    const int result = run(dialog, [](QDialog* d) {
+    const int result = runAndApply(dialog, [](QDialog* d) {
         EXPECT_EQ(control<QLineEdit>(d, 1117)->text(), "1885.000");
         EXPECT_EQ(control<QLineEdit>(d, 1118)->text(), "0.250");
         EXPECT_EQ(control<QLineEdit>(d, 1111)->text(), "2.00");
@@ -65,8 +65,8 @@ TEST_F(SetupSurveyDialog, OpensWithTheStoredValuesAndTheDescribedControls)
 
 TEST_F(SetupSurveyDialog, EveryControlByKeyboardThenEnterStoresAndSaves)
 {
-    SurveySetupDialog dialog(owner.get(), cfg, *settings);
-    const int result = run(dialog, [](QDialog* d) {
+    SurveySetupDialog dialog(owner.get(), surveySetupValues(cfg));
+    const int result = runAndApply(dialog, [](QDialog* d) {
         // Each edit's text is selected as the focus arrives, so typing replaces it.
         type(d, "-12.5"); // 1117 start station
         press(d, Qt::Key_Tab);
@@ -121,8 +121,8 @@ TEST_F(SetupSurveyDialog, ReadingsPerSecondRules)
     const Case cases[] = {{"0", 1.0, 11}, {"2.5", 0.4, 4}, {"fast", 1.0, 11}, {"10", 0.1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        SurveySetupDialog dialog(owner.get(), cfg, *settings);
-        run(dialog, [&](QDialog* d) {
+        SurveySetupDialog dialog(owner.get(), surveySetupValues(cfg));
+        runAndApply(dialog, [&](QDialog* d) {
             press(d, Qt::Key_Tab);
             press(d, Qt::Key_Tab);
             EXPECT_EQ(focusName(d), "id1111");
@@ -145,8 +145,8 @@ TEST_F(SetupSurveyDialog, CancelByEscapeOrCLeavesRecordAndFileAlone)
     const std::string bytes = fileBytes();
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_C}) {
         SCOPED_TRACE(key);
-        SurveySetupDialog dialog(owner.get(), cfg, *settings);
-        const int result = run(dialog, [key](QDialog* d) {
+        SurveySetupDialog dialog(owner.get(), surveySetupValues(cfg));
+        const int result = runAndApply(dialog, [key](QDialog* d) {
             type(d, "99");
             press(d, Qt::Key_Tab);
             press(d, Qt::Key_Tab);
@@ -165,9 +165,9 @@ TEST_F(SetupSurveyDialog, CancelByEscapeOrCLeavesRecordAndFileAlone)
 
 TEST_F(SetupSurveyDialog, CWithCtrlOrAltDoesNotCancelButShiftDoes)
 {
-    SurveySetupDialog dialog(owner.get(), cfg, *settings);
+    SurveySetupDialog dialog(owner.get(), surveySetupValues(cfg));
     bool openAfterCtrlAlt = false;
-    const int result = run(dialog, [&openAfterCtrlAlt](QDialog* d) {
+    const int result = runAndApply(dialog, [&openAfterCtrlAlt](QDialog* d) {
         press(d, Qt::Key_Tab);
         press(d, Qt::Key_Tab);
         press(d, Qt::Key_Tab); // a list has the focus
@@ -184,8 +184,8 @@ TEST_F(SetupSurveyDialog, CWithCtrlOrAltDoesNotCancelButShiftDoes)
 
 TEST_F(SetupSurveyDialog, PlacedATenthDownOverItsOwner)
 {
-    SurveySetupDialog dialog(owner.get(), cfg, *settings);
-    run(dialog, [this](QDialog* d) {
+    SurveySetupDialog dialog(owner.get(), surveySetupValues(cfg));
+    runAndApply(dialog, [this](QDialog* d) {
         const QRect o = owner->frameGeometry();
         const QRect me = d->frameGeometry();
         EXPECT_NEAR(me.center().x(), o.center().x(), 1);

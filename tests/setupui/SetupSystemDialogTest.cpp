@@ -39,10 +39,10 @@ TEST_F(SetupSystemDialog, WideAndNarrowFormsShowTheSameControls)
     int wideWidth = 0;
     for (bool narrow : {false, true}) {
         SCOPED_TRACE(narrow);
-        SystemSetupDialog dialog(owner.get(), cfg, *settings, narrow);
+        SystemSetupDialog dialog(owner.get(), systemSetupValues(cfg), narrow);
         EXPECT_EQ(dialog.objectName(), narrow ? "SYSTEMNARROW" : "SYSTEM");
         EXPECT_EQ(dialog.windowTitle(), "System Setup");
-        const int result = run(dialog, [&](QDialog* d) {
+        const int result = runAndApply(dialog, [&](QDialog* d) {
             EXPECT_EQ(control<QLabel>(d, 1001)->text(), "EM31-MK2 State:");
             EXPECT_EQ(control<QLabel>(d, 1003)->text(), "EM31-MK2 Type:");
             EXPECT_EQ(control<QLabel>(d, 1002)->text(), "EM31-MK2 Port:");
@@ -83,8 +83,8 @@ TEST_F(SetupSystemDialog, EveryControlByKeyboardThenEnterStoresAndSaves)
     for (bool narrow : {false, true}) {
         SCOPED_TRACE(narrow);
         startWith(SurveyConfig{});
-        SystemSetupDialog dialog(owner.get(), cfg, *settings, narrow);
-        const int result = run(dialog, [](QDialog* d) {
+        SystemSetupDialog dialog(owner.get(), systemSetupValues(cfg), narrow);
+        const int result = runAndApply(dialog, [](QDialog* d) {
             EXPECT_EQ(focusName(d), "id1126");
             press(d, Qt::Key_Up); // "Disabled"
             press(d, Qt::Key_Tab);
@@ -129,8 +129,8 @@ TEST_F(SetupSystemDialog, CancelByEscapeOrCLeavesRecordAndFileAlone)
     const std::string bytes = fileBytes();
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_C}) {
         SCOPED_TRACE(key);
-        SystemSetupDialog dialog(owner.get(), cfg, *settings, false);
-        const int result = run(dialog, [key](QDialog* d) {
+        SystemSetupDialog dialog(owner.get(), systemSetupValues(cfg), false);
+        const int result = runAndApply(dialog, [key](QDialog* d) {
             press(d, Qt::Key_Up);
             press(d, Qt::Key_Tab);
             press(d, Qt::Key_Down);
@@ -144,8 +144,8 @@ TEST_F(SetupSystemDialog, CancelByEscapeOrCLeavesRecordAndFileAlone)
 
 TEST_F(SetupSystemDialog, PlacedAQuarterDownOverItsOwner)
 {
-    SystemSetupDialog dialog(owner.get(), cfg, *settings, false);
-    run(dialog, [this](QDialog* d) {
+    SystemSetupDialog dialog(owner.get(), systemSetupValues(cfg), false);
+    runAndApply(dialog, [this](QDialog* d) {
         const QRect o = owner->frameGeometry();
         const QRect me = d->frameGeometry();
         EXPECT_NEAR(me.center().x(), o.center().x(), 1);

@@ -1,6 +1,5 @@
 #include "config/ui/GeometrySetupDialog.h"
 
-#include "config/SetupDialogValues.h"
 #include "config/ui/GeometryDrawing.h"
 #include "config/ui/SetupLayout.h"
 #include "platform/ui/DialogSupport.h"
@@ -46,8 +45,8 @@ private:
 
 } // namespace
 
-GeometrySetupDialog::GeometrySetupDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings)
-    : SetupDialogBase(parent, cfg, settings, "ARRAYGEOMETRY31", "Geometry Setup", 0.1, 1), preview_(cfg)
+GeometrySetupDialog::GeometrySetupDialog(QWidget* parent, const SurveyConfig& cfg)
+    : SetupDialogBase(parent, "ARRAYGEOMETRY31", "Geometry Setup", 0.1, 1), opened_(cfg), preview_(cfg)
 {
     const GeometrySetupValues v = geometrySetupValues(cfg);
 
@@ -155,19 +154,25 @@ int GeometrySetupDialog::selectedUnits() const
     for (int i = 0; i < 4; ++i)
         if (units_[i]->isChecked())
             return i;
-    return cfg_.geometryUnits;
+    return opened_.geometryUnits;
 }
 
 void GeometrySetupDialog::refreshPicture()
 {
-    preview_ = cfg_;
-    applyGeometrySetup(preview_, {toProgramText(offsetX_->text()), toProgramText(offsetY_->text()), selectedUnits()});
+    preview_ = opened_;
+    applyGeometrySetup(preview_, values());
     picture_->update();
 }
 
-void GeometrySetupDialog::storeControls()
+GeometrySetupValues GeometrySetupDialog::values() const
 {
-    applyGeometrySetup(cfg_, {toProgramText(offsetX_->text()), toProgramText(offsetY_->text()), selectedUnits()});
+    return {toProgramText(offsetX_->text()), toProgramText(offsetY_->text()), selectedUnits()};
+}
+
+std::optional<GeometrySetupValues> GeometrySetupDialog::ask(QWidget* parent, const SurveyConfig& cfg)
+{
+    GeometrySetupDialog dialog(parent, cfg);
+    return askSetupDialog(dialog);
 }
 
 } // namespace z31

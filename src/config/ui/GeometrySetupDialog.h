@@ -3,6 +3,8 @@
 // after OK and 0 after Cancel.
 #pragma once
 
+#include "config/SetupDialogValues.h"
+#include "config/SurveyConfig.h"
 #include "config/ui/SetupDialogBase.h"
 
 #include <array>
@@ -16,10 +18,16 @@ namespace z31 {
 class GeometrySetupDialog : public SetupDialogBase {
     Q_OBJECT
 public:
-    GeometrySetupDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings);
+    // Shows the geometry of `cfg` (its offsets in its units and its picture).
+    GeometrySetupDialog(QWidget* parent, const SurveyConfig& cfg);
+
+    // The edit boxes and the unit as they stand.
+    GeometrySetupValues values() const;
+
+    // Runs the dialog modally: the values after OK, nothing after Cancel.
+    static std::optional<GeometrySetupValues> ask(QWidget* parent, const SurveyConfig& cfg);
 
 protected:
-    void storeControls() override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -27,6 +35,7 @@ private:
     int selectedUnits() const;
     void refreshPicture();
 
+    const SurveyConfig opened_;
     QLineEdit* offsetX_;
     QLineEdit* offsetY_;
     std::array<QRadioButton*, 4> units_{};

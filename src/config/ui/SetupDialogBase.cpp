@@ -9,9 +9,9 @@
 
 namespace z31 {
 
-SetupDialogBase::SetupDialogBase(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings, const char* templateName,
-                                 const char* title, double fractionDown, int okResult)
-    : QDialog(parent), cfg_(cfg), settings_(settings), okResult_(okResult)
+SetupDialogBase::SetupDialogBase(QWidget* parent, const char* templateName, const char* title, double fractionDown,
+                                 int okResult)
+    : QDialog(parent), okResult_(okResult)
 {
     setObjectName(QString::fromLatin1(templateName));
     setWindowTitle(QString::fromLatin1(title));
@@ -26,11 +26,7 @@ SetupDialogBase::SetupDialogBase(QWidget* parent, SurveyConfig& cfg, SettingsFil
 
 void SetupDialogBase::accept()
 {
-    storeControls();
     okPressed_ = true;
-    // A settings file that cannot be written is not reported; the record keeps
-    // the new values for this session.
-    settings_.save(cfg_);
     done(okResult_);
 }
 

@@ -1,6 +1,5 @@
 #include "config/ui/SurveySetupDialog.h"
 
-#include "config/SetupDialogValues.h"
 #include "config/ui/SetupLayout.h"
 #include "platform/ui/DialogSupport.h"
 
@@ -14,10 +13,10 @@
 
 namespace z31 {
 
-SurveySetupDialog::SurveySetupDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings)
-    : SetupDialogBase(parent, cfg, settings, "SURVEYSETUP31", "Survey Setup", 0.1, 0)
+SurveySetupDialog::SurveySetupDialog(QWidget* parent, const SurveySetupValues& values)
+    : SetupDialogBase(parent, "SURVEYSETUP31", "Survey Setup", 0.1, 0), opened_(values)
 {
-    const SurveySetupValues v = surveySetupValues(cfg);
+    const SurveySetupValues& v = opened_;
 
     auto* stations = new QGroupBox(QStringLiteral("Stations Parameters"), this);
     auto* stationsGrid = new QGridLayout(stations);
@@ -77,19 +76,25 @@ SurveySetupDialog::SurveySetupDialog(QWidget* parent, SurveyConfig& cfg, Setting
     setFixedSize(sizeHint());
 }
 
-void SurveySetupDialog::storeControls()
+SurveySetupValues SurveySetupDialog::values() const
 {
     SurveySetupValues v;
     v.startStation = toProgramText(startStation_->text());
     v.stationIncrement = toProgramText(stationIncrement_->text());
     v.readingsPerSecond = toProgramText(readingsPerSecond_->text());
-    v.component = listChoice(component_, cfg_.component);
-    v.dipoleMode = listChoice(dipoleMode_, cfg_.dipoleMode);
+    v.component = listChoice(component_, opened_.component);
+    v.dipoleMode = listChoice(dipoleMode_, opened_.dipoleMode);
     v.surveyLine = toProgramText(surveyLine_->text());
     v.lineIncrement = toProgramText(lineIncrement_->text());
-    v.lineSequence = listChoice(lineSequence_, cfg_.lineSequence);
-    v.lineDirection = listChoice(lineDirection_, cfg_.lineDirection);
-    applySurveySetup(cfg_, v);
+    v.lineSequence = listChoice(lineSequence_, opened_.lineSequence);
+    v.lineDirection = listChoice(lineDirection_, opened_.lineDirection);
+    return v;
+}
+
+std::optional<SurveySetupValues> SurveySetupDialog::ask(QWidget* parent, const SurveySetupValues& values)
+{
+    SurveySetupDialog dialog(parent, values);
+    return askSetupDialog(dialog);
 }
 
 } // namespace z31

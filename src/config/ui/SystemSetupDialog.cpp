@@ -1,6 +1,5 @@
 #include "config/ui/SystemSetupDialog.h"
 
-#include "config/SetupDialogValues.h"
 #include "config/ui/SetupLayout.h"
 #include "platform/ui/DialogSupport.h"
 
@@ -26,10 +25,10 @@ QCheckBox* makeCheck(QWidget* parent, int id, const char* text, bool on)
 
 } // namespace
 
-SystemSetupDialog::SystemSetupDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings, bool narrow)
-    : SetupDialogBase(parent, cfg, settings, narrow ? "SYSTEMNARROW" : "SYSTEM", "System Setup", 0.25, 1)
+SystemSetupDialog::SystemSetupDialog(QWidget* parent, const SystemSetupValues& values, bool narrow)
+    : SetupDialogBase(parent, narrow ? "SYSTEMNARROW" : "SYSTEM", "System Setup", 0.25, 1), opened_(values)
 {
-    const SystemSetupValues v = systemSetupValues(cfg);
+    const SystemSetupValues& v = opened_;
 
     instrumentEnabled_ = makeList(this, 1126, lists::ENABLED_TEXTS, v.instrumentEnabled);
     em31Type_ = makeList(this, 1121, lists::EM31_TYPE_TEXTS, v.em31Type);
@@ -98,19 +97,25 @@ SystemSetupDialog::SystemSetupDialog(QWidget* parent, SurveyConfig& cfg, Setting
     setFixedSize(sizeHint());
 }
 
-void SystemSetupDialog::storeControls()
+SystemSetupValues SystemSetupDialog::values() const
 {
     SystemSetupValues v;
-    v.instrumentEnabled = listChoice(instrumentEnabled_, cfg_.instrumentEnabled);
-    v.em31Type = listChoice(em31Type_, cfg_.em31Type);
-    v.instrumentPort = listChoice(instrumentPort_, cfg_.instrumentPort);
-    v.gpsPort = listChoice(gpsPort_, cfg_.gpsPort);
-    v.pauseKey = listChoice(pauseKey_, cfg_.pauseKey);
-    v.speedUnits = listChoice(speedUnits_, cfg_.speedUnits);
-    v.coordinateDisplay = listChoice(coordinateDisplay_, cfg_.coordinateDisplay);
+    v.instrumentEnabled = listChoice(instrumentEnabled_, opened_.instrumentEnabled);
+    v.em31Type = listChoice(em31Type_, opened_.em31Type);
+    v.instrumentPort = listChoice(instrumentPort_, opened_.instrumentPort);
+    v.gpsPort = listChoice(gpsPort_, opened_.gpsPort);
+    v.pauseKey = listChoice(pauseKey_, opened_.pauseKey);
+    v.speedUnits = listChoice(speedUnits_, opened_.speedUnits);
+    v.coordinateDisplay = listChoice(coordinateDisplay_, opened_.coordinateDisplay);
     v.audioTicks = audioTicks_->isChecked();
     v.disconnectAlarm = disconnectAlarm_->isChecked();
-    applySystemSetup(cfg_, v);
+    return v;
+}
+
+std::optional<SystemSetupValues> SystemSetupDialog::ask(QWidget* parent, const SystemSetupValues& values, bool narrow)
+{
+    SystemSetupDialog dialog(parent, values, narrow);
+    return askSetupDialog(dialog);
 }
 
 } // namespace z31

@@ -3,6 +3,7 @@
 // 0 after Cancel.
 #pragma once
 
+#include "config/SetupDialogValues.h"
 #include "config/ui/SetupDialogBase.h"
 
 class QCheckBox;
@@ -13,16 +14,20 @@ namespace z31 {
 class SystemSetupDialog : public SetupDialogBase {
     Q_OBJECT
 public:
-    SystemSetupDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings, bool narrow);
+    SystemSetupDialog(QWidget* parent, const SystemSetupValues& values, bool narrow);
+
+    // The controls as they stand; a list without a selection keeps the value it opened with.
+    SystemSetupValues values() const;
+
+    // Runs the dialog modally: the values after OK, nothing after Cancel.
+    static std::optional<SystemSetupValues> ask(QWidget* parent, const SystemSetupValues& values, bool narrow);
 
     // The narrow arrangement is for a main window whose client area is below
     // this width.
     static constexpr int NARROW_BELOW_WIDTH = 640;
 
-protected:
-    void storeControls() override;
-
 private:
+    SystemSetupValues opened_;
     QComboBox* instrumentEnabled_;
     QComboBox* em31Type_;
     QComboBox* instrumentPort_;

@@ -1,6 +1,5 @@
 #include "gps/ui/CoordinatesUnitsDialog.h"
 
-#include "gps/GpsPortSetupRules.h"
 #include "gps/ui/GpsDialogSupport.h"
 #include "platform/ui/DialogSupport.h"
 #include "platform/ui/UiFonts.h"
@@ -13,8 +12,8 @@
 
 namespace z31 {
 
-CoordinatesUnitsDialog::CoordinatesUnitsDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings)
-    : QDialog(parent), cfg_(cfg), settings_(settings)
+CoordinatesUnitsDialog::CoordinatesUnitsDialog(QWidget* parent, int nmeaData, const CoordinatesUnitsValues& values)
+    : QDialog(parent), nmeaData_(nmeaData), opened_(values)
 {
     setObjectName(QStringLiteral("COORDINATESUNITS"));
     setWindowTitle(QStringLiteral("Set Coordinates Display Units"));
@@ -24,7 +23,7 @@ CoordinatesUnitsDialog::CoordinatesUnitsDialog(QWidget* parent, SurveyConfig& cf
 
     units_ = new QComboBox(this);
     units_->setObjectName(QStringLiteral("coordinatesUnits"));
-    fillList(units_, coordinatesUnitsTexts(cfg.nmeaData), coordinatesUnitsIndex(cfg.nmeaData, cfg.coordinateDisplay));
+    fillList(units_, coordinatesUnitsTexts(nmeaData), coordinatesUnitsIndex(nmeaData, values.coordinateDisplay));
     units_->setMinimumWidth(200);
     auto* label = programLabel("Coordinates Display:", this);
     label->setBuddy(units_);
@@ -46,11 +45,18 @@ CoordinatesUnitsDialog::CoordinatesUnitsDialog(QWidget* parent, SurveyConfig& cf
     units_->setFocus();
 }
 
-void CoordinatesUnitsDialog::accept()
+CoordinatesUnitsValues CoordinatesUnitsDialog::values() const
 {
-    cfg_.coordinateDisplay = coordinateDisplayFromIndex(cfg_.nmeaData, units_->currentIndex(), cfg_.coordinateDisplay);
-    settings_.save(cfg_);
-    QDialog::accept();
+    return {coordinateDisplayFromIndex(nmeaData_, units_->currentIndex(), opened_.coordinateDisplay)};
+}
+
+std::optional<CoordinatesUnitsValues> CoordinatesUnitsDialog::ask(QWidget* parent, int nmeaData,
+                                                                  const CoordinatesUnitsValues& values)
+{
+    CoordinatesUnitsDialog dialog(parent, nmeaData, values);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
 }
 
 } // namespace z31

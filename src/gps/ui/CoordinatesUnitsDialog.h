@@ -1,13 +1,14 @@
 // "Set Coordinates Display Units": the units of the coordinates in the
 // logging window's GPS panel. A receiver that delivers grid coordinates
 // (LLK, LLQ, RTS pseudo-GGA) offers the three grid units only. exec(): 1
-// after OK (stored and saved), 0 after Cancel or the letter C.
+// after OK, 0 after Cancel or the letter C; the caller applies the value.
 #pragma once
 
-#include "config/SettingsFile.h"
-#include "config/SurveyConfig.h"
+#include "gps/GpsPortSetupRules.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QComboBox;
 
@@ -16,13 +17,18 @@ namespace z31 {
 class CoordinatesUnitsDialog : public QDialog {
     Q_OBJECT
 public:
-    CoordinatesUnitsDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings);
+    // `nmeaData` decides which units the list offers.
+    CoordinatesUnitsDialog(QWidget* parent, int nmeaData, const CoordinatesUnitsValues& values);
 
-    void accept() override;
+    // The units chosen (the opening value when the list shows none).
+    CoordinatesUnitsValues values() const;
+
+    static std::optional<CoordinatesUnitsValues> ask(QWidget* parent, int nmeaData,
+                                                     const CoordinatesUnitsValues& values);
 
 private:
-    SurveyConfig& cfg_;
-    SettingsFile& settings_;
+    const int nmeaData_;
+    const CoordinatesUnitsValues opened_;
     QComboBox* units_ = nullptr;
 };
 

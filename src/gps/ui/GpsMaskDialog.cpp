@@ -1,6 +1,5 @@
 #include "gps/ui/GpsMaskDialog.h"
 
-#include "gps/GpsPortSetupRules.h"
 #include "gps/ui/GpsDialogSupport.h"
 #include "platform/ui/DialogSupport.h"
 #include "platform/ui/MessageDialog.h"
@@ -17,8 +16,7 @@
 
 namespace z31 {
 
-GpsMaskDialog::GpsMaskDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings)
-    : QDialog(parent), cfg_(cfg), settings_(settings)
+GpsMaskDialog::GpsMaskDialog(QWidget* parent, int nmeaData, const GpsMaskSelections& values) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GPSMASK"));
     setWindowTitle(QStringLiteral("GPS Warning Mask"));
@@ -26,8 +24,8 @@ GpsMaskDialog::GpsMaskDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& s
     setModal(true);
     placeOverOwnerOnShow(this, 0.25);
 
-    const GpsMaskSelections s = gpsMaskSelections(cfg);
-    const GpsKindView v = gpsKindView(cfg.nmeaData, DilutionLabelStyle::MaskDialog);
+    const GpsMaskSelections& s = values;
+    const GpsKindView v = gpsKindView(nmeaData, DilutionLabelStyle::MaskDialog);
 
     auto list = [this](const char* name, ListTexts texts, int selected) {
         auto* box = new QComboBox(this);
@@ -74,7 +72,7 @@ GpsMaskDialog::GpsMaskDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& s
     warning_->setFocus();
 }
 
-void GpsMaskDialog::accept()
+GpsMaskSelections GpsMaskDialog::values() const
 {
     GpsMaskSelections s;
     s.maskEnabled = warning_->currentIndex();
@@ -82,19 +80,24 @@ void GpsMaskDialog::accept()
     s.satellitesIndex = satellites_->currentIndex();
     s.dilution = dilution_->text().toLatin1().toStdString();
     s.audioWarning = audio_->isChecked();
-    applyGpsMaskSelections(cfg_, s);
-    settings_.save(cfg_);
-    QDialog::accept();
+    return s;
 }
 
-int openGpsMaskCommand(QWidget* owner, SurveyConfig& cfg, SettingsFile& settings)
+std::optional<GpsMaskSelections> GpsMaskDialog::ask(QWidget* parent, int nmeaData, const GpsMaskSelections& values)
+{
+    GpsMaskDialog dialog(parent, nmeaData, values);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
+}
+
+std::optional<GpsMaskSelections> openGpsMaskCommand(QWidget* owner, const SurveyConfig& cfg)
 {
     if (cfg.gpsInput != 1) {
         showMessage(owner, MessageButtons::Ok, "INFORMATION", GPS_MASK_NEEDS_GPS_TEXT);
-        return 0;
+        return std::nullopt;
     }
-    GpsMaskDialog dialog(owner, cfg, settings);
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+    return GpsMaskDialog::ask(owner, cfg.nmeaData, gpsMaskSelections(cfg));
 }
 
 } // namespace z31

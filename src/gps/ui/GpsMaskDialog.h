@@ -1,13 +1,15 @@
 // "GPS Warning Mask": the mask alone, from the logging window's menu. Its
 // controls stay enabled whatever the NMEA data kind; only the labels say
-// which ones the kind can judge. exec(): 1 after OK (stored and saved), 0
-// after Cancel.
+// which ones the kind can judge. exec(): 1 after OK, 0 after Cancel; the
+// caller applies the values.
 #pragma once
 
-#include "config/SettingsFile.h"
 #include "config/SurveyConfig.h"
+#include "gps/GpsPortSetupRules.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -20,13 +22,14 @@ inline constexpr const char* GPS_MASK_NEEDS_GPS_TEXT = "Option avaiable only whe
 class GpsMaskDialog : public QDialog {
     Q_OBJECT
 public:
-    GpsMaskDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings);
+    // `nmeaData` decides the labels.
+    GpsMaskDialog(QWidget* parent, int nmeaData, const GpsMaskSelections& values);
 
-    void accept() override;
+    GpsMaskSelections values() const;
+
+    static std::optional<GpsMaskSelections> ask(QWidget* parent, int nmeaData, const GpsMaskSelections& values);
 
 private:
-    SurveyConfig& cfg_;
-    SettingsFile& settings_;
     QComboBox* warning_ = nullptr;
     QComboBox* quality_ = nullptr;
     QLineEdit* dilution_ = nullptr;
@@ -34,8 +37,8 @@ private:
     QCheckBox* audio_ = nullptr;
 };
 
-// The menu command: the dialog when GPS input is Enabled (its result),
-// otherwise the "INFORMATION" message and 0.
-int openGpsMaskCommand(QWidget* owner, SurveyConfig& cfg, SettingsFile& settings);
+// The menu command: the dialog for the record's mask when GPS input is
+// Enabled (its values after OK), otherwise the "INFORMATION" message and nothing.
+std::optional<GpsMaskSelections> openGpsMaskCommand(QWidget* owner, const SurveyConfig& cfg);
 
 } // namespace z31

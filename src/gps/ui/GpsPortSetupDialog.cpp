@@ -28,8 +28,8 @@ void addRow(QGridLayout* grid, QLabel* label, QWidget* field)
 
 } // namespace
 
-GpsPortSetupDialog::GpsPortSetupDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings, bool narrow)
-    : QDialog(parent), cfg_(cfg), settings_(settings), narrow_(narrow)
+GpsPortSetupDialog::GpsPortSetupDialog(QWidget* parent, const GpsPortSelections& values, bool narrow)
+    : QDialog(parent), opened_(values)
 {
     setObjectName(narrow ? QStringLiteral("GPSINPUTNARROW") : QStringLiteral("GPSINPUT"));
     setWindowTitle(QStringLiteral("GPS Port Setup"));
@@ -37,7 +37,7 @@ GpsPortSetupDialog::GpsPortSetupDialog(QWidget* parent, SurveyConfig& cfg, Setti
     setModal(true);
     placeOverOwnerOnShow(this, 0.25);
 
-    const GpsPortSelections s = gpsPortSelections(cfg);
+    const GpsPortSelections& s = opened_;
 
     auto* portBox = new QGroupBox(QStringLiteral("GPS Port"), this);
     auto* portGrid = new QGridLayout(portBox);
@@ -105,7 +105,7 @@ GpsPortSetupDialog::GpsPortSetupDialog(QWidget* parent, SurveyConfig& cfg, Setti
     column->addLayout(buttonRow);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    applyKind(cfg.nmeaData, DilutionLabelStyle::SetupOpening);
+    applyKind(s.nmeaData, DilutionLabelStyle::SetupOpening);
     connect(nmeaData_, &QComboBox::currentIndexChanged, this, &GpsPortSetupDialog::kindChanged);
     new CancelOnLetterC(this);
     nmeaData_->setFocus();
@@ -131,11 +131,11 @@ void GpsPortSetupDialog::kindChanged(int nmeaData)
     // Choosing the total station again shows its stored units, not the
     // last choice in the list.
     if (nmeaKindUsesRts(nmeaData))
-        fillList(rtsUnits_, lists::RTS_UNITS_TEXTS, cfg_.rtsUnits);
+        fillList(rtsUnits_, lists::RTS_UNITS_TEXTS, opened_.rtsUnits);
     applyKind(nmeaData, DilutionLabelStyle::SetupChanged);
 }
 
-void GpsPortSetupDialog::accept()
+GpsPortSelections GpsPortSetupDialog::values() const
 {
     GpsPortSelections s;
     s.gpsInput = gpsInput_->currentIndex();
@@ -152,9 +152,15 @@ void GpsPortSetupDialog::accept()
     s.satellitesIndex = satellites_->currentIndex();
     s.dilution = dilution_->text().toLatin1().toStdString();
     s.audioWarning = audio_->isChecked();
-    mapVisible_ = applyGpsPortSelections(cfg_, s, narrow_);
-    settings_.save(cfg_);
-    QDialog::accept();
+    return s;
+}
+
+std::optional<GpsPortSelections> GpsPortSetupDialog::ask(QWidget* parent, const GpsPortSelections& values, bool narrow)
+{
+    GpsPortSetupDialog dialog(parent, values, narrow);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
 }
 
 } // namespace z31

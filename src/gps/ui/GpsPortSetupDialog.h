@@ -1,15 +1,15 @@
 // "GPS Port Setup": the GPS port, its line settings, the NMEA data kind and
 // the GPS warning mask. Two layouts: "GPSINPUT" and, for a main window
 // narrower than 600 pixels, "GPSINPUTNARROW", which has no
-// "pseudo-GGA by SLAM RTS" check box. exec() gives 1 after OK (settings
-// stored and saved), 0 after Cancel (nothing changed).
+// "pseudo-GGA by SLAM RTS" check box (its values say off). exec() gives 1
+// after OK, 0 after Cancel; the caller applies the values.
 #pragma once
 
-#include "config/SettingsFile.h"
-#include "config/SurveyConfig.h"
 #include "gps/GpsPortSetupRules.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -21,21 +21,19 @@ namespace z31 {
 class GpsPortSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    GpsPortSetupDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings, bool narrow);
+    GpsPortSetupDialog(QWidget* parent, const GpsPortSelections& values, bool narrow);
 
-    // After OK: whether the logging window shows its map (GPS input Enabled).
-    bool mapVisible() const { return mapVisible_; }
+    // The controls as they stand.
+    GpsPortSelections values() const;
 
-    void accept() override;
+    // Runs the dialog modally: the values after OK, nothing after Cancel.
+    static std::optional<GpsPortSelections> ask(QWidget* parent, const GpsPortSelections& values, bool narrow);
 
 private:
     void applyKind(int nmeaData, DilutionLabelStyle style);
     void kindChanged(int nmeaData);
 
-    SurveyConfig& cfg_;
-    SettingsFile& settings_;
-    const bool narrow_;
-    bool mapVisible_ = false;
+    const GpsPortSelections opened_;
 
     QComboBox* gpsInput_ = nullptr;
     QComboBox* nmeaData_ = nullptr;

@@ -12,20 +12,20 @@ namespace z31 {
 
 namespace {
 
-int* option(SurveyConfig& cfg, std::size_t i)
+bool* option(AudioOptionsValues& v, std::size_t i)
 {
     switch (i) {
-    case 0: return &cfg.audioTicks;
-    case 1: return &cfg.disconnectAlarm;
-    default: return &cfg.gpsAudioWarning;
+    case 0: return &v.audioTicks;
+    case 1: return &v.disconnectAlarm;
+    default: return &v.gpsAudioWarning;
     }
 }
 
 } // namespace
 
-AudioOptionsDialog::AudioOptionsDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings)
-    : QDialog(parent), cfg_(cfg), settings_(settings)
+AudioOptionsDialog::AudioOptionsDialog(QWidget* parent, const AudioOptionsValues& values) : QDialog(parent)
 {
+    AudioOptionsValues shown = values;
     prepareSmallDialog(this, "AUDIOFUNCTIONS", "Audio Options", 0.25);
 
     const char* texts[3] = {"Audio Tiks During Data Collection", "Sound Alarm for any Disconnection",
@@ -35,18 +35,26 @@ AudioOptionsDialog::AudioOptionsDialog(QWidget* parent, SurveyConfig& cfg, Setti
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         boxes_[i] = new QCheckBox(QString::fromLatin1(texts[i]), this);
         boxes_[i]->setObjectName(QString::fromLatin1(names[i]));
-        boxes_[i]->setChecked(*option(cfg, i) != 0);
+        boxes_[i]->setChecked(*option(shown, i));
         boxes->addWidget(boxes_[i]);
     }
     finishSmallDialog(this, boxes, boxes_.back());
 }
 
-void AudioOptionsDialog::accept()
+AudioOptionsValues AudioOptionsDialog::values() const
 {
+    AudioOptionsValues v;
     for (std::size_t i = 0; i < boxes_.size(); ++i)
-        *option(cfg_, i) = boxes_[i]->isChecked() ? 1 : 0;
-    settings_.save(cfg_);
-    QDialog::accept();
+        *option(v, i) = boxes_[i]->isChecked();
+    return v;
+}
+
+std::optional<AudioOptionsValues> AudioOptionsDialog::ask(QWidget* parent, const AudioOptionsValues& values)
+{
+    AudioOptionsDialog dialog(parent, values);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
 }
 
 } // namespace z31

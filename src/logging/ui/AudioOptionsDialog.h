@@ -1,13 +1,13 @@
 // "Audio Options": the recording tick, the disconnection alarm and the GPS mask
-// warning, each on or off. OK stores and saves them.
+// warning, each on or off. OK hands them back; the caller applies them.
 #pragma once
 
-#include "config/SettingsFile.h"
-#include "config/SurveyConfig.h"
+#include "logging/SettingsChanges.h"
 
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 
@@ -16,14 +16,13 @@ namespace z31 {
 class AudioOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    AudioOptionsDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings);
+    AudioOptionsDialog(QWidget* parent, const AudioOptionsValues& values);
 
-public slots:
-    void accept() override;
+    AudioOptionsValues values() const;
+
+    static std::optional<AudioOptionsValues> ask(QWidget* parent, const AudioOptionsValues& values);
 
 private:
-    SurveyConfig& cfg_;
-    SettingsFile& settings_;
     std::array<QCheckBox*, 3> boxes_{};
 };
 

@@ -5,6 +5,7 @@
 #include "gps/ui/GpsMaskDialog.h"
 #include "logging/LoggingCommands.h"
 #include "logging/ReadingHandler.h"
+#include "logging/RedrawPlan.h"
 #include "logging/ui/AudioOptionsDialog.h"
 #include "logging/ui/CommentDialog.h"
 #include "logging/ui/LoggingPanels.h"
@@ -13,6 +14,7 @@
 #include "map/BackgroundDrawing.h"
 #include "map/DisplayOptions.h"
 #include "map/MapGrid.h"
+#include "map/ReadingScales.h"
 #include "map/ui/BackgroundDialogs.h"
 #include "map/ui/ColourBarWidget.h"
 #include "map/ui/MapDisplayOptionsDialog.h"
@@ -286,9 +288,7 @@ void LoggingWindow::placeChildren()
                    Paths::toText(session_->dataFile().path().filename()), session_->track().gpsPositionCount);
     updateMapSizeText();
     updateMapTitle();
-    // Laid out again during a run: the map window shows its view at once.
-    if (session_->map().mapStarted && session_->status().mapVisible)
-        composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+    carryOut(redrawPlanFor(RedrawAfter::Layout, 0, session_->redrawState()));
     update();
 }
 
@@ -683,136 +683,80 @@ void LoggingWindow::showMenu()
 void LoggingWindow::gpsWarningMask()
 {
     inDialogFrame([this] {
-        GpsMaskDialog dialog(this, config_, settings_);
-        dialog.exec();
+        if (const auto values = openGpsMaskCommand(this, config_))
+            session_->apply(*values);
     });
 }
 
 void LoggingWindow::coordinatesUnits()
 {
     inDialogFrame([this] {
-        CoordinatesUnitsDialog dialog(this, config_, settings_);
-        // The coordinate labels follow the display units.
-        if (dialog.exec() == QDialog::Accepted)
-            relayout();
+        const auto values = CoordinatesUnitsDialog::ask(this, config_.nmeaData, {config_.coordinateDisplay});
+        if (values)
+            carryOut(redrawPlanFor(RedrawAfter::CoordinatesUnits, session_->apply(*values), session_->redrawState()));
     });
 }
 
 void LoggingWindow::profileDisplayOptions()
 {
     inDialogFrame([this] {
-        ProfileDisplayDialog dialog(this, config_, settings_, *options_.colourPicker, *options_.profileCustomColours);
-        // New pens and the grid the curve follows: the profiles are laid out
-        // again and the curve is redrawn from the file by the frame.
-        if (dialog.exec() == QDialog::Accepted)
-            relayout();
+        const auto values = ProfileDisplayDialog::ask(this, profileDisplayValues(config_), *options_.colourPicker,
+                                                      *options_.profileCustomColours);
+        if (values)
+            carryOut(redrawPlanFor(RedrawAfter::ProfileDisplayOptions, session_->apply(*values),
+                                   session_->redrawState()));
     });
 }
 
 void LoggingWindow::mapDisplayOptions()
 {
     inDialogFrame([this] {
-        MapDisplayOptionsDialog dialog(this, config_, settings_, *options_.colourPicker, width() < 784, true);
-        if (dialog.exec() != QDialog::Accepted || dialog.displayChangeMask() == 0)
-            return;
-        const int mask = dialog.displayChangeMask();
-        session_->updateClassWidth();
-        showChannelSelectors();
-        updateMapTitle();
-        update();
-        if (mask & CHANGED_MAP_SIZE) {
-            // A new scale: the map is drawn again from the file, the view
-            // placed round the cursor at the next fix.
-            session_->applyMapScale();
-            rebuildMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
-            return;
-        }
-        store_->clearWindow();
-        store_->showPleaseWait(session_->status().mapVisible != 0);
-        mapWidget_->repaint();
-        if (mask & (CHANGED_MAP_GRID_TYPE | CHANGED_GRID_INTERVAL | CHANGED_LINES_ANGLE)) {
-            store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
-            store_->redrawLayers(RedrawMode::GridChanged);
-            redrawBackgroundFiles();
-        }
-        const bool positionsView = config_.colourMapView == 0;
-        if (((mask & (CHANGED_POSITION_SIZE | CHANGED_POSITION_COLOUR)) && positionsView) ||
-            (mask & CHANGED_COLOUR_MAP_VIEW)) {
-            store_->redrawLayers(RedrawMode::DataRedraw);
-            session_->replayMap(*livePainter_);
-        }
-        composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+        const auto values = MapDisplayOptionsDialog::ask(this, config_, *options_.colourPicker, width() < 784, true);
+        if (values)
+            carryOut(redrawPlanFor(RedrawAfter::MapDisplayOptions, session_->apply(*values), session_->redrawState()));
     });
 }
 
 void LoggingWindow::mapSize()
 {
     inDialogFrame([this] {
-        const MapSizeBefore before = session_->mapSizeBefore();
-        MapSizeDialog dialog(this, config_);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        const MapSizeChange change = session_->applyMapSize(before);
-        if (change.refused || !change.redrawLayers)
-            return;
-        const MapViewKind kind = session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live;
-        if (change.redrawMode == RedrawMode::ScaleChanged) {
-            rebuildMap(kind);
-        } else {
-            store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
-            store_->redrawLayers(RedrawMode::GridChanged);
-            redrawBackgroundFiles();
-            composeMap(kind);
-        }
-        updateMapSizeText();
+        const auto values = MapSizeDialog::ask(this, mapSizeValues(config_), config_.mapUnits, config_.mapGridType);
+        if (values)
+            carryOut(redrawPlanFor(RedrawAfter::MapSize, session_->apply(*values), session_->redrawState()));
     });
 }
 
 void LoggingWindow::speedBarScale()
 {
     inDialogFrame([this] {
-        SpeedScaleDialog dialog(this, config_);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        settings_.save(config_);
-        // The scale texts at the bar's ends follow; the bar fills again with the next fix.
-        placeChildren();
+        if (const auto values = SpeedScaleDialog::ask(this, speedScaleValues(config_)))
+            carryOut(redrawPlanFor(RedrawAfter::SpeedBarScale, session_->apply(*values), session_->redrawState()));
     });
 }
 
 void LoggingWindow::readingScales()
 {
     inDialogFrame([this] {
-        ReadingScalesDialog dialog(this, config_);
-        dialog.setScalesChangedHook([this] { colourBar_->update(); });
         // The colour bar shows what a scale does to the map while it is edited.
+        const ReadingScaleLimits limits = readingScaleLimits(config_);
+        colourBar_->showLimits(limits);
         colourBar_->setVisible(config_.colourMapView != 0 && config_.gpsInput != 0);
         colourBar_->raise();
-        const bool ok = dialog.exec() == QDialog::Accepted;
+        const auto values = ReadingScalesDialog::ask(this, limits, [this](const ReadingScaleLimits& edited) {
+            colourBar_->showLimits(edited);
+        });
         colourBar_->hide();
-        if (!ok)
-            return;
-        settings_.save(config_);
-        session_->updateClassWidth();
-        // New scales for the curve and the bars.
-        placeChildren();
-        if (dialog.colourScaleChanged() && config_.colourMapView != 0 && session_->dataFile().isOpen()) {
-            store_->clearWindow();
-            store_->showPleaseWait(session_->status().mapVisible != 0);
-            mapWidget_->repaint();
-            store_->redrawLayers(RedrawMode::DataRedraw);
-            session_->replayMap(*livePainter_);
-            composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
-        }
+        colourBar_->showLimits(std::nullopt);
+        if (values)
+            carryOut(redrawPlanFor(RedrawAfter::ReadingScales, session_->apply(*values), session_->redrawState()));
     });
 }
 
 void LoggingWindow::audioOptions()
 {
     inDialogFrame([this] {
-        AudioOptionsDialog dialog(this, config_, settings_);
-        if (dialog.exec() == QDialog::Accepted)
-            session_->audioOptionsChanged();
+        if (const auto values = AudioOptionsDialog::ask(this, audioOptionsValues(config_)))
+            session_->apply(*values);
         update();
     });
 }
@@ -822,15 +766,37 @@ void LoggingWindow::toggleView()
     // Both devices are there (the availability check ran): the map and the
     // panels beside it give way to a wide profile, and back.
     session_->toggleMapVisible();
-    relayout();
-    if (session_->status().mapVisible && session_->map().mapStarted)
-        composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+    carryOut(redrawPlanFor(RedrawAfter::ToggleView, 0, session_->redrawState()));
 }
 
-void LoggingWindow::relayout()
+void LoggingWindow::carryOut(const RedrawPlan& plan)
 {
-    placeChildren();
-    panels_->emptyProfiles();
+    for (const RedrawStep step : plan.steps) {
+        switch (step) {
+        case RedrawStep::ChannelSelectors: showChannelSelectors(); break;
+        case RedrawStep::MapTitle: updateMapTitle(); break;
+        case RedrawStep::UpdateWindow: update(); break;
+        case RedrawStep::Relayout: placeChildren(); break;
+        case RedrawStep::EmptyProfiles: panels_->emptyProfiles(); break;
+        case RedrawStep::RebuildMap: rebuildMap(plan.view); break;
+        case RedrawStep::PleaseWait:
+            store_->clearWindow();
+            store_->showPleaseWait(session_->status().mapVisible != 0);
+            mapWidget_->repaint();
+            break;
+        case RedrawStep::GridLayers:
+            store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
+            store_->redrawLayers(RedrawMode::GridChanged);
+            redrawBackgroundFiles();
+            break;
+        case RedrawStep::DataLayers:
+            store_->redrawLayers(RedrawMode::DataRedraw);
+            session_->replayMap(*livePainter_);
+            break;
+        case RedrawStep::ComposeMap: composeMap(plan.view); break;
+        case RedrawStep::MapSizeText: updateMapSizeText(); break;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- background files
@@ -860,13 +826,7 @@ void LoggingWindow::removeBackgroundFiles()
     if (!ticked)
         return;
     session_->removeBackgroundFiles(*ticked);
-    store_->clearWindow();
-    store_->showPleaseWait(session_->status().mapVisible != 0);
-    mapWidget_->repaint();
-    store_->redrawLayers(RedrawMode::GridChanged);
-    redrawBackgroundFiles();
-    if (session_->map().mapStarted)
-        composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+    carryOut(redrawPlanFor(RedrawAfter::RemoveBackgroundFiles, 0, session_->redrawState()));
 }
 
 void LoggingWindow::redrawBackgroundFiles()
@@ -895,7 +855,7 @@ void LoggingWindow::panMap(ScrollDirection direction)
     if (!mapCommandsAvailable())
         return;
     if (session_->scrollMap(direction).moved)
-        composeMap(session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live);
+        carryOut(redrawPlanFor(RedrawAfter::Pan, 0, session_->redrawState()));
 }
 
 bool LoggingWindow::rebuildMap(MapViewKind kind)
@@ -987,22 +947,8 @@ void LoggingWindow::showChannelSelectors()
 
 void LoggingWindow::selectColourMap(int view)
 {
-    if (config_.colourMapView == view) {
-        showChannelSelectors();
-        return;
-    }
-    config_.colourMapView = view;
-    showChannelSelectors();
-    // In review the picture stays; leaving review restores the view it had.
-    if (session_->status().reviewMode)
-        return;
-    settings_.save(config_);
-    session_->updateClassWidth();
-    updateMapTitle();
-    if (session_->dataFile().isOpen())
-        rebuildMap(MapViewKind::Live);
-    if (session_->map().mapStarted)
-        composeMap(MapViewKind::Live);
+    const int mask = session_->chooseColourMap(view);
+    carryOut(redrawPlanFor(RedrawAfter::ColourMapChoice, mask, session_->redrawState()));
 }
 
 void LoggingWindow::updateMapSizeText() { panels_->setMapSize(config_.mapSize, config_.mapUnits); }

@@ -32,6 +32,8 @@ class QRadioButton;
 
 namespace z31 {
 
+class ColourBarWidget;
+struct RedrawPlan;
 class TileStore;
 class MapView;
 class MapWindowWidget;
@@ -163,7 +165,8 @@ private:
     void profileDisplayOptions();
     void mapDisplayOptions();
     void toggleView();
-    void relayout();
+    // The steps of an engine redraw plan, in order.
+    void carryOut(const RedrawPlan& plan);
 
     // Background files: loaded into the list and the tile store's grid layers,
     // drawn again from their temporary files after every grid redraw.
@@ -200,7 +203,7 @@ private:
     bool fixPainted_ = false; // a fix was drawn and is not on screen yet
 
     MapWindowWidget* mapWidget_ = nullptr;
-    QWidget* colourBar_ = nullptr;
+    ColourBarWidget* colourBar_ = nullptr;
     std::array<QPushButton*, 4> runButtons_{};
     QPushButton* pauseButton_ = nullptr;
     std::array<QPushButton*, MAP_BUTTON_COUNT> mapButtons_{};

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "config/SurveyConfig.h"
+#include "map/ReadingScales.h"
 
 #include <QWidget>
+
+#include <optional>
 
 namespace z31 {
 
@@ -13,11 +16,15 @@ class ColourBarWidget : public QWidget {
 public:
     ColourBarWidget(QWidget* parent, const SurveyConfig& config);
 
+    // Limits being edited, shown instead of the stored ones (nothing: the stored ones).
+    void showLimits(std::optional<ReadingScaleLimits> limits);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const SurveyConfig& config_;
+    std::optional<ReadingScaleLimits> limits_;
 };
 
 } // namespace z31

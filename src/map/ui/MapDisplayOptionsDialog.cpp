@@ -1,7 +1,6 @@
 #include "map/ui/MapDisplayOptionsDialog.h"
 
 #include "config/ConfigLists.h"
-#include "config/SettingsFile.h"
 #include "map/ProfileDisplayOptions.h"
 #include "map/ui/MapPreviewBox.h"
 #include "platform/ui/DialogSupport.h"
@@ -43,9 +42,9 @@ const char* MapDisplayOptionsDialog::templateName(bool narrow)
     return narrow ? "DISPLAYOPTIONS31NARROW" : "DISPLAYOPTIONS31";
 }
 
-MapDisplayOptionsDialog::MapDisplayOptionsDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings,
-                                                 ColourPicker& picker, bool narrow, bool runOpen)
-    : QDialog(parent), cfg_(cfg), settings_(settings), picker_(picker), kept_(takeMapDisplaySnapshot(cfg))
+MapDisplayOptionsDialog::MapDisplayOptionsDialog(QWidget* parent, const SurveyConfig& cfg, ColourPicker& picker,
+                                                 bool narrow, bool runOpen)
+    : QDialog(parent), work_(cfg), picker_(picker)
 {
     setObjectName(QString::fromLatin1(templateName(narrow)));
     setWindowTitle(QStringLiteral("Map Display Options"));
@@ -53,8 +52,8 @@ MapDisplayOptionsDialog::MapDisplayOptionsDialog(QWidget* parent, SurveyConfig& 
     setModal(true);
     placeOverOwnerOnShow(this, PLACEMENT_FRACTION);
 
-    // Kept first: Cancel and the change mask compare with the view as stored.
-    cfg_.colourMapView = openingColourMapView(cfg_);
+    // Shown only: the change mask compares with the view as stored.
+    work_.colourMapView = openingColourMapView(work_);
 
     buildControls();
     arrange(narrow);
@@ -103,7 +102,7 @@ void MapDisplayOptionsDialog::buildControls()
     viewNote_ = makeLabel(this, programText(COLOUR_MAP_VIEW_NOTE), "viewNote");
     viewNote_->setWordWrap(true);
 
-    preview_ = new MapPreviewBox(this, cfg_);
+    preview_ = new MapPreviewBox(this, work_);
 
     const OkCancelButtons buttons = makeOkCancelButtons(this, "ok", "cancel");
     ok_ = buttons.ok;
@@ -115,35 +114,35 @@ void MapDisplayOptionsDialog::buildControls()
     connect(mapUnits_, &QComboBox::currentIndexChanged, this, [this] { updateUnitWords(); });
     connect(basicGrid_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
-            cfg_.mapGridType = 0;
+            work_.mapGridType = 0;
             updateGridControls();
         }
     });
     connect(parallelLines_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
-            cfg_.mapGridType = 1;
+            work_.mapGridType = 1;
             updateGridControls();
         }
     });
     connect(linesAngle_, &QLineEdit::textChanged, this, [this](const QString& s) {
-        cfg_.linesAngle = linesAngleFromText(s.toLatin1().toStdString());
+        work_.linesAngle = linesAngleFromText(s.toLatin1().toStdString());
         preview_->update();
     });
     connect(cursorGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (!on)
             return;
-        cfg_.cursorSize = id;
-        updateCursorSizes(cfg_);
+        work_.cursorSize = id;
+        updateCursorSizes(work_);
         pensChanged();
     });
     connect(positionGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (!on)
             return;
-        cfg_.positionSize = id;
+        work_.positionSize = id;
         pensChanged();
     });
-    connect(cursorColour_, &QPushButton::clicked, this, [this] { chooseColour(cfg_.cursorColour); });
-    connect(positionColour_, &QPushButton::clicked, this, [this] { chooseColour(cfg_.positionColour); });
+    connect(cursorColour_, &QPushButton::clicked, this, [this] { chooseColour(work_.cursorColour); });
+    connect(positionColour_, &QPushButton::clicked, this, [this] { chooseColour(work_.positionColour); });
     connect(colourMapView_, &QComboBox::activated, this, &MapDisplayOptionsDialog::onViewChosen);
 }
 
@@ -276,25 +275,26 @@ void MapDisplayOptionsDialog::arrange(bool narrow)
 
 void MapDisplayOptionsDialog::fillControls(bool runOpen)
 {
-    mapUnits_->setCurrentIndex(cfg_.mapUnits >= 0 && cfg_.mapUnits < mapUnits_->count() ? cfg_.mapUnits : -1);
+    mapUnits_->setCurrentIndex(work_.mapUnits >= 0 && work_.mapUnits < mapUnits_->count() ? work_.mapUnits : -1);
     mapUnits_->setEnabled(!runOpen);
-    mapSize_->setText(programText(mapSizeText(cfg_.mapSize)));
-    mapSwath_->setCurrentIndex(cfg_.mapSwathIndex >= 0 && cfg_.mapSwathIndex < mapSwath_->count() ? cfg_.mapSwathIndex
-                                                                                                  : -1);
+    mapSize_->setText(programText(mapSizeText(work_.mapSize)));
+    mapSwath_->setCurrentIndex(work_.mapSwathIndex >= 0 && work_.mapSwathIndex < mapSwath_->count()
+                                   ? work_.mapSwathIndex
+                                   : -1);
     mapSwath_->setEnabled(!runOpen);
 
     // The radios, lists and edits are filled before their live handling can
     // store anything: the record already holds these values.
     const QSignalBlocker b1(basicGrid_), b2(parallelLines_), b3(linesAngle_), b4(cursorGroup_), b5(positionGroup_);
-    (cfg_.mapGridType == 1 ? parallelLines_ : basicGrid_)->setChecked(true);
-    gridInterval_->setText(programText(twoDecimalsText(cfg_.gridInterval)));
-    linesAngle_->setText(programText(twoDecimalsText(cfg_.linesAngle)));
-    if (cfg_.cursorSize >= 0 && cfg_.cursorSize < 6)
-        cursorSizes_[cfg_.cursorSize]->setChecked(true);
-    if (cfg_.positionSize >= 0 && cfg_.positionSize < 6)
-        positionSizes_[cfg_.positionSize]->setChecked(true);
-    colourMapView_->setCurrentIndex(cfg_.colourMapView >= 0 && cfg_.colourMapView < colourMapView_->count()
-                                        ? cfg_.colourMapView
+    (work_.mapGridType == 1 ? parallelLines_ : basicGrid_)->setChecked(true);
+    gridInterval_->setText(programText(twoDecimalsText(work_.gridInterval)));
+    linesAngle_->setText(programText(twoDecimalsText(work_.linesAngle)));
+    if (work_.cursorSize >= 0 && work_.cursorSize < 6)
+        cursorSizes_[work_.cursorSize]->setChecked(true);
+    if (work_.positionSize >= 0 && work_.positionSize < 6)
+        positionSizes_[work_.positionSize]->setChecked(true);
+    colourMapView_->setCurrentIndex(work_.colourMapView >= 0 && work_.colourMapView < colourMapView_->count()
+                                        ? work_.colourMapView
                                         : -1);
     updateUnitWords();
     updateGridControls();
@@ -302,7 +302,7 @@ void MapDisplayOptionsDialog::fillControls(bool runOpen)
 
 void MapDisplayOptionsDialog::updateUnitWords()
 {
-    const int units = mapUnits_->currentIndex() >= 0 ? mapUnits_->currentIndex() : cfg_.mapUnits;
+    const int units = mapUnits_->currentIndex() >= 0 ? mapUnits_->currentIndex() : work_.mapUnits;
     mapSizeUnit_->setText(programText(mapUnitWord(units)));
     mapSwathUnit_->setText(programText(mapUnitWord(units)));
     intervalUnit_->setText(programText(intervalUnitWord(units)));
@@ -310,18 +310,18 @@ void MapDisplayOptionsDialog::updateUnitWords()
 
 void MapDisplayOptionsDialog::updateGridControls()
 {
-    intervalLabel_->setText(programText(intervalLabel(cfg_.mapGridType)));
-    linesAngle_->setEnabled(cfg_.mapGridType == 1);
+    intervalLabel_->setText(programText(intervalLabel(work_.mapGridType)));
+    linesAngle_->setEnabled(work_.mapGridType == 1);
     preview_->update();
 }
 
 void MapDisplayOptionsDialog::onViewChosen(int index)
 {
-    const ViewChoice choice = chooseColourMapView(cfg_.instrumentEnabled, cfg_.component, index);
+    const ViewChoice choice = chooseColourMapView(work_.instrumentEnabled, work_.component, index);
     if (!choice.warning.empty())
         showMessage(this, MessageButtons::Ok, std::string(WARNING_TITLE), std::string(choice.warning));
     colourMapView_->setCurrentIndex(choice.view);
-    cfg_.colourMapView = choice.view;
+    work_.colourMapView = choice.view;
     preview_->update();
 }
 
@@ -341,31 +341,38 @@ void MapDisplayOptionsDialog::pensChanged()
         pensChanged_();
 }
 
-void MapDisplayOptionsDialog::accept()
+MapDisplayValues MapDisplayOptionsDialog::values() const
 {
-    displayChangeMask_ = 0;
-    MapDisplayEntries entries;
-    const std::string size = mapSize_->text().toLatin1().toStdString();
-    const std::string interval = gridInterval_->text().toLatin1().toStdString();
-    const std::string angle = linesAngle_->text().toLatin1().toStdString();
-    entries.mapUnits = mapUnits_->currentIndex() >= 0 ? mapUnits_->currentIndex() : cfg_.mapUnits;
-    entries.colourMapView = colourMapView_->currentIndex();
-    entries.mapSizeText = size;
-    entries.mapSwathIndex = mapSwath_->currentIndex() >= 0 ? mapSwath_->currentIndex() : cfg_.mapSwathIndex;
-    entries.gridIntervalText = interval;
-    entries.linesAngleText = angle;
-    displayChangeMask_ = applyMapDisplayOptions(cfg_, entries, kept_);
-    settings_.save(cfg_);
-    QDialog::accept();
+    MapDisplayValues v;
+    v.mapGridType = work_.mapGridType;
+    v.cursorSize = work_.cursorSize;
+    v.positionSize = work_.positionSize;
+    v.cursorColour = work_.cursorColour;
+    v.positionColour = work_.positionColour;
+    v.mapUnits = mapUnits_->currentIndex() >= 0 ? mapUnits_->currentIndex() : work_.mapUnits;
+    v.colourMapView = colourMapView_->currentIndex();
+    v.mapSizeText = mapSize_->text().toLatin1().toStdString();
+    v.mapSwathIndex = mapSwath_->currentIndex() >= 0 ? mapSwath_->currentIndex() : work_.mapSwathIndex;
+    v.gridIntervalText = gridInterval_->text().toLatin1().toStdString();
+    v.linesAngleText = linesAngle_->text().toLatin1().toStdString();
+    return v;
 }
 
 void MapDisplayOptionsDialog::reject()
 {
-    displayChangeMask_ = 0;
-    restoreMapDisplay(cfg_, kept_);
+    // The pens go back to the record's, which the dialog never changed.
     if (pensChanged_)
         pensChanged_();
     QDialog::reject();
+}
+
+std::optional<MapDisplayValues> MapDisplayOptionsDialog::ask(QWidget* parent, const SurveyConfig& cfg,
+                                                             ColourPicker& picker, bool narrow, bool runOpen)
+{
+    MapDisplayOptionsDialog dialog(parent, cfg, picker, narrow, runOpen);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
 }
 
 } // namespace z31

@@ -1,9 +1,10 @@
 // "Map Display Options": map units, map size, swath width, grid or guide lines,
 // cursor and position marks and the colour map view, with a live preview.
-// Grid type, angle, marks, colours and view are stored in the record as they
-// change (and put back on Cancel); map size, interval, swath and units only on
-// OK. exec() gives 1 for OK, 0 for Cancel; displayChangeMask() then says what
-// the map must rebuild.
+// Grid type, angle, marks, colours and view take effect in the dialog's own
+// copy of the record as they change (the preview draws it); OK hands back the
+// values with the entries as typed, and the caller applies them
+// (SettingsChanges), which gives the change mask. exec() gives 1 for OK, 0 for
+// Cancel.
 #pragma once
 
 #include "config/SurveyConfig.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -25,27 +27,29 @@ class QRadioButton;
 namespace z31 {
 
 class MapPreviewBox;
-class SettingsFile;
 
 class MapDisplayOptionsDialog : public QDialog {
     Q_OBJECT
 public:
     // `narrow` gives the arrangement for a main window narrower than 784
     // pixels; `runOpen` (a logging run is open) locks map units and swath.
-    MapDisplayOptionsDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings, ColourPicker& picker,
-                            bool narrow, bool runOpen);
+    MapDisplayOptionsDialog(QWidget* parent, const SurveyConfig& cfg, ColourPicker& picker, bool narrow, bool runOpen);
 
     static const char* templateName(bool narrow);
 
-    // 0 until OK; the CHANGED_* bits of the values that differ from the opening.
-    int displayChangeMask() const { return displayChangeMask_; }
+    // The controls as they stand.
+    MapDisplayValues values() const;
+    // The record as the dialog shows it, with the choices made so far.
+    const SurveyConfig& shown() const { return work_; }
+
+    static std::optional<MapDisplayValues> ask(QWidget* parent, const SurveyConfig& cfg, ColourPicker& picker,
+                                               bool narrow, bool runOpen);
 
     // Called whenever the map pens must be made again: a colour or a mark size
     // changed, and on Cancel.
     void setPensChangedHook(std::function<void()> hook) { pensChanged_ = std::move(hook); }
 
 public slots:
-    void accept() override;
     void reject() override;
 
 private:
@@ -58,11 +62,8 @@ private:
     void chooseColour(Colour& field);
     void pensChanged();
 
-    SurveyConfig& cfg_;
-    SettingsFile& settings_;
+    SurveyConfig work_; // the record with the live choices, which the preview draws
     ColourPicker& picker_;
-    MapDisplaySnapshot kept_;
-    int displayChangeMask_ = 0;
     std::function<void()> pensChanged_;
 
     QComboBox* mapUnits_ = nullptr;

@@ -43,27 +43,28 @@ QWidget* withUnit(QWidget* parent, QLineEdit* edit, const char* unit)
 
 } // namespace
 
-MapSizeDialog::MapSizeDialog(QWidget* parent, SurveyConfig& cfg) : QDialog(parent), cfg_(cfg)
+MapSizeDialog::MapSizeDialog(QWidget* parent, const MapSizeValues& values, int mapUnits, int mapGridType)
+    : QDialog(parent), opened_(values)
 {
     prepareSmallDialog(this, "MAPSCALE", "Map Size", 1.0 / 8.0);
 
-    mapSize_ = new QLineEdit(programText(mapSizeText(cfg.mapSize)), this);
+    mapSize_ = new QLineEdit(programText(values.mapSizeText), this);
     mapSize_->setObjectName(QStringLiteral("mapSize"));
     // A size of 0 or less becomes 1 while typing.
     connect(mapSize_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!text.isEmpty() && text != QStringLiteral("-") && readDialogNumber(toProgramText(text)) <= 0.0)
             mapSize_->setText(QStringLiteral("1"));
     });
-    interval_ = new QLineEdit(programText(twoDecimalsText(cfg.gridInterval)), this);
+    interval_ = new QLineEdit(programText(values.gridIntervalText), this);
     interval_->setObjectName(QStringLiteral("gridInterval"));
-    band_ = makeList(this, 0, lists::CURSOR_BAND_TEXTS, cfg.cursorBandIndex);
+    band_ = makeList(this, 0, lists::CURSOR_BAND_TEXTS, values.cursorBandIndex);
     band_->setObjectName(QStringLiteral("cursorBand"));
 
-    const char* unit = sizeUnitWord(cfg.mapUnits);
+    const char* unit = sizeUnitWord(mapUnits);
     auto* grid = new QGridLayout;
     addRow(grid, 0, "Map Size (one side length):", withUnit(this, mapSize_, unit));
     addRow(grid, 1,
-           cfg.mapGridType == 1 ? "Guide Lines Interval:" : "Grid Lines Interval:", withUnit(this, interval_, unit));
+           mapGridType == 1 ? "Guide Lines Interval:" : "Grid Lines Interval:", withUnit(this, interval_, unit));
     auto* bandBox = new QWidget(this);
     auto* bandRow = new QHBoxLayout(bandBox);
     bandRow->setContentsMargins(0, 0, 0, 0);
@@ -80,14 +81,19 @@ MapSizeDialog::MapSizeDialog(QWidget* parent, SurveyConfig& cfg) : QDialog(paren
     mapSize_->selectAll();
 }
 
-void MapSizeDialog::accept()
+MapSizeValues MapSizeDialog::values() const
 {
-    const double size = readDialogNumber(toProgramText(mapSize_->text()));
-    cfg_.mapSize = std::isfinite(size) ? static_cast<int>(std::clamp(size, 1.0, 1.0e9)) : 1;
-    // Below 0.5 is raised by the map's check, with its message.
-    cfg_.gridInterval = readDialogNumber(toProgramText(interval_->text()));
-    cfg_.cursorBandIndex = listChoice(band_, cfg_.cursorBandIndex);
-    QDialog::accept();
+    return {toProgramText(mapSize_->text()), toProgramText(interval_->text()),
+            listChoice(band_, opened_.cursorBandIndex)};
+}
+
+std::optional<MapSizeValues> MapSizeDialog::ask(QWidget* parent, const MapSizeValues& values, int mapUnits,
+                                                int mapGridType)
+{
+    MapSizeDialog dialog(parent, values, mapUnits, mapGridType);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
 }
 
 } // namespace z31

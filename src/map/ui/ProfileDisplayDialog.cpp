@@ -1,7 +1,6 @@
 #include "map/ui/ProfileDisplayDialog.h"
 
 #include "config/ConfigLists.h"
-#include "config/SettingsFile.h"
 #include "map/ui/ProfileColourButton.h"
 #include "platform/ui/DialogSupport.h"
 #include "platform/ui/UiFonts.h"
@@ -15,14 +14,9 @@
 
 namespace z31 {
 
-ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, SurveyConfig& cfg, SettingsFile& settings,
-                                           ColourPicker& picker, CustomColours& keptCustomColours)
-    : QDialog(parent),
-      cfg_(cfg),
-      settings_(settings),
-      picker_(picker),
-      custom_(keptCustomColours),
-      kept_(takeProfileDisplaySnapshot(cfg))
+ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, const ProfileDisplayValues& values, ColourPicker& picker,
+                                           CustomColours& keptCustomColours)
+    : QDialog(parent), work_(values), picker_(picker), custom_(keptCustomColours)
 {
     setObjectName(QStringLiteral("DISPLAYSETUP31"));
     setWindowTitle(QStringLiteral("Setup Display Options"));
@@ -37,22 +31,22 @@ ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, SurveyConfig& cfg, S
     rows->addWidget(new QLabel(programText(THICKNESS_HEADER), this), 0, 2, Qt::AlignHCenter);
     for (int i = 0; i < PROFILE_DIALOG_CURVES; ++i) {
         auto* name = new QLabel(programText(lists::PROFILE_CURVE_TEXTS[i]), this);
-        colourButtons_[i] = new ProfileColourButton(this, cfg_.profileColour[i], cfg_.profileThickness[i]);
+        colourButtons_[i] = new ProfileColourButton(this, work_.colours[i], work_.thickness[i]);
         colourButtons_[i]->setObjectName(QStringLiteral("colour%1").arg(i));
         thickness_[i] = makeList(this, QStringLiteral("thickness%1").arg(i), lists::PROFILE_THICKNESS_TEXTS,
-                                 thicknessListIndex(cfg_.profileThickness[i]));
+                                 thicknessListIndex(work_.thickness[i]));
         rows->addWidget(name, i + 1, 0);
         rows->addWidget(colourButtons_[i], i + 1, 1, Qt::AlignHCenter);
         rows->addWidget(thickness_[i], i + 1, 2);
 
         connect(colourButtons_[i], &QPushButton::clicked, this, [this, i] { chooseColour(i); });
         connect(thickness_[i], &QComboBox::activated, this, [this, i](int index) {
-            cfg_.profileThickness[i] = thicknessFromListIndex(index);
+            work_.thickness[i] = thicknessFromListIndex(index);
             colourButtons_[i]->update();
         });
     }
 
-    gridLinesFor_ = makeList(this, QStringLiteral("gridLinesFor"), lists::GRID_LINES_FOR_TEXTS, cfg_.gridLinesFor);
+    gridLinesFor_ = makeList(this, QStringLiteral("gridLinesFor"), lists::GRID_LINES_FOR_TEXTS, work_.gridLinesFor);
     auto* gridRow = new QHBoxLayout;
     gridRow->addWidget(new QLabel(programText(GRID_LINES_FOR_LABEL), this));
     gridRow->addWidget(gridLinesFor_);
@@ -77,26 +71,34 @@ ProfileDisplayDialog::ProfileDisplayDialog(QWidget* parent, SurveyConfig& cfg, S
 
 void ProfileDisplayDialog::chooseColour(int curve)
 {
-    Colour& field = cfg_.profileColour[static_cast<std::size_t>(curve)];
+    Colour& field = work_.colours[static_cast<std::size_t>(curve)];
     if (const std::optional<Colour> chosen = picker_.chooseColour(field, custom_))
         field = *chosen;
     colourButtons_[static_cast<std::size_t>(curve)]->update();
 }
 
+ProfileDisplayValues ProfileDisplayDialog::values() const
+{
+    ProfileDisplayValues v = work_;
+    if (gridLinesFor_->currentIndex() >= 0)
+        v.gridLinesFor = gridLinesFor_->currentIndex();
+    return v;
+}
+
 void ProfileDisplayDialog::accept()
 {
-    if (gridLinesFor_->currentIndex() >= 0)
-        cfg_.gridLinesFor = gridLinesFor_->currentIndex();
-    settings_.save(cfg_);
     if (profileChanged_)
         profileChanged_();
     QDialog::accept();
 }
 
-void ProfileDisplayDialog::reject()
+std::optional<ProfileDisplayValues> ProfileDisplayDialog::ask(QWidget* parent, const ProfileDisplayValues& values,
+                                                              ColourPicker& picker, CustomColours& keptCustomColours)
 {
-    restoreProfileDisplay(cfg_, kept_);
-    QDialog::reject();
+    ProfileDisplayDialog dialog(parent, values, picker, keptCustomColours);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
 }
 
 } // namespace z31

@@ -12,22 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <cstdio>
 
 namespace z31 {
 
 namespace {
-
-double* limit(SurveyConfig& cfg, int field)
-{
-    switch (field) {
-    case 0: return &cfg.conductivityMin;
-    case 1: return &cfg.conductivityMax;
-    case 2: return &cfg.inphaseMin;
-    default: return &cfg.inphaseMax;
-    }
-}
 
 QString oneDecimal(double v)
 {
@@ -38,14 +27,14 @@ QString oneDecimal(double v)
 
 } // namespace
 
-ReadingScalesDialog::ReadingScalesDialog(QWidget* parent, SurveyConfig& cfg) : QDialog(parent), cfg_(cfg)
+ReadingScalesDialog::ReadingScalesDialog(QWidget* parent, const ReadingScaleLimits& limits, Preview preview)
+    : QDialog(parent), live_(limits), preview_(std::move(preview))
 {
     prepareSmallDialog(this, "READINGSCALE31", "Conductivity/Inphase Readings Scales", 1.0 / 7.0);
 
     const char* names[4] = {"conductivityMin", "conductivityMax", "inphaseMin", "inphaseMax"};
     for (int i = 0; i < 4; ++i) {
-        opened_[static_cast<std::size_t>(i)] = *limit(cfg, i);
-        auto* edit = new QLineEdit(oneDecimal(*limit(cfg, i)), this);
+        auto* edit = new QLineEdit(oneDecimal(limits[static_cast<std::size_t>(i)]), this);
         edit->setObjectName(QString::fromLatin1(names[i]));
         connect(edit, &QLineEdit::textEdited, this, [this, i] { edited(i); });
         edits_[static_cast<std::size_t>(i)] = edit;
@@ -67,41 +56,25 @@ ReadingScalesDialog::ReadingScalesDialog(QWidget* parent, SurveyConfig& cfg) : Q
 void ReadingScalesDialog::edited(int field)
 {
     const double v = readDialogNumber(toProgramText(edits_[static_cast<std::size_t>(field)]->text()));
-    double* stored = limit(cfg_, field);
-    const bool isMin = field % 2 == 0;
-    const double other = *limit(cfg_, isMin ? field + 1 : field - 1);
-    // Only a value that keeps its scale ordered is taken while typing.
-    if (!std::isfinite(v) || v == *stored || (isMin ? v >= other : v <= other))
-        return;
-    *stored = v;
-    if (changed_)
-        changed_();
+    if (takeTypedLimit(live_, field, v) && preview_)
+        preview_(live_);
 }
 
-void ReadingScalesDialog::accept()
+ReadingScalesValues ReadingScalesDialog::values() const
 {
-    for (int pair = 0; pair < 2; ++pair) {
-        double lo = readDialogNumber(toProgramText(edits_[static_cast<std::size_t>(2 * pair)]->text()));
-        double hi = readDialogNumber(toProgramText(edits_[static_cast<std::size_t>(2 * pair + 1)]->text()));
-        if (!std::isfinite(lo))
-            lo = 0.0;
-        if (!std::isfinite(hi) || lo >= hi)
-            hi = lo + 100.0;
-        *limit(cfg_, 2 * pair) = lo;
-        *limit(cfg_, 2 * pair + 1) = hi;
-    }
-    const int first = cfg_.colourMapView == 1 ? 0 : cfg_.colourMapView == 2 ? 2 : -1;
-    colourScaleChanged_ = first >= 0 && (*limit(cfg_, first) != opened_[static_cast<std::size_t>(first)] ||
-                                         *limit(cfg_, first + 1) != opened_[static_cast<std::size_t>(first + 1)]);
-    QDialog::accept();
+    ReadingScalesValues v;
+    for (std::size_t i = 0; i < edits_.size(); ++i)
+        v.texts[i] = toProgramText(edits_[i]->text());
+    return v;
 }
 
-void ReadingScalesDialog::reject()
+std::optional<ReadingScalesValues> ReadingScalesDialog::ask(QWidget* parent, const ReadingScaleLimits& limits,
+                                                            Preview preview)
 {
-    for (int i = 0; i < 4; ++i)
-        *limit(cfg_, i) = opened_[static_cast<std::size_t>(i)];
-    colourScaleChanged_ = false;
-    QDialog::reject();
+    ReadingScalesDialog dialog(parent, limits, std::move(preview));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
 }
 
 } // namespace z31

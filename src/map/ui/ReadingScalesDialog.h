@@ -1,16 +1,17 @@
 // "Conductivity/Inphase Readings Scales": the minimum and maximum of both
-// reading scales. A typed value that keeps its scale ordered is stored at
-// once (the colour bar window follows it); OK repairs an inverted scale
-// (maximum = minimum + 100) and reports whether the scale of the shown colour
-// map changed; Cancel restores the four limits.
+// reading scales. A typed value that keeps its scale ordered is taken at once
+// and handed to the preview callback, so the colour bar window shows what the
+// scale does while it is edited; OK hands back the four texts (the engine
+// repairs an inverted scale when it applies them); Cancel hands back nothing.
 #pragma once
 
-#include "config/SurveyConfig.h"
+#include "map/ReadingScales.h"
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -19,25 +20,24 @@ namespace z31 {
 class ReadingScalesDialog : public QDialog {
     Q_OBJECT
 public:
-    ReadingScalesDialog(QWidget* parent, SurveyConfig& cfg);
+    // Called with the limits as they stand whenever a typed limit is taken.
+    using Preview = std::function<void(const ReadingScaleLimits&)>;
 
-    // Called whenever a stored limit changed (the colour bar is repainted).
-    void setScalesChangedHook(std::function<void()> hook) { changed_ = std::move(hook); }
-    // After OK: the scale of the colour map shown (colourMapView) changed.
-    bool colourScaleChanged() const { return colourScaleChanged_; }
+    ReadingScalesDialog(QWidget* parent, const ReadingScaleLimits& limits, Preview preview = {});
 
-public slots:
-    void accept() override;
-    void reject() override;
+    ReadingScalesValues values() const;
+    // The limits taken while typing (the preview's).
+    const ReadingScaleLimits& previewLimits() const { return live_; }
+
+    static std::optional<ReadingScalesValues> ask(QWidget* parent, const ReadingScaleLimits& limits,
+                                                  Preview preview = {});
 
 private:
     void edited(int field);
 
-    SurveyConfig& cfg_;
-    std::array<double, 4> opened_{}; // conductivity min, max, inphase min, max
+    ReadingScaleLimits live_{};
     std::array<QLineEdit*, 4> edits_{};
-    std::function<void()> changed_;
-    bool colourScaleChanged_ = false;
+    Preview preview_;
 };
 
 } // namespace z31

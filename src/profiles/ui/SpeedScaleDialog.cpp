@@ -22,26 +22,20 @@ namespace {
 
 constexpr std::string_view SPEED_BAR_UNIT_TEXTS[] = {"m/s", "ft/s", "km/h", "mph"};
 
-QString twoDecimals(double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", v);
-    return QString::fromLatin1(text);
-}
-
 } // namespace
 
-SpeedScaleDialog::SpeedScaleDialog(QWidget* parent, SurveyConfig& cfg) : QDialog(parent), cfg_(cfg)
+SpeedScaleDialog::SpeedScaleDialog(QWidget* parent, const SpeedScaleValues& values) : QDialog(parent), opened_(values)
 {
     prepareSmallDialog(this, "SPEEDSCALE", "Speed Bar Scale", 1.0 / 7.0);
 
-    auto* current = new QLineEdit(twoDecimals(cfg.speedBarMax), this);
+    // The scale in force, which the new scale opens with.
+    auto* current = new QLineEdit(QString::fromLatin1(values.newScaleText.c_str()), this);
     current->setObjectName(QStringLiteral("currentScale"));
     current->setReadOnly(true);
     current->setFocusPolicy(Qt::ClickFocus);
-    newScale_ = new QLineEdit(twoDecimals(cfg.speedBarMax), this);
+    newScale_ = new QLineEdit(QString::fromLatin1(values.newScaleText.c_str()), this);
     newScale_->setObjectName(QStringLiteral("newScale"));
-    units_ = makeList(this, QStringLiteral("speedUnits"), SPEED_BAR_UNIT_TEXTS, cfg.speedUnits);
+    units_ = makeList(this, QStringLiteral("speedUnits"), SPEED_BAR_UNIT_TEXTS, values.speedUnits);
 
     auto* grid = new QGridLayout;
     addRow(grid, 0, "Current Speed Bar Scale:", current);
@@ -52,15 +46,17 @@ SpeedScaleDialog::SpeedScaleDialog(QWidget* parent, SurveyConfig& cfg) : QDialog
     newScale_->selectAll();
 }
 
-void SpeedScaleDialog::accept()
+SpeedScaleValues SpeedScaleDialog::values() const
 {
-    // The bar is drawn as speed / scale of its width: a scale that is not a
-    // positive number would divide by zero, so it keeps the one in force.
-    const double scale = readDialogNumber(toProgramText(newScale_->text()));
-    if (std::isfinite(scale) && scale > 0.0)
-        cfg_.speedBarMax = scale;
-    cfg_.speedUnits = listChoice(units_, cfg_.speedUnits);
-    QDialog::accept();
+    return {toProgramText(newScale_->text()), listChoice(units_, opened_.speedUnits)};
+}
+
+std::optional<SpeedScaleValues> SpeedScaleDialog::ask(QWidget* parent, const SpeedScaleValues& values)
+{
+    SpeedScaleDialog dialog(parent, values);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
 }
 
 } // namespace z31

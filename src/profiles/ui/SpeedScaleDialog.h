@@ -1,11 +1,13 @@
 // The speed bar's scale: the speed at which the bar is full, and the units of
-// the speed shown beside it. OK stores both in the settings (the caller saves
-// them and lays the speed row out again).
+// the speed shown beside it. OK hands both back (the caller applies them and
+// lays the speed row out again).
 #pragma once
 
-#include "config/SurveyConfig.h"
+#include "profiles/SpeedScale.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -15,13 +17,15 @@ namespace z31 {
 class SpeedScaleDialog : public QDialog {
     Q_OBJECT
 public:
-    SpeedScaleDialog(QWidget* parent, SurveyConfig& cfg);
+    SpeedScaleDialog(QWidget* parent, const SpeedScaleValues& values);
 
-public slots:
-    void accept() override;
+    // The new scale as typed and the units (the opening units when the list shows none).
+    SpeedScaleValues values() const;
+
+    static std::optional<SpeedScaleValues> ask(QWidget* parent, const SpeedScaleValues& values);
 
 private:
-    SurveyConfig& cfg_;
+    const SpeedScaleValues opened_;
     QLineEdit* newScale_ = nullptr;
     QComboBox* units_ = nullptr;
 };
