@@ -1,5 +1,6 @@
 #include "gps/ui/GpsMaskDialog.h"
 
+#include "config/SettingValues.h"
 #include "gps/ui/GpsDialogSupport.h"
 #include "platform/ui/DialogSupport.h"
 #include "platform/ui/MessageDialog.h"
@@ -93,7 +94,7 @@ std::optional<GpsMaskSelections> GpsMaskDialog::ask(QWidget* parent, int nmeaDat
 
 std::optional<GpsMaskSelections> openGpsMaskCommand(QWidget* owner, const SurveyConfig& cfg)
 {
-    if (cfg.gpsInput != 1) {
+    if (cfg.gpsInput != GPS_INPUT_ENABLED) {
         showMessage(owner, MessageButtons::Ok, "INFORMATION", GPS_MASK_NEEDS_GPS_TEXT);
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "logging/ui/LoggingPanels.h"
 
+#include "config/SettingValues.h"
 #include "gps/PositionDecoder.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunStatus.h"
@@ -94,7 +95,7 @@ void LoggingPanels::place(const LoggingWindowLayout& layout, const RunStatus& st
     in.nmeaData = config_.nmeaData;
     in.coordinateDisplay = config_.coordinateDisplay;
     in.pseudoGgaSlam = config_.pseudoGgaSlam != 0;
-    in.gpsInput = config_.gpsInput != 0;
+    in.gpsInput = config_.gpsInput != GPS_INPUT_DISABLED;
     in.instrumentEnabled = config_.instrumentEnabled != 0;
     in.dipoleMode = config_.dipoleMode;
     in.component = config_.component;

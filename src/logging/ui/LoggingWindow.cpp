@@ -1,5 +1,6 @@
 #include "logging/ui/LoggingWindow.h"
 
+#include "config/SettingValues.h"
 #include "datafile/ui/QtFilePicker.h"
 #include "gps/ui/CoordinatesUnitsDialog.h"
 #include "gps/ui/GpsMaskDialog.h"
@@ -252,7 +253,7 @@ void LoggingWindow::placeChildren()
     in.portrait = options_.portrait;
     // Toggle View hides the map: the layout without it.
     in.gpsLayout = session_->status().mapVisible != 0;
-    in.gpsInput = config_.gpsInput != 0;
+    in.gpsInput = config_.gpsInput != GPS_INPUT_DISABLED;
     layout_ = loggingWindowLayout(in);
 
     const QFont buttonFont = programFont(layout_.buttonFontHeight, 600);
@@ -437,7 +438,7 @@ void LoggingWindow::redraw(RedrawTarget target)
     case RedrawTarget::Profiles: panels_->redrawProfiles(); break;
     case RedrawTarget::EmptyProfiles: panels_->emptyProfiles(); break;
     case RedrawTarget::MapFrame:
-        if (config_.gpsInput && !mapFrameDrawn_ && !session_->track().firstFixDone) {
+        if (config_.gpsInput != GPS_INPUT_DISABLED && !mapFrameDrawn_ && !session_->track().firstFixDone) {
             store_->showWaitingForFix();
             mapWidget_->update();
         }
@@ -546,8 +547,8 @@ void LoggingWindow::dispatch(LoggingCommand command)
     const RunState state = st.runState.load();
     if (command.isNone() || !commandRuns(command, state, session_->dataFile().isOpen(), st.mapVisible != 0))
         return;
-    if (const auto text = unavailableMessage(command, config_.instrumentEnabled != 0, config_.gpsInput != 0,
-                                             st.mapVisible != 0, state)) {
+    if (const auto text = unavailableMessage(command, config_.instrumentEnabled != 0,
+                                             config_.gpsInput != GPS_INPUT_DISABLED, st.mapVisible != 0, state)) {
         showMessage(UNAVAILABLE_TITLE, *text, MessageButtons::Ok);
         setFocus();
         return;
@@ -740,7 +741,7 @@ void LoggingWindow::readingScales()
         // The colour bar shows what a scale does to the map while it is edited.
         const ReadingScaleLimits limits = readingScaleLimits(config_);
         colourBar_->showLimits(limits);
-        colourBar_->setVisible(config_.colourMapView != 0 && config_.gpsInput != 0);
+        colourBar_->setVisible(config_.colourMapView != VIEW_POSITIONS && config_.gpsInput != GPS_INPUT_DISABLED);
         colourBar_->raise();
         const auto values = ReadingScalesDialog::ask(this, limits, [this](const ReadingScaleLimits& edited) {
             colourBar_->showLimits(edited);

@@ -1,6 +1,7 @@
 #include "map/ui/MapDisplayOptionsDialog.h"
 
 #include "config/ConfigLists.h"
+#include "config/SettingValues.h"
 #include "map/ProfileDisplayOptions.h"
 #include "map/ui/MapPreviewBox.h"
 #include "platform/ui/DialogSupport.h"
@@ -286,7 +287,7 @@ void MapDisplayOptionsDialog::fillControls(bool runOpen)
     // The radios, lists and edits are filled before their live handling can
     // store anything: the record already holds these values.
     const QSignalBlocker b1(basicGrid_), b2(parallelLines_), b3(linesAngle_), b4(cursorGroup_), b5(positionGroup_);
-    (work_.mapGridType == 1 ? parallelLines_ : basicGrid_)->setChecked(true);
+    (work_.mapGridType == GRID_TYPE_PARALLEL_LINES ? parallelLines_ : basicGrid_)->setChecked(true);
     gridInterval_->setText(programText(twoDecimalsText(work_.gridInterval)));
     linesAngle_->setText(programText(twoDecimalsText(work_.linesAngle)));
     if (work_.cursorSize >= 0 && work_.cursorSize < 6)
@@ -311,7 +312,7 @@ void MapDisplayOptionsDialog::updateUnitWords()
 void MapDisplayOptionsDialog::updateGridControls()
 {
     intervalLabel_->setText(programText(intervalLabel(work_.mapGridType)));
-    linesAngle_->setEnabled(work_.mapGridType == 1);
+    linesAngle_->setEnabled(work_.mapGridType == GRID_TYPE_PARALLEL_LINES);
     preview_->update();
 }
 

@@ -1,6 +1,7 @@
 #include "map/ui/MapSizeDialog.h"
 
 #include "config/ConfigLists.h"
+#include "config/SettingValues.h"
 #include "config/SetupDialogValues.h"
 #include "config/ui/SetupDialogBase.h"
 #include "config/ui/SetupLayout.h"
@@ -25,8 +26,8 @@ namespace {
 const char* sizeUnitWord(int mapUnits)
 {
     switch (mapUnits) {
-    case 1: return "feet";
-    case 2: return "US feet";
+    case MAP_UNITS_FEET: return "feet";
+    case MAP_UNITS_US_SURVEY_FEET: return "US feet";
     default: return "meters";
     }
 }
@@ -63,8 +64,8 @@ MapSizeDialog::MapSizeDialog(QWidget* parent, const MapSizeValues& values, int m
     const char* unit = sizeUnitWord(mapUnits);
     auto* grid = new QGridLayout;
     addRow(grid, 0, "Map Size (one side length):", withUnit(this, mapSize_, unit));
-    addRow(grid, 1,
-           mapGridType == 1 ? "Guide Lines Interval:" : "Grid Lines Interval:", withUnit(this, interval_, unit));
+    addRow(grid, 1, mapGridType == GRID_TYPE_PARALLEL_LINES ? "Guide Lines Interval:" : "Grid Lines Interval:",
+           withUnit(this, interval_, unit));
     auto* bandBox = new QWidget(this);
     auto* bandRow = new QHBoxLayout(bandBox);
     bandRow->setContentsMargins(0, 0, 0, 0);
