@@ -2,6 +2,10 @@
 // of both devices (gps, instrument) and the run control all decide by them.
 #pragma once
 
+#include "platform/Ticks.h"
+
+#include <string>
+
 namespace z31 {
 
 // The values are those the program has always stored and compared, so the
@@ -26,5 +30,14 @@ constexpr RunMode runModeOf(int surveyMode)
 {
     return surveyMode == 1 ? RunMode::Wheel : surveyMode == 2 ? RunMode::Manual : RunMode::Auto;
 }
+
+// "Auto", "Wheel", "Manual".
+const char* runModeName(RunMode runMode);
+// The status line: "Monitoring (Auto)", "Stand By (Wheel)", "Logging (Manual)", ...;
+// empty for a closed run. Here rather than with the run's facts because both
+// the run control and the status panel's texts show it.
+std::string runStatusText(RunState runState, RunMode runMode);
+// "%02d:%02d:%02d" of whole seconds of a logging time in milliseconds.
+std::string elapsedTimeText(Tick elapsedMs);
 
 } // namespace z31

@@ -1,7 +1,5 @@
 #include "panels/StatusPanelTexts.h"
 
-#include "logging/RunStatus.h"
-
 #include <cstdio>
 
 namespace z31 {
