@@ -11,11 +11,13 @@ namespace z31 {
 namespace {
 
 RunDependencies runDependencies(SessionServices& s, RunData& data, DataFile& file, DataFileSteps& steps,
-                                TrackSink& sink, std::function<void()> resetBarTrack)
+                                TrackRenderer& renderer, MapTrackRecorder& recorder,
+                                std::function<void()> resetBarTrack)
 {
     RunDependencies deps(s.config, data, s.view, s.ports, file, steps, s.alerts, s.post, s.ticks, s.sleep);
     deps.supervisionView = s.supervisionView;
-    deps.trackSink = &sink;
+    deps.renderer = &renderer;
+    deps.recorder = &recorder;
     deps.resetBarTrack = std::move(resetBarTrack);
     deps.tempFolder = s.tempFolder;
     return deps;
@@ -30,11 +32,12 @@ LoggingSession::LoggingSession(SessionServices services)
              services_.ticks),
       map_(services_.config, data_.track),
       renderer_(map_, services_.config, data_.banks),
-      recorder_(renderer_, data_.status, file_, [this] { run_.postWriteFailure(); }),
-      run_(runDependencies(services_, data_, file_, steps_, recorder_, [this] { renderer_.resetBarTrack(); }))
+      recorder_(data_.status, file_, [this] { run_.postWriteFailure(); }),
+      run_(runDependencies(services_, data_, file_, steps_, renderer_, recorder_,
+                           [this] { renderer_.resetBarTrack(); }))
 {
-    painter_ = services_.makePainter ? services_.makePainter(map_) : services_.painter;
-    renderer_.setPainter(painter_);
+    if (services_.attachMap)
+        services_.attachMap(map_);
     DataFileSteps::MapHooks hooks;
     hooks.mapArea = [this] { return map_.area(); };
     hooks.stepBusyMarker = services_.stepBusyMarker;
@@ -58,8 +61,8 @@ void LoggingSession::prepareMap()
     if (!run_.starting() && !data_.status.open()) {
         map_.resetMap(services_.config.gpsInput != 0);
         renderer_.startRun();
-        if (painter_)
-            painter_->resetMap();
+        if (services_.resetMapPictures)
+            services_.resetMapPictures();
     }
 }
 

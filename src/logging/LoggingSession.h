@@ -66,12 +66,12 @@ struct SessionServices {
     DataFile::LocalClock today;
     // Timer 1's notices (the connection supervision); without it the supervision is off.
     SupervisionView* supervisionView = nullptr;
-    // Paints each fix on the map window; without it fixes are decided and recorded only.
-    TrackPainter* painter = nullptr;
-    // A window's map pictures are made on the session's own map (they widen its
-    // tile range as they make tiles): called once, when the map exists; the
-    // caller keeps what it made. Takes the place of `painter`.
-    std::function<TrackPainter*(MapView&)> makePainter;
+    // A window's map pictures are made on the session's own map: called
+    // once, when the map exists. Each fix's drawings reach the window through
+    // RunView::showFix; without a window they are decided and recorded only.
+    std::function<void(MapView&)> attachMap;
+    // Start of a run: the pictures of the previous run's map are dropped.
+    std::function<void()> resetMapPictures;
     // Temporary background point files, deleted when the run ends; empty: none.
     std::filesystem::path tempFolder;
     // An appended file: steps the map's busy marker while it is scanned, and
@@ -202,7 +202,6 @@ private:
     // only with a fix, long after construction.
     MapTrackRecorder recorder_;
     RunControl run_;
-    TrackPainter* painter_ = nullptr;
     int savedColourMapView_ = 0;
 };
 

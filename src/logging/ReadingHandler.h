@@ -8,10 +8,10 @@
 #pragma once
 
 #include "config/SurveyConfig.h"
-#include "gps/GpsTrack.h"
 #include "instrument/Em31Frame.h"
 #include "instrument/Em31Reading.h"
 #include "logging/RunStatus.h"
+#include "map/ReadingBanks.h"
 #include "platform/Ticks.h"
 
 #include <array>

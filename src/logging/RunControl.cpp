@@ -5,6 +5,7 @@
 #include "gps/GpsPortOpening.h"
 #include "instrument/InstrumentPortOpening.h"
 #include "logging/AlertRules.h"
+#include "logging/FixHandler.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunMessages.h"
 #include "map/ColourScale.h"
@@ -40,7 +41,6 @@ RunControl::RunControl(RunDependencies deps)
       file_(deps_.dataFile),
       data_(deps_.data),
       status_(deps_.data.status),
-      sink_(deps_.trackSink ? *deps_.trackSink : static_cast<TrackSink&>(nullSink_)),
       nmeaSink_(deps_.dataFile),
       nmeaRecorder_(nmeaSink_, status_.runState, status_.runMode, [this] { postWriteFailure(); })
 {
@@ -299,8 +299,9 @@ void RunControl::startGpsReader()
     handOver_ = std::make_unique<NmeaHandOver>([this](std::function<void()> task) { postToUi(std::move(task)); },
                                                gpsLink_.readerRunning);
     NmeaReaderHooks hooks;
-    hooks.positionHandler = handOver_->wrap([this](std::string sentence) { onGpsPosition(sentence); });
-    hooks.dopHandler = handOver_->wrap([this](std::string sentence) { onGpsDilution(sentence); });
+    hooks.positionHandler =
+        handOver_->wrap([this](std::string sentence, Tick arrivalTick) { onGpsPosition(sentence, arrivalTick); });
+    hooks.dopHandler = handOver_->wrap([this](std::string sentence, Tick) { onGpsDilution(sentence); });
     disconnectAlarm_.store(config_.disconnectAlarm);
     // The reader thread reads the operator's choice through an atomic, so
     // Audio Options takes effect during the run.
@@ -682,36 +683,21 @@ void RunControl::onReadingMessage()
         onDataFileWriteFailed();
 }
 
-TrackContext RunControl::trackContext() const
-{
-    TrackContext ctx;
-    ctx.runState = status_.runState;
-    ctx.runMode = status_.runMode;
-    ctx.displayEnabled = liveDisplay_;
-    ctx.reviewMode = status_.reviewMode != 0;
-    ctx.colourMapView = config_.colourMapView;
-    ctx.instrumentEnabled = config_.instrumentEnabled != 0;
-    ctx.mapUnits = config_.mapUnits;
-    ctx.speedUnits = config_.speedUnits;
-    ctx.speedBarMax = config_.speedBarMax;
-    ctx.speedBarWidth = speedBarWidth_;
-    return ctx;
-}
-
-void RunControl::onGpsPosition(const std::string& sentence)
+void RunControl::onGpsPosition(const std::string& sentence, Tick arrivalTick)
 {
     if (!status_.open())
         return;
-    const PositionResult r = data_.decoder.decodePosition(sentence, config_, gpsLink_.connectionBroken.load());
-    if (liveDisplay_)
-        view_.showGpsPosition(r);
-    if (r.maskWarning)
+    FixContext ctx{data_, config_};
+    ctx.renderer = deps_.renderer;
+    ctx.recorder = deps_.recorder;
+    ctx.liveDisplay = liveDisplay_;
+    ctx.speedBarWidth = speedBarWidth_;
+    ctx.connectionBroken = gpsLink_.connectionBroken.load();
+    const FixOutcome outcome = handleFix(sentence, arrivalTick, ctx);
+    view_.showFix(outcome.display);
+    if (outcome.maskWarning)
         playAlertFor(deps_.alerts, AlertEvent::GpsMaskFailed, config_);
-    if (r.valid) {
-        data_.validPositionReceived = true;
-        data_.track.update(r.northing, r.easting, r.timeOfDay, trackContext(), data_.banks, sink_);
-    }
-    if (data_.track.countPosition(trackContext(), sink_))
+    if (outcome.limitReached)
         onPositionLimit();
 }
 

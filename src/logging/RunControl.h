@@ -21,6 +21,7 @@
 #include "instrument/InstrumentCommand.h"
 #include "logging/ConnectionSupervision.h"
 #include "logging/InstrumentReconnect.h"
+#include "logging/MapTrackRecorder.h"
 #include "logging/RunData.h"
 #include "logging/RunFiles.h"
 #include "logging/RunNmeaRecorder.h"
@@ -76,8 +77,10 @@ struct RunDependencies {
     SleepFunction sleep;
     // Timer 1's handler draws its notice here; without it the supervision is off.
     SupervisionView* supervisionView = nullptr;
-    // The map's side of each fix; without it positions only move the track.
-    TrackSink* trackSink = nullptr;
+    // The map's side of each fix: the renderer places it, the recorder writes
+    // its bars; without them positions only move the track and the banks.
+    TrackRenderer* renderer = nullptr;
+    MapTrackRecorder* recorder = nullptr;
     // Go: the map's bar track starts a new sequence.
     std::function<void()> resetBarTrack;
     // Temporary background point files, deleted when the run ends; empty: none.
@@ -129,8 +132,9 @@ public:
     // --- Messages from the readers and the timer (also callable by tests). ---
     // WM_EM31_READING: handles the newest frame, if one is waiting.
     void onReadingMessage();
-    // WM_GPS_POSITION and WM_GPS_DOP, with the sentence handed over.
-    void onGpsPosition(const std::string& sentence);
+    // WM_GPS_POSITION and WM_GPS_DOP, with the sentence handed over and the
+    // tick at which its `$` arrived.
+    void onGpsPosition(const std::string& sentence, Tick arrivalTick = 0);
     void onGpsDilution(const std::string& sentence);
     // Timer 1 of the logging window: the supervision's notice and break
     // records, and in Stand By and Logging the reopening of a lost instrument
@@ -192,7 +196,6 @@ private:
     RunScreen screenFor(RunState state) const;
     void clearTemporaryFiles();
     void onPositionLimit();
-    TrackContext trackContext() const;
     // Queues `task` on the UI thread; it is dropped when this run control is gone.
     void postToUi(std::function<void()> task);
     void message(const std::string& title, const std::string& text);
@@ -216,13 +219,6 @@ private:
     std::unique_ptr<SerialPort> gpsPort_;
     Em31Link em31_;
     GpsLink gpsLink_;
-    // Used while no map is attached: positions then only move the track.
-    class NullTrackSink final : public TrackSink {
-    public:
-        void onPositionFix(bool, double, double, double) override {}
-    };
-    NullTrackSink nullSink_;
-    TrackSink& sink_;
     DataFileNmeaSink nmeaSink_;
     RunNmeaRecorder nmeaRecorder_;
     std::unique_ptr<NmeaHandOver> handOver_;

@@ -107,12 +107,16 @@ TEST_F(RunGps, PositionsMoveTheTrackAndAreCountedWhileLogging)
     EXPECT_TRUE(data.validPositionReceived);
     EXPECT_EQ(data.track.gpsPositionCount, 0) << "not counted in Monitoring";
     EXPECT_EQ(view.positionsShown, 1);
+    ASSERT_EQ(view.fixes.size(), 1u) << "one value a sentence";
+    EXPECT_TRUE(view.fixes[0].firstFix);
+    EXPECT_FALSE(view.fixes[0].positionCount);
 
     toStandBy();
     run->go();
     run->onGpsPosition(gga(25));
     run->onGpsPosition(gga(26));
     EXPECT_EQ(data.track.gpsPositionCount, 2);
+    EXPECT_EQ(view.fixes.back().positionCount, std::optional<std::string>("    2"));
     EXPECT_EQ(data.banks.bankState, 1) << "the first fix while logging opens the banks";
 
     run->onGpsDilution(nmea("GPGSA,A,3,01,02,03,04,05,06,,,,,,,1.8,1.0,1.5"));

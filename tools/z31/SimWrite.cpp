@@ -12,6 +12,7 @@
 #include "gps/NmeaReader.h"
 #include "instrument/Em31Link.h"
 #include "logging/DataFileSteps.h"
+#include "logging/FixHandler.h"
 #include "logging/MapTrackRecorder.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunData.h"
@@ -86,7 +87,7 @@ public:
           file_(ticks_, [today = run.today] { return today; }),
           map_(config_, data_.track),
           renderer_(map_, config_, data_.banks),
-          recorder_(renderer_, data_.status, file_, [this] { writeFailed_ = true; }),
+          recorder_(data_.status, file_, [this] { writeFailed_ = true; }),
           nmeaSink_(file_),
           nmeaRecorder_(nmeaSink_, data_.status.runState, data_.status.runMode, [this] { writeFailed_ = true; }),
           rng_(run.seed),
@@ -103,8 +104,10 @@ public:
         }
         em31_.setReadingCallback([this] { readingPending_ = true; });
         NmeaReaderHooks hooks;
-        hooks.positionHandler = [this](std::string sentence) { onGpsPosition(sentence); };
-        hooks.dopHandler = [this](std::string sentence) { data_.decoder.decodeDilution(std::move(sentence)); };
+        hooks.positionHandler = [this](std::string sentence, Tick arrivalTick) {
+            onGpsPosition(sentence, arrivalTick);
+        };
+        hooks.dopHandler = [this](std::string sentence, Tick) { data_.decoder.decodeDilution(std::move(sentence)); };
         hooks.reopenPort = [] {}; // the simulated port never needs reopening
         hooks.recorder = &nmeaRecorder_;
         hooks.clock = &ticks_;
@@ -347,33 +350,17 @@ private:
         }
     }
 
-    TrackContext trackContext() const
-    {
-        TrackContext ctx;
-        ctx.runState = data_.status.runState;
-        ctx.runMode = data_.status.runMode;
-        ctx.displayEnabled = true;
-        ctx.reviewMode = data_.status.reviewMode != 0;
-        ctx.colourMapView = config_.colourMapView;
-        ctx.instrumentEnabled = config_.instrumentEnabled != 0;
-        ctx.mapUnits = config_.mapUnits;
-        ctx.speedUnits = config_.speedUnits;
-        ctx.speedBarMax = config_.speedBarMax;
-        return ctx;
-    }
-
     // The run's position handler, without the window.
-    void onGpsPosition(const std::string& sentence)
+    void onGpsPosition(const std::string& sentence, Tick arrivalTick)
     {
         RunStatus& s = data_.status;
         if (!s.open())
             return;
-        const PositionResult r = data_.decoder.decodePosition(sentence, config_, gpsLink_.connectionBroken.load());
-        if (r.valid) {
-            data_.validPositionReceived = true;
-            data_.track.update(r.northing, r.easting, r.timeOfDay, trackContext(), data_.banks, recorder_);
-        }
-        if (data_.track.countPosition(trackContext(), recorder_)) {
+        FixContext ctx{data_, config_};
+        ctx.renderer = &renderer_;
+        ctx.recorder = &recorder_;
+        ctx.connectionBroken = gpsLink_.connectionBroken.load();
+        if (handleFix(sentence, arrivalTick, ctx).limitReached) {
             // The position limit: recording stops at once, as in the program.
             s.runState = RunState::Monitoring;
         }
