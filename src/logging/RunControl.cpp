@@ -46,7 +46,14 @@ RunControl::RunControl(RunDependencies deps)
 {
     // Both run on the reader thread: the reading is handled on the UI thread,
     // and the tick sound goes straight to the player, which never blocks.
-    em31_.setReadingCallback([this] { postToUi([this] { onReadingMessage(); }); });
+    // The notice carries its frame by value: the reading is the frame that
+    // completed the count, stamped with its own tick, even when the UI queue
+    // lags a frame period (about 95 ms) behind the reader. A notice overtaken
+    // in the queue by a newer one is skipped (ReadingNotices), so a lagging
+    // queue records one reading, not its backlog.
+    em31_.setReadingCallback([this](Em31Frame frame) {
+        postToUi([this, notice = readingNotices_.post(std::move(frame))] { onReadingMessage(notice); });
+    });
     em31_.setAlertCallback([this](std::string_view clip) { deps_.alerts.playAlert(clip); });
     if (deps_.supervisionView)
         supervision_ =
@@ -663,7 +670,7 @@ void RunControl::clearTemporaryFiles()
 // ---------------------------------------------------------------------------
 // Messages of the readers and the timer
 
-void RunControl::onReadingMessage()
+void RunControl::onReadingMessage(const ReadingNotice& notice)
 {
     // Readings that arrive while the start sequence waits, or after the run
     // ended, belong to no run.
@@ -674,7 +681,7 @@ void RunControl::onReadingMessage()
     if (reconnect_.reconnectedBy(em31_.counters().validFrames))
         finishReconnection();
     ReadingContext ctx{status_, config_, data_.banks, file_, classWidth_, deps_.ticks.now()};
-    const std::optional<ReadingOutcome> outcome = handleReadingMessage(em31_, ctx);
+    const std::optional<ReadingOutcome> outcome = handleReadingNotice(notice, readingNotices_, ctx);
     if (!outcome)
         return;
     if (liveDisplay_)

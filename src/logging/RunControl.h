@@ -22,6 +22,7 @@
 #include "logging/ConnectionSupervision.h"
 #include "logging/InstrumentReconnect.h"
 #include "logging/MapTrackRecorder.h"
+#include "logging/ReadingHandler.h"
 #include "logging/RunData.h"
 #include "logging/RunFiles.h"
 #include "logging/RunNmeaRecorder.h"
@@ -130,8 +131,9 @@ public:
     int exitLogging(int quiet);
 
     // --- Messages from the readers and the timer (also callable by tests). ---
-    // WM_EM31_READING: handles the newest frame, if one is waiting.
-    void onReadingMessage();
+    // WM_EM31_READING with the frame it carries; skipped when a newer notice
+    // is already on its way.
+    void onReadingMessage(const ReadingNotice& notice);
     // WM_GPS_POSITION and WM_GPS_DOP, with the sentence handed over and the
     // tick at which its `$` arrived.
     void onGpsPosition(const std::string& sentence, Tick arrivalTick = 0);
@@ -217,6 +219,8 @@ private:
 
     std::unique_ptr<SerialPort> instrumentPort_;
     std::unique_ptr<SerialPort> gpsPort_;
+    // Before the link, so it outlives the reader thread that posts to it.
+    ReadingNotices readingNotices_;
     Em31Link em31_;
     GpsLink gpsLink_;
     DataFileNmeaSink nmeaSink_;

@@ -102,7 +102,7 @@ public:
             walker_ = SimWalker(SimWalker::squarePattern(*options_.area, seconds));
             fieldScale_ = FIELD_BLOCK_METRES / *options_.area;
         }
-        em31_.setReadingCallback([this] { readingPending_ = true; });
+        em31_.setReadingCallback([this](Em31Frame frame) { pendingReading_ = readingNotices_.post(std::move(frame)); });
         NmeaReaderHooks hooks;
         hooks.positionHandler = [this](std::string sentence, Tick arrivalTick) {
             onGpsPosition(sentence, arrivalTick);
@@ -301,13 +301,14 @@ private:
         const Tick tick = ticks_.now();
         for (char c : frame)
             em31_.feed(static_cast<std::uint8_t>(c), tick);
-        if (!readingPending_)
+        if (!pendingReading_)
             return;
-        readingPending_ = false;
+        const ReadingNotice notice = std::move(*pendingReading_);
+        pendingReading_.reset();
         if (!data_.status.open())
             return;
         ReadingContext ctx{data_.status, config_, data_.banks, file_, classWidth_, tick};
-        const std::optional<ReadingOutcome> outcome = handleReadingMessage(em31_, ctx);
+        const std::optional<ReadingOutcome> outcome = handleReadingNotice(notice, readingNotices_, ctx);
         if (outcome && outcome->status == ReadingStatus::WriteFailed)
             writeFailed_ = true;
     }
@@ -394,7 +395,8 @@ private:
     std::uint64_t epoch_ = 0;
     std::vector<PendingSentence> sentences_;
     std::size_t nextSentence_ = 0;
-    bool readingPending_ = false;
+    ReadingNotices readingNotices_;
+    std::optional<ReadingNotice> pendingReading_;
     bool epochLogged_ = false;
     bool epochEnded_ = false;
     bool fileDone_ = false;
