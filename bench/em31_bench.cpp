@@ -37,7 +37,7 @@ void BM_Em31LinkFeed(benchmark::State& state)
     const std::string stream = makeStream(10000);
     Em31Link link;
     std::int64_t posts = 0;
-    link.setReadingCallback([&posts] { ++posts; });
+    link.setReadingCallback([&posts](Em31Frame) { ++posts; });
     link.setFramesPerReading(2);
     Tick tick = 0;
     for (auto _ : state) {

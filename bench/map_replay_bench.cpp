@@ -102,7 +102,7 @@ std::filesystem::path writeSurvey(const Walk& w)
     window.mapVisible = 1;
     ReadingBanks banks;
     TrackRenderer renderer(map, config, banks);
-    MapTrackRecorder recorder(renderer, window, file);
+    MapTrackRecorder recorder(window, file);
     if (!file.create(path) || !file.writeFileHeader(config, false, ORIGIN_E, ORIGIN_N, 18) ||
         !file.writeLineHeader(config.surveyLine, 0.0, config.lineDirection, 1.0) || !file.writeTimeMark())
         throw std::runtime_error("cannot write " + path.string() + ": " + file.lastError());
@@ -115,10 +115,15 @@ std::filesystem::path writeSurvey(const Walk& w)
 
     TrackContext ctx;
     ctx.runState = RunState::Monitoring;
+    // The run's road for a fix: the track's step, the map's side, the bars.
+    const auto fixAt = [&](double northing, double easting, double timeOfDay) {
+        const TrackStep step = track.update(northing, easting, timeOfDay);
+        recorder.record(mapTrackStep(&renderer, banks, step, northing, easting, ctx));
+    };
     const double width = classWidth(config);
     double e = 0, n = 0;
     walkAt(w, 0.0, e, n);
-    track.update(ORIGIN_N + n, ORIGIN_E + e, 0.0, ctx, banks, recorder);
+    fixAt(ORIGIN_N + n, ORIGIN_E + e, 0.0);
     renderer.resetBarTrack();
     banks.reset();
     file.writeEventRecord("$STARTED", 'X');
@@ -135,7 +140,7 @@ std::filesystem::path writeSurvey(const Walk& w)
         }
         file.writeSentenceRecords(GGA, tick, '@', '#', '!', 'p');
         walkAt(w, SPEED * fix, e, n);
-        track.update(ORIGIN_N + n, ORIGIN_E + e, fix, ctx, banks, recorder);
+        fixAt(ORIGIN_N + n, ORIGIN_E + e, fix);
     }
     if (!file.close())
         throw std::runtime_error(file.lastError());

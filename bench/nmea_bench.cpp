@@ -66,8 +66,8 @@ void runReader(benchmark::State& state, RunState runStateValue, int nmeaData)
     NmeaReaderSettings settings;
     settings.nmeaData = nmeaData;
     NmeaReaderHooks hooks;
-    hooks.positionHandler = [&](std::string s) { handed += s.size(); };
-    hooks.dopHandler = [&](std::string s) { handed += s.size(); };
+    hooks.positionHandler = [&](std::string s, Tick) { handed += s.size(); };
+    hooks.dopHandler = [&](std::string s, Tick) { handed += s.size(); };
     hooks.recorder = &recorder;
     NmeaReader reader(link, runMode, settings, std::move(hooks));
     reader.start(0);

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Em31Link link;
     link.setFramesPerReading(1 + (flags & 3));
     link.setAudioTicksActive((flags & 0x80) != 0);
-    int readings = 0;
-    link.setReadingCallback([&] { ++readings; });
+    std::optional<Em31Frame> announced;
+    link.setReadingCallback([&](Em31Frame frame) { announced = std::move(frame); });
     link.setAlertCallback([](std::string_view) {});
     link.reset();
 
@@ -63,11 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char c : in.rest()) {
         link.feed(static_cast<std::uint8_t>(c), now);
         now += step;
-        // The UI thread takes the newest frame when it is told one is ready.
-        if (readings > 0) {
-            readings = 0;
-            if (const auto frame = link.takeFrame())
-                decode(*frame, cfg);
+        // The UI thread decodes the frame each notice carries.
+        if (announced) {
+            decode(*announced, cfg);
+            announced.reset();
         }
     }
     if (const auto frame = link.latestFrame())

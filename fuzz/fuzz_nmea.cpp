@@ -15,6 +15,7 @@
 #include "gps/NmeaHandOver.h"
 #include "gps/NmeaReader.h"
 #include "gps/PositionDecoder.h"
+#include "logging/FixHandler.h"
 #include "logging/RunNmeaRecorder.h"
 
 #include <atomic>
@@ -57,11 +58,6 @@ private:
     std::int32_t counter_ = 0;
 };
 
-class NullSink final : public TrackSink {
-public:
-    void onPositionFix(bool, double, double, double) override {}
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -89,23 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordCheckSink records;
     RunNmeaRecorder recorder(records, runState, runMode);
 
-    PositionDecoder decoder;
-    decoder.startRun(cfg);
-    GpsTrack track;
-    track.startRun();
-    ReadingBanks banks;
-    NullSink sink;
-    TrackContext ctx;
-    ctx.runState = state;
-    ctx.runMode = mode;
-    ctx.mapUnits = cfg.mapUnits;
-    ctx.speedUnits = cfg.speedUnits;
-    ctx.speedBarWidth = 120;
+    RunData run;
+    run.status.runState = state;
+    run.status.runMode = mode;
+    run.decoder.startRun(cfg);
+    run.track.startRun();
 
     // The UI thread is this thread: the hand-over runs each task at once.
     const NmeaHandOver handOver([](std::function<void()> task) { task(); }, link.readerRunning);
     NmeaReaderHooks hooks;
-    hooks.positionHandler = handOver.wrap([&](std::string sentence) {
+    hooks.positionHandler = handOver.wrap([&](std::string sentence, Tick arrival) {
         // Token reading on its own, as the monitor and the decoder use it.
         const CommaTokens tokens(sentence);
         for (int n = 0; n <= tokens.count() + 1; ++n) {
@@ -114,12 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::fail("readNumber gave a value that is not finite");
             (void)readInt(tokens.text(n));
         }
-        const PositionResult r = decoder.decodePosition(sentence, cfg, link.connectionBroken.load());
-        if (r.valid)
-            track.update(r.northing, r.easting, r.timeOfDay, ctx, banks, sink);
-        track.countPosition(ctx, sink);
+        // The run's handling of the fix, without a map.
+        FixContext fix{run, cfg};
+        fix.speedBarWidth = 120;
+        fix.connectionBroken = link.connectionBroken.load();
+        const FixOutcome out = handleFix(sentence, arrival, fix);
+        if (out.display.speed && out.display.speed->emptyWidth > 120)
+            fuzz::fail("the speed bar's empty part is wider than the bar");
     });
-    hooks.dopHandler = handOver.wrap([&](std::string sentence) { decoder.decodeDilution(std::move(sentence)); });
+    hooks.dopHandler =
+        handOver.wrap([&](std::string sentence, Tick) { run.decoder.decodeDilution(std::move(sentence)); });
     hooks.recorder = &recorder;
     hooks.lineObserver = [](const NmeaLineReport& report) {
         if (report.line.size() > static_cast<std::size_t>(NMEA_MAX_LINE))

@@ -24,10 +24,8 @@ set(engine_ranks
 # - app (the window program) is on top and may include any folder of src/;
 # - tools/z31 may include any folder of src/ but app.
 
-# Arrows that break the rule today, each "file|include". Temporary only: the
-# run status line text is moving from logging down into panels; remove this
-# entry with that move.
-set(exceptions "src/panels/StatusPanelTexts.cpp|logging/RunStatus.h")
+# Arrows allowed against the rule, each "file|include": none.
+set(exceptions "")
 
 if(NOT ROOT)
     message(FATAL_ERROR "CheckEngineLayers: give the project folder with -DROOT=...")

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "config/SettingValues.h"
+#include "platform/Ticks.h"
+
+#include <string>
 
 namespace z31 {
 
@@ -30,5 +33,14 @@ constexpr RunMode runModeOf(int surveyMode)
            : surveyMode == SURVEY_MODE_MANUAL ? RunMode::Manual
                                               : RunMode::Auto;
 }
+
+// "Auto", "Wheel", "Manual".
+const char* runModeName(RunMode runMode);
+// The status line: "Monitoring (Auto)", "Stand By (Wheel)", "Logging (Manual)", ...;
+// empty for a closed run. Here rather than with the run's facts because both
+// the run control and the status panel's texts show it.
+std::string runStatusText(RunState runState, RunMode runMode);
+// "%02d:%02d:%02d" of whole seconds of a logging time in milliseconds.
+std::string elapsedTimeText(Tick elapsedMs);
 
 } // namespace z31

@@ -1,5 +1,7 @@
 #include "gps/GpsTrack.h"
 
+#include "config/SettingValues.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -30,21 +32,12 @@ constexpr SpeedUnit SPEED_UNITS[] = {
 
 } // namespace
 
-void ReadingBanks::addClass(std::int32_t colourClass)
-{
-    if (!bankOpen || bankCount < 0 || bankCount >= READING_BANK_SIZE)
-        return;
-    bank[currentBank & 1][bankCount++] = colourClass;
-}
-
-void ReadingBanks::reset() { *this = ReadingBanks{}; }
-
 SpeedDisplay speedDisplay(double speedMapUnitsPerSecond, int mapUnits, int speedUnits)
 {
     // An index from a damaged settings file shows metres per second.
     const SpeedUnit& unit = SPEED_UNITS[(speedUnits >= 0 && speedUnits < 4) ? speedUnits : 0];
     SpeedDisplay d;
-    d.value = speedMapUnitsPerSecond * (mapUnits == 0 ? unit.fromMetres : unit.fromFeet);
+    d.value = speedMapUnitsPerSecond * (mapUnits == MAP_UNITS_METRES ? unit.fromMetres : unit.fromFeet);
     char buf[64];
     std::snprintf(buf, sizeof buf, unit.format, d.value);
     d.text = buf;
@@ -70,85 +63,51 @@ void GpsTrack::startRun(int maxPositions)
     maxGpsPositions = maxPositions;
 }
 
-void GpsTrack::update(double northing, double easting, double timeOfDay, const TrackContext& ctx, ReadingBanks& banks,
-                      TrackSink& sink)
+TrackStep GpsTrack::update(double northing, double easting, double timeOfDay)
 {
-    const bool recording = ctx.runState == RunState::Logging;
-    auto handOver = [&](double distance) {
-        if (ctx.runMode == RunMode::Manual)
-            sink.onManualPositionFix(recording, northing, easting, distance);
-        else
-            sink.onPositionFix(recording, northing, easting, distance);
-    };
-
-    double distance = 0.0;
+    TrackStep step;
     if (!firstFixDone) {
         originEasting = runStartEasting = easting;
         originNorthing = runStartNorthing = northing;
-        sink.enableFirstFixControls();
         extentMinEasting = extentMaxEasting = easting;
         extentMinNorthing = extentMaxNorthing = northing;
         prevEasting = easting;
         prevNorthing = northing;
         firstFixDone = true;
         prevTime = timeOfDay;
-        handOver(0.0);
-    } else {
-        currEasting = easting;
-        currNorthing = northing;
-        distance = std::hypot(currEasting - prevEasting, currNorthing - prevNorthing);
-        currTime = timeOfDay;
-        double dt = currTime - prevTime;
-        // Midnight UTC between the two fixes: the time of day starts again at 0.
-        if (dt < -SECONDS_PER_DAY / 2)
-            dt += SECONDS_PER_DAY;
-        // Two fixes with the same time (or time running backwards) give no new
-        // speed: the previous one stays, instead of an infinite or negative value.
-        if (dt > 0.0)
-            speed = distance / dt;
-        const SpeedDisplay shown = speedDisplay(speed, ctx.mapUnits, ctx.speedUnits);
-        sink.showSpeed(shown.text, speedBarEmptyWidth(shown.value, ctx.speedBarMax, ctx.speedBarWidth));
-        prevEasting = currEasting;
-        prevNorthing = currNorthing;
-        prevTime = currTime;
+        step.firstFix = true;
+        return step;
     }
-
-    if (!ctx.displayEnabled)
-        return;
-    if (ctx.colourMapView != 0) {
-        if (banks.bankState == 0) {
-            if (recording) {
-                banks.bankState = 1;
-                banks.bankOpen = 1;
-            }
-        } else {
-            banks.bankOpen = 0;
-            if (recording) {
-                banks.finishedBank = banks.currentBank;
-                banks.currentBank = 1 - banks.currentBank;
-                if (ctx.instrumentEnabled) {
-                    banks.finishedLastIndex = banks.bankCount - 1;
-                    banks.bankCount = 0;
-                }
-                banks.finishedAvailable = (ctx.instrumentEnabled && banks.finishedLastIndex >= 0) ? 1 : 0;
-            }
-            banks.bankOpen = 1;
-        }
-    }
-    if (!ctx.reviewMode)
-        handOver(distance);
+    currEasting = easting;
+    currNorthing = northing;
+    step.distance = std::hypot(currEasting - prevEasting, currNorthing - prevNorthing);
+    currTime = timeOfDay;
+    double dt = currTime - prevTime;
+    // Midnight UTC between the two fixes: the time of day starts again at 0.
+    if (dt < -SECONDS_PER_DAY / 2)
+        dt += SECONDS_PER_DAY;
+    // Two fixes with the same time (or time running backwards) give no new
+    // speed: the previous one stays, instead of an infinite or negative value.
+    if (dt > 0.0)
+        speed = step.distance / dt;
+    step.speed = speed;
+    prevEasting = currEasting;
+    prevNorthing = currNorthing;
+    prevTime = currTime;
+    return step;
 }
 
-bool GpsTrack::countPosition(const TrackContext& ctx, TrackSink& sink)
+PositionCount GpsTrack::countPosition(RunState runState, RunMode runMode)
 {
-    if (ctx.runState != RunState::Logging)
-        return false;
-    if (ctx.runMode != RunMode::Manual)
+    PositionCount c;
+    if (runState != RunState::Logging)
+        return c;
+    if (runMode != RunMode::Manual)
         ++gpsPositionCount;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%5d", gpsPositionCount);
-    sink.showPositionCount(buf);
-    return gpsPositionCount >= maxGpsPositions;
+    c.shown = true;
+    c.count = gpsPositionCount;
+    c.limitReached = gpsPositionCount >= maxGpsPositions;
+    return c;
 }
 
 } // namespace z31

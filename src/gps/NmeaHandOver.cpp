@@ -23,10 +23,10 @@ struct Pending {
 
 NmeaHandOver::NmeaHandOver(Post post, const std::atomic<int>& running) : post_(std::move(post)), running_(running) {}
 
-bool NmeaHandOver::call(const Handler& handler, std::string sentence) const
+bool NmeaHandOver::call(const Handler& handler, std::string sentence, Tick arrivalTick) const
 {
     auto pending = std::make_shared<Pending>();
-    post_([pending, handler, text = std::move(sentence)]() mutable {
+    post_([pending, handler, text = std::move(sentence), arrivalTick]() mutable {
         {
             std::lock_guard lock(pending->mutex);
             if (pending->cancelled)
@@ -34,7 +34,7 @@ bool NmeaHandOver::call(const Handler& handler, std::string sentence) const
             pending->started = true;
         }
         if (handler)
-            handler(std::move(text));
+            handler(std::move(text), arrivalTick);
         {
             std::lock_guard lock(pending->mutex);
             pending->done = true;
@@ -55,7 +55,9 @@ bool NmeaHandOver::call(const Handler& handler, std::string sentence) const
 
 NmeaHandOver::Handler NmeaHandOver::wrap(Handler handler) const
 {
-    return [this, handler = std::move(handler)](std::string sentence) { call(handler, std::move(sentence)); };
+    return [this, handler = std::move(handler)](std::string sentence, Tick arrivalTick) {
+        call(handler, std::move(sentence), arrivalTick);
+    };
 }
 
 } // namespace z31

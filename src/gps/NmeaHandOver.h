@@ -8,6 +8,8 @@
 // joining.
 #pragma once
 
+#include "platform/Ticks.h"
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -18,14 +20,17 @@ class NmeaHandOver {
 public:
     // Queues a task on the UI thread (for instance a queued Qt invocation).
     using Post = std::function<void(std::function<void()> task)>;
-    using Handler = std::function<void(std::string sentence)>;
+    // The sentence and the tick at which its `$` arrived, so the UI side
+    // times the fix by its arrival, not by when the queued call ran.
+    using Handler = std::function<void(std::string sentence, Tick arrivalTick)>;
 
     // `running` is GpsLink::readerRunning; it must outlive every call.
     NmeaHandOver(Post post, const std::atomic<int>& running);
 
-    // Runs handler(sentence) on the UI thread and waits for it. Returns false
-    // when the reader was stopped before the handler started (it will not run).
-    bool call(const Handler& handler, std::string sentence) const;
+    // Runs handler(sentence, arrivalTick) on the UI thread and waits for it.
+    // Returns false when the reader was stopped before the handler started
+    // (it will not run).
+    bool call(const Handler& handler, std::string sentence, Tick arrivalTick) const;
     // A handler for NmeaReaderHooks that hands over through call().
     Handler wrap(Handler handler) const;
 

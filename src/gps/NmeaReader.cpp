@@ -186,7 +186,7 @@ void NmeaReader::handPositionOn(std::string_view line)
     positionsHandedOn_.bump();
     handedOn_ = true;
     if (hooks_.positionHandler)
-        hooks_.positionHandler(std::string(line));
+        hooks_.positionHandler(std::string(line), link_.sentenceTick.load());
 }
 
 void NmeaReader::route(std::string_view line, bool verified)
@@ -217,7 +217,7 @@ void NmeaReader::route(std::string_view line, bool verified)
     if (dopOn) {
         dopHandedOn_.bump();
         if (hooks_.dopHandler)
-            hooks_.dopHandler(std::string(line));
+            hooks_.dopHandler(std::string(line), link_.sentenceTick.load());
     }
 }
 

@@ -76,10 +76,10 @@ struct NmeaLineReport {
 // Everything the reader calls out to. Empty functions and a null recorder are skipped.
 struct NmeaReaderHooks {
     // Handlers run the fix decoder on the UI thread. The reader waits until
-    // they return; the sentence travels by value (GpsLink::lastSentence holds
-    // the same text at that moment).
-    std::function<void(std::string sentence)> positionHandler;
-    std::function<void(std::string sentence)> dopHandler;
+    // they return; the sentence travels by value with the tick of its `$`
+    // (GpsLink::lastSentence and sentenceTick hold the same at that moment).
+    std::function<void(std::string sentence, Tick arrivalTick)> positionHandler;
+    std::function<void(std::string sentence, Tick arrivalTick)> dopHandler;
     // The connection counts as lost: the run sounds its alarm if the
     // operator wants it. Must return at once.
     std::function<void()> connectionAlarm;

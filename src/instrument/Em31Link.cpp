@@ -37,7 +37,7 @@ void Em31Link::feed(std::uint8_t byte, Tick now)
         // the instrument's clock; the buffer is kept so the next carriage return
         // is tested against the characters before it.
         badFrameMark_.fetch_add(1, std::memory_order_relaxed);
-        countFrame(false);
+        countFrame(nullptr);
         return;
     }
 
@@ -48,13 +48,13 @@ void Em31Link::feed(std::uint8_t byte, Tick now)
 
 void Em31Link::onValidFrame(int crIndex, Tick now)
 {
+    const auto first = accumulation_.begin() + (crIndex - EM31_FRAME_LENGTH);
+    const Em31Frame frame{std::string(first, first + EM31_FRAME_LENGTH), now};
     {
         std::lock_guard lock(frameMutex_);
-        const auto first = accumulation_.begin() + (crIndex - EM31_FRAME_LENGTH);
         std::copy(first, first + EM31_FRAME_LENGTH, frame_.begin());
         frameTick_ = now;
         haveFrame_ = true;
-        frameConsumed_ = false;
     }
     lastFrameTick_.store(now);
     supervisionTick_.store(now);
@@ -69,10 +69,10 @@ void Em31Link::onValidFrame(int crIndex, Tick now)
         }
     }
 
-    countFrame(true);
+    countFrame(&frame);
 }
 
-void Em31Link::countFrame(bool post)
+void Em31Link::countFrame(const Em31Frame* frame)
 {
     // The UI thread may reset the counter or lower framesPerReading at any time;
     // ">=" keeps a counter that is already past a lowered limit from stalling
@@ -81,17 +81,8 @@ void Em31Link::countFrame(bool post)
     if (counted < framesPerReading_.load())
         return;
     frameCounter_.store(0);
-    if (post && onReading_)
-        onReading_();
-}
-
-std::optional<Em31Frame> Em31Link::takeFrame()
-{
-    std::lock_guard lock(frameMutex_);
-    if (!haveFrame_ || frameConsumed_)
-        return std::nullopt;
-    frameConsumed_ = true;
-    return Em31Frame{std::string(frame_.begin(), frame_.end()), frameTick_};
+    if (frame && onReading_)
+        onReading_(*frame);
 }
 
 std::optional<Em31Frame> Em31Link::latestFrame() const

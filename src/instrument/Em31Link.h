@@ -2,9 +2,10 @@
 // stream, and the worker thread that feeds it from the instrument port.
 //
 // Threads: the worker thread (or a test) calls feed(); the UI thread writes
-// framesPerReading, resets frameCounter and seeds the two ticks at run start,
-// and takes the newest frame when the reading callback tells it one is ready.
-// Everything the two sides share is atomic or guarded by frameMutex_.
+// framesPerReading, resets frameCounter and seeds the two ticks at run start.
+// Each reading is announced with its frame (text and arrival tick) by value,
+// so the UI thread never reaches back into the reader for it. Everything the
+// two sides share is atomic or guarded by frameMutex_.
 #pragma once
 
 #include "instrument/Em31Frame.h"
@@ -37,8 +38,9 @@ struct Em31LinkCounters {
 class Em31Link {
 public:
     // Called on the reader thread whenever framesPerReading frames have been
-    // counted; the receiver is expected to queue the work to its own thread.
-    using ReadingCallback = std::function<void()>;
+    // counted, with the valid frame that completed the count; the receiver is
+    // expected to queue the work, frame included, to its own thread.
+    using ReadingCallback = std::function<void(Em31Frame frame)>;
     // Called on the reader thread with a clip name; must return at once.
     using AlertCallback = std::function<void(std::string_view clip)>;
 
@@ -81,17 +83,15 @@ public:
     // Set by the run control: audio ticks on, run state Logging, run mode not Manual.
     void setAudioTicksActive(bool active) { audioTicksActive_.store(active); }
 
-    // The newest valid frame not yet taken, which is then marked consumed; empty
-    // when no frame arrived since the last take (a late second message is skipped).
-    std::optional<Em31Frame> takeFrame();
-    // The newest valid frame, consumed or not; empty before the first one.
+    // The newest valid frame; empty before the first one.
     std::optional<Em31Frame> latestFrame() const;
 
     Em31LinkCounters counters() const;
 
 private:
     void onValidFrame(int crIndex, Tick now);
-    void countFrame(bool post);
+    // Counts one frame toward a reading; a valid one (`frame`) announces it.
+    void countFrame(const Em31Frame* frame);
     void run(SerialPort& port, const TickSource& ticks);
 
     // Accumulation buffer, owned by the feeding thread. The index is
@@ -117,7 +117,6 @@ private:
     std::array<char, EM31_FRAME_LENGTH> frame_{};
     Tick frameTick_ = 0;
     bool haveFrame_ = false;
-    bool frameConsumed_ = true;
 
     ReadingCallback onReading_;
     AlertCallback onAlert_;

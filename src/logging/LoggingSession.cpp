@@ -12,12 +12,13 @@ namespace z31 {
 namespace {
 
 RunDependencies runDependencies(SessionServices& s, RunData& data, DataFile& file, DataFileSteps& steps,
-                                TrackSink& sink, std::function<void()> resetBarTrack,
-                                std::function<void()> dropBackgroundFiles)
+                                TrackRenderer& renderer, MapTrackRecorder& recorder,
+                                std::function<void()> resetBarTrack, std::function<void()> dropBackgroundFiles)
 {
     RunDependencies deps(s.config, data, s.view, s.ports, file, steps, s.alerts, s.post, s.ticks, s.sleep);
     deps.supervisionView = s.supervisionView;
-    deps.trackSink = &sink;
+    deps.renderer = &renderer;
+    deps.recorder = &recorder;
     deps.resetBarTrack = std::move(resetBarTrack);
     deps.dropBackgroundFiles = std::move(dropBackgroundFiles);
     return deps;
@@ -33,14 +34,14 @@ LoggingSession::LoggingSession(SessionServices services)
              services_.ticks),
       map_(services_.config, data_.track),
       renderer_(map_, services_.config, data_.banks),
-      recorder_(renderer_, data_.status, file_, [this] { run_.postWriteFailure(); }),
+      recorder_(data_.status, file_, [this] { run_.postWriteFailure(); }),
       run_(runDependencies(
-          services_, data_, file_, steps_, recorder_, [this] { renderer_.resetBarTrack(); },
+          services_, data_, file_, steps_, renderer_, recorder_, [this] { renderer_.resetBarTrack(); },
           [this] { backgrounds_.clear(); })),
       backgrounds_(services_.tempFolder)
 {
-    painter_ = services_.makePainter ? services_.makePainter(map_) : services_.painter;
-    renderer_.setPainter(painter_);
+    if (services_.attachMap)
+        services_.attachMap(map_);
     DataFileSteps::MapHooks hooks;
     hooks.mapArea = [this] { return map_.area(); };
     hooks.stepBusyMarker = services_.stepBusyMarker;
@@ -66,8 +67,8 @@ void LoggingSession::prepareMap()
         renderer_.startRun();
         // Every run starts without background files.
         backgrounds_.clear();
-        if (painter_)
-            painter_->resetMap();
+        if (services_.resetMapPictures)
+            services_.resetMapPictures();
     }
 }
 

@@ -34,6 +34,7 @@
 #include "platform/PortFactory.h"
 #include "platform/Ticks.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -71,12 +72,12 @@ struct SessionServices {
     DataFile::LocalClock today;
     // Timer 1's notices (the connection supervision); without it the supervision is off.
     SupervisionView* supervisionView = nullptr;
-    // Paints each fix on the map window; without it fixes are decided and recorded only.
-    TrackPainter* painter = nullptr;
-    // A window's map pictures are made on the session's own map (they widen its
-    // tile range as they make tiles): called once, when the map exists; the
-    // caller keeps what it made. Takes the place of `painter`.
-    std::function<TrackPainter*(MapView&)> makePainter;
+    // A window's map pictures are made on the session's own map: called
+    // once, when the map exists. Each fix's drawings reach the window through
+    // RunView::showFix; without a window they are decided and recorded only.
+    std::function<void(MapView&)> attachMap;
+    // Start of a run: the pictures of the previous run's map are dropped.
+    std::function<void()> resetMapPictures;
     // Where the temporary point files of background files go (the window's
     // program temporary folder); they are deleted when the run ends.
     std::filesystem::path tempFolder;
@@ -187,6 +188,9 @@ public:
     void toggleMapVisible();
     // Loaded background points widen the track extent, so Fit All shows them.
     void widenTrackExtent(double minEasting, double maxEasting, double minNorthing, double maxNorthing);
+    // The four tiles a composed view of the map window shows (the map widens
+    // its tile range by them).
+    std::array<ViewTile, 4> composeTiles(MapViewKind kind) { return map_.composeTiles(kind); }
     // Redraws the open data file onto `canvas` at the map's scale; nothing
     // (opened false) without a data file.
     ReplayResult replayMap(ReplayCanvas& canvas);
@@ -245,7 +249,6 @@ private:
     // only with a fix, long after construction.
     MapTrackRecorder recorder_;
     RunControl run_;
-    TrackPainter* painter_ = nullptr;
     int savedColourMapView_ = 0;
     BackgroundFiles backgrounds_;
 };

@@ -4,30 +4,20 @@
 
 namespace z31 {
 
-MapTrackRecorder::MapTrackRecorder(TrackRenderer& renderer, RunStatus& status, DataFile& file,
-                                   std::function<void()> onWriteFailed)
-    : renderer_(renderer), status_(status), file_(file), onWriteFailed_(std::move(onWriteFailed))
+MapTrackRecorder::MapTrackRecorder(RunStatus& status, DataFile& file, std::function<void()> onWriteFailed)
+    : status_(status), file_(file), onWriteFailed_(std::move(onWriteFailed))
 {
 }
 
-void MapTrackRecorder::onPositionFix(bool recording, double northing, double easting, double distance)
+void MapTrackRecorder::record(const std::vector<FixDrawing>& drawings)
 {
-    renderer_.setMapVisible(status_.mapVisible != 0);
-    renderer_.onPositionFix(recording, northing, easting, distance);
-    record();
+    for (const FixDrawing& drawing : drawings)
+        record(drawing);
 }
 
-void MapTrackRecorder::onManualPositionFix(bool recording, double northing, double easting, double distance)
+void MapTrackRecorder::record(const FixDrawing& drawing)
 {
-    renderer_.setMapVisible(status_.mapVisible != 0);
-    renderer_.onManualPositionFix(recording, northing, easting, distance);
-    record();
-}
-
-void MapTrackRecorder::record()
-{
-    const FixDrawing& drawing = renderer_.lastDrawing();
-    for (const BarRecord& bar : drawing.bars)
+    for (const FixBarRecord& bar : drawing.bars)
         if (!file_.writeBarRecords(bar.tags, bar.ends) && onWriteFailed_)
             onWriteFailed_();
     // Once warned, the state stays until Map Size finds that the track fits.

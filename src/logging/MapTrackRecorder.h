@@ -7,34 +7,27 @@
 // Threads: the UI thread only, inside the position hand-over.
 #pragma once
 
-#include "gps/GpsTrack.h"
 #include "logging/RunStatus.h"
 #include "map/TrackRenderer.h"
 
 #include <functional>
-#include <string>
+#include <vector>
 
 namespace z31 {
 
 class DataFile;
 
-class MapTrackRecorder final : public TrackSink {
+class MapTrackRecorder final {
 public:
     // `onWriteFailed` is called after a bar record the file refused (the run
     // then stops recording); the bar is still drawn.
-    MapTrackRecorder(TrackRenderer& renderer, RunStatus& status, DataFile& file,
-                     std::function<void()> onWriteFailed = {});
+    MapTrackRecorder(RunStatus& status, DataFile& file, std::function<void()> onWriteFailed = {});
 
-    void onPositionFix(bool recording, double northing, double easting, double distance) override;
-    void onManualPositionFix(bool recording, double northing, double easting, double distance) override;
-    void enableFirstFixControls() override { renderer_.enableFirstFixControls(); }
-    void showSpeed(const std::string& text, int emptyWidth) override { renderer_.showSpeed(text, emptyWidth); }
-    void showPositionCount(const std::string& text) override { renderer_.showPositionCount(text); }
+    // Writes the bars of each drawing, in order, and notes the map edge.
+    void record(const std::vector<FixDrawing>& drawings);
+    void record(const FixDrawing& drawing);
 
 private:
-    void record();
-
-    TrackRenderer& renderer_;
     RunStatus& status_;
     DataFile& file_;
     std::function<void()> onWriteFailed_;

@@ -101,12 +101,12 @@ ReadingOutcome handleReading(const Em31Frame& frame, ReadingContext& ctx)
     return out;
 }
 
-std::optional<ReadingOutcome> handleReadingMessage(Em31Link& link, ReadingContext& ctx)
+std::optional<ReadingOutcome> handleReadingNotice(const ReadingNotice& notice, const ReadingNotices& notices,
+                                                  ReadingContext& ctx)
 {
-    const std::optional<Em31Frame> frame = link.takeFrame();
-    if (!frame)
+    if (!notices.newest(notice))
         return std::nullopt;
-    return handleReading(*frame, ctx);
+    return handleReading(notice.frame, ctx);
 }
 
 } // namespace z31

@@ -3,25 +3,26 @@
 // tick, advance the station and the counters, collect its colour class for
 // the map, and prepare every text the logging window shows for it.
 //
-// Runs on the UI thread only; the frame comes out of Em31Link by value, so the
-// reader thread can keep receiving while a reading is handled.
+// Runs on the UI thread only; the frame comes with the reader's notice by
+// value, so the reader thread can keep receiving while a reading is handled.
 #pragma once
 
 #include "config/SurveyConfig.h"
-#include "gps/GpsTrack.h"
 #include "instrument/Em31Frame.h"
 #include "instrument/Em31Reading.h"
 #include "logging/RunStatus.h"
+#include "map/ReadingBanks.h"
 #include "platform/Ticks.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace z31 {
 
 class DataFile;
-class Em31Link;
 
 // The four text lines of the numbers panel for one reading. An empty line is
 // not drawn (the conductivity line with component Inphase).
@@ -76,9 +77,30 @@ int frameStatusByte(const Em31Frame& frame);
 // Handles one frame in any open run state.
 ReadingOutcome handleReading(const Em31Frame& frame, ReadingContext& ctx);
 
-// Handles the announcement of a reading: takes the newest frame from the link.
-// A second announcement whose frame was already taken finds none and is
-// skipped (handling it again would record the previous reading twice).
-std::optional<ReadingOutcome> handleReadingMessage(Em31Link& link, ReadingContext& ctx);
+// One announcement of a reading: the frame that completed it and the
+// announcement's number.
+struct ReadingNotice {
+    Em31Frame frame;
+    std::uint64_t number = 0;
+};
+
+// Numbers the announcements of one instrument reader. The reader thread
+// posts; the UI thread asks whether a notice is still the newest.
+class ReadingNotices {
+public:
+    ReadingNotice post(Em31Frame frame) { return {std::move(frame), posted_.fetch_add(1) + 1}; }
+    bool newest(const ReadingNotice& notice) const { return posted_.load() == notice.number; }
+
+private:
+    std::atomic<std::uint64_t> posted_{0};
+};
+
+// Handles the announcement of a reading with the frame it carries. A notice
+// overtaken by a newer one while it waited in the UI queue is skipped: the
+// newer one carries the newest frame, so a queue that fell behind records
+// one reading, not the backlog (which would also stamp the file with frames
+// whose time already passed).
+std::optional<ReadingOutcome> handleReadingNotice(const ReadingNotice& notice, const ReadingNotices& notices,
+                                                  ReadingContext& ctx);
 
 } // namespace z31

@@ -6,6 +6,7 @@
 #include "gps/GpsPortOpening.h"
 #include "instrument/InstrumentPortOpening.h"
 #include "logging/AlertRules.h"
+#include "logging/FixHandler.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunMessages.h"
 #include "map/ColourScale.h"
@@ -41,13 +42,19 @@ RunControl::RunControl(RunDependencies deps)
       file_(deps_.dataFile),
       data_(deps_.data),
       status_(deps_.data.status),
-      sink_(deps_.trackSink ? *deps_.trackSink : static_cast<TrackSink&>(nullSink_)),
       nmeaSink_(deps_.dataFile),
       nmeaRecorder_(nmeaSink_, status_.runState, status_.runMode, [this] { postWriteFailure(); })
 {
     // Both run on the reader thread: the reading is handled on the UI thread,
     // and the tick sound goes straight to the player, which never blocks.
-    em31_.setReadingCallback([this] { postToUi([this] { onReadingMessage(); }); });
+    // The notice carries its frame by value: the reading is the frame that
+    // completed the count, stamped with its own tick, even when the UI queue
+    // lags a frame period (about 95 ms) behind the reader. A notice overtaken
+    // in the queue by a newer one is skipped (ReadingNotices), so a lagging
+    // queue records one reading, not its backlog.
+    em31_.setReadingCallback([this](Em31Frame frame) {
+        postToUi([this, notice = readingNotices_.post(std::move(frame))] { onReadingMessage(notice); });
+    });
     em31_.setAlertCallback([this](std::string_view clip) { deps_.alerts.playAlert(clip); });
     if (deps_.supervisionView)
         supervision_ =
@@ -301,8 +308,9 @@ void RunControl::startGpsReader()
     handOver_ = std::make_unique<NmeaHandOver>([this](std::function<void()> task) { postToUi(std::move(task)); },
                                                gpsLink_.readerRunning);
     NmeaReaderHooks hooks;
-    hooks.positionHandler = handOver_->wrap([this](std::string sentence) { onGpsPosition(sentence); });
-    hooks.dopHandler = handOver_->wrap([this](std::string sentence) { onGpsDilution(sentence); });
+    hooks.positionHandler =
+        handOver_->wrap([this](std::string sentence, Tick arrivalTick) { onGpsPosition(sentence, arrivalTick); });
+    hooks.dopHandler = handOver_->wrap([this](std::string sentence, Tick) { onGpsDilution(sentence); });
     disconnectAlarm_.store(config_.disconnectAlarm);
     // The reader thread reads the operator's choice through an atomic, so
     // Audio Options takes effect during the run.
@@ -652,7 +660,7 @@ int RunControl::exitLogging(int quiet)
 // ---------------------------------------------------------------------------
 // Messages of the readers and the timer
 
-void RunControl::onReadingMessage()
+void RunControl::onReadingMessage(const ReadingNotice& notice)
 {
     // Readings that arrive while the start sequence waits, or after the run
     // ended, belong to no run.
@@ -663,7 +671,7 @@ void RunControl::onReadingMessage()
     if (reconnect_.reconnectedBy(em31_.counters().validFrames))
         finishReconnection();
     ReadingContext ctx{status_, config_, data_.banks, file_, classWidth_, deps_.ticks.now()};
-    const std::optional<ReadingOutcome> outcome = handleReadingMessage(em31_, ctx);
+    const std::optional<ReadingOutcome> outcome = handleReadingNotice(notice, readingNotices_, ctx);
     if (!outcome)
         return;
     if (liveDisplay_)
@@ -672,36 +680,21 @@ void RunControl::onReadingMessage()
         onDataFileWriteFailed();
 }
 
-TrackContext RunControl::trackContext() const
-{
-    TrackContext ctx;
-    ctx.runState = status_.runState;
-    ctx.runMode = status_.runMode;
-    ctx.displayEnabled = liveDisplay_;
-    ctx.reviewMode = status_.reviewMode != 0;
-    ctx.colourMapView = config_.colourMapView;
-    ctx.instrumentEnabled = config_.instrumentEnabled != 0;
-    ctx.mapUnits = config_.mapUnits;
-    ctx.speedUnits = config_.speedUnits;
-    ctx.speedBarMax = config_.speedBarMax;
-    ctx.speedBarWidth = speedBarWidth_;
-    return ctx;
-}
-
-void RunControl::onGpsPosition(const std::string& sentence)
+void RunControl::onGpsPosition(const std::string& sentence, Tick arrivalTick)
 {
     if (!status_.open())
         return;
-    const PositionResult r = data_.decoder.decodePosition(sentence, config_, gpsLink_.connectionBroken.load());
-    if (liveDisplay_)
-        view_.showGpsPosition(r);
-    if (r.maskWarning)
+    FixContext ctx{data_, config_};
+    ctx.renderer = deps_.renderer;
+    ctx.recorder = deps_.recorder;
+    ctx.liveDisplay = liveDisplay_;
+    ctx.speedBarWidth = speedBarWidth_;
+    ctx.connectionBroken = gpsLink_.connectionBroken.load();
+    const FixOutcome outcome = handleFix(sentence, arrivalTick, ctx);
+    view_.showFix(outcome.display);
+    if (outcome.maskWarning)
         playAlertFor(deps_.alerts, AlertEvent::GpsMaskFailed, config_);
-    if (r.valid) {
-        data_.validPositionReceived = true;
-        data_.track.update(r.northing, r.easting, r.timeOfDay, trackContext(), data_.banks, sink_);
-    }
-    if (data_.track.countPosition(trackContext(), sink_))
+    if (outcome.limitReached)
         onPositionLimit();
 }
 

@@ -21,6 +21,8 @@
 #include "instrument/InstrumentCommand.h"
 #include "logging/ConnectionSupervision.h"
 #include "logging/InstrumentReconnect.h"
+#include "logging/MapTrackRecorder.h"
+#include "logging/ReadingHandler.h"
 #include "logging/RunData.h"
 #include "logging/RunFiles.h"
 #include "logging/RunNmeaRecorder.h"
@@ -76,8 +78,10 @@ struct RunDependencies {
     SleepFunction sleep;
     // Timer 1's handler draws its notice here; without it the supervision is off.
     SupervisionView* supervisionView = nullptr;
-    // The map's side of each fix; without it positions only move the track.
-    TrackSink* trackSink = nullptr;
+    // The map's side of each fix: the renderer places it, the recorder writes
+    // its bars; without them positions only move the track and the banks.
+    TrackRenderer* renderer = nullptr;
+    MapTrackRecorder* recorder = nullptr;
     // Go: the map's bar track starts a new sequence.
     std::function<void()> resetBarTrack;
     // The run ends: its background files and their temporary point files go.
@@ -127,10 +131,12 @@ public:
     int exitLogging(int quiet);
 
     // --- Messages from the readers and the timer (also callable by tests). ---
-    // WM_EM31_READING: handles the newest frame, if one is waiting.
-    void onReadingMessage();
-    // WM_GPS_POSITION and WM_GPS_DOP, with the sentence handed over.
-    void onGpsPosition(const std::string& sentence);
+    // WM_EM31_READING with the frame it carries; skipped when a newer notice
+    // is already on its way.
+    void onReadingMessage(const ReadingNotice& notice);
+    // WM_GPS_POSITION and WM_GPS_DOP, with the sentence handed over and the
+    // tick at which its `$` arrived.
+    void onGpsPosition(const std::string& sentence, Tick arrivalTick = 0);
     void onGpsDilution(const std::string& sentence);
     // Timer 1 of the logging window: the supervision's notice and break
     // records, and in Stand By and Logging the reopening of a lost instrument
@@ -191,7 +197,6 @@ private:
     // The screen for `state` with the run's other facts as they stand.
     RunScreen screenFor(RunState state) const;
     void onPositionLimit();
-    TrackContext trackContext() const;
     // Queues `task` on the UI thread; it is dropped when this run control is gone.
     void postToUi(std::function<void()> task);
     void message(const std::string& title, const std::string& text);
@@ -213,15 +218,10 @@ private:
 
     std::unique_ptr<SerialPort> instrumentPort_;
     std::unique_ptr<SerialPort> gpsPort_;
+    // Before the link, so it outlives the reader thread that posts to it.
+    ReadingNotices readingNotices_;
     Em31Link em31_;
     GpsLink gpsLink_;
-    // Used while no map is attached: positions then only move the track.
-    class NullTrackSink final : public TrackSink {
-    public:
-        void onPositionFix(bool, double, double, double) override {}
-    };
-    NullTrackSink nullSink_;
-    TrackSink& sink_;
     DataFileNmeaSink nmeaSink_;
     RunNmeaRecorder nmeaRecorder_;
     std::unique_ptr<NmeaHandOver> handOver_;

@@ -1,5 +1,5 @@
 // What a run knows, shared by the parts of a logging session on the UI thread:
-// the run's facts, its track with the reading banks, and the position decoder
+// the run's facts, its track, the reading banks of the map, and the position decoder
 // with the current fix. The session owns it; the run control, the File steps
 // and the track renderer work on it; nothing else holds it.
 #pragma once
@@ -7,6 +7,7 @@
 #include "gps/GpsTrack.h"
 #include "gps/PositionDecoder.h"
 #include "logging/RunStatus.h"
+#include "map/ReadingBanks.h"
 
 namespace z31 {
 

@@ -56,12 +56,4 @@ struct RunStatus {
 };
 static_assert(std::atomic<RunState>::is_always_lock_free);
 
-// "Auto", "Wheel", "Manual".
-const char* runModeName(RunMode runMode);
-// The status line: "Monitoring (Auto)", "Stand By (Wheel)", "Logging (Manual)", ...;
-// empty for a closed run.
-std::string runStatusText(RunState runState, RunMode runMode);
-// "%02d:%02d:%02d" of whole seconds of a logging time in milliseconds.
-std::string elapsedTimeText(Tick elapsedMs);
-
 } // namespace z31

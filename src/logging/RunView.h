@@ -12,7 +12,7 @@
 namespace z31 {
 
 struct ReadingDisplay;
-struct PositionResult;
+struct FixDisplay;
 
 // MessageButtons is shared with the message dialogs (platform/MessageButtons.h).
 enum class MessageAnswer { Ok, Yes, No };
@@ -53,7 +53,9 @@ public:
 
     // Live data.
     virtual void showReading(const ReadingDisplay& display) = 0;
-    virtual void showGpsPosition(const PositionResult& result) = 0;
+    // Everything one position sentence changes on the screen, in one value:
+    // the GPS fields, the speed and position fields and the map's drawings.
+    virtual void showFix(const FixDisplay& fix) = 0;
     virtual void showDilution(const std::string& text) = 0;
     virtual void clearGpsPanel() = 0;
 

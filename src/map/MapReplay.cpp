@@ -3,9 +3,9 @@
 #include "config/SettingValues.h"
 #include "datafile/RecordLayout.h"
 #include "datafile/RecordReader.h"
-#include "gps/GpsTrack.h"
 #include "instrument/Em31Decoder.h"
 #include "map/ColourScale.h"
+#include "map/ReadingBanks.h"
 
 #include <array>
 #include <optional>

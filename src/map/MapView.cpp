@@ -197,6 +197,15 @@ std::array<ViewTile, 4> MapView::viewTiles(MapViewKind kind) const
     return z31::viewTiles(anchor(kind), tileWidth_, tileHeight_);
 }
 
+std::array<ViewTile, 4> MapView::composeTiles(MapViewKind kind)
+{
+    const std::array<ViewTile, 4> tiles = viewTiles(kind);
+    for (const ViewTile& v : tiles)
+        if (tileSlotValid(v.tile.column, v.tile.row))
+            tileRange_.widen(v.tile.column, v.tile.row);
+    return tiles;
+}
+
 void MapView::widenExtent(double easting, double northing)
 {
     // A non-finite coordinate would poison the extent and every later fit.

@@ -209,9 +209,13 @@ public:
     FirstPlacement placeFirstPosition(double easting, double northing);
     FollowResult followPosition(double easting, double northing);
 
-    // Every creation of a tile layer widens the tile range; the tile store
-    // calls this for each layer it creates.
+    // Every tile that marks go into widens the tile range (MarkBuilder and
+    // the background drawing call this as they place them).
     void widenTileRange(int column, int row) { tileRange_.widen(column, row); }
+    // The four tiles a composed view shows. The picture side creates the ones
+    // it lacks, so the range is widened here, by the map that owns it, for
+    // every tile of the store's slots.
+    std::array<ViewTile, 4> composeTiles(MapViewKind kind);
 
     // ---- Commands
 

@@ -1,5 +1,7 @@
 #include "map/TrackRenderer.h"
 
+#include "config/SettingValues.h"
+
 #include <algorithm>
 
 namespace z31 {
@@ -28,7 +30,24 @@ void TrackRenderer::startRun()
 
 void TrackRenderer::resetBarTrack() { bars_.reset(); }
 
-void TrackRenderer::onPositionFix(bool recording, double northing, double easting, double distance)
+std::vector<FixDrawing> mapTrackStep(TrackRenderer* renderer, ReadingBanks& banks, const TrackStep& step,
+                                     double northing, double easting, const TrackContext& ctx)
+{
+    const bool recording = ctx.runState == RunState::Logging;
+    std::vector<FixDrawing> drawings;
+    if (step.firstFix && renderer)
+        drawings.push_back(renderer->onPositionFix(recording, northing, easting, 0.0, ctx.mapVisible));
+    if (!ctx.displayEnabled)
+        return drawings;
+    if (ctx.colourMapView != VIEW_POSITIONS)
+        banks.closeInterval(recording, ctx.instrumentEnabled);
+    if (!ctx.reviewMode && renderer)
+        drawings.push_back(renderer->onPositionFix(recording, northing, easting, step.distance, ctx.mapVisible));
+    return drawings;
+}
+
+const FixDrawing& TrackRenderer::onPositionFix(bool recording, double northing, double easting, double distance,
+                                               bool mapVisible)
 {
     drawing_.clear();
     const auto setCursor = [this] {
@@ -43,8 +62,7 @@ void TrackRenderer::onPositionFix(bool recording, double northing, double eastin
         drawing_.firstPosition = true;
         drawing_.firstTiles = first.tiles;
         setCursor();
-        paint();
-        return;
+        return drawing_;
     }
 
     const FollowResult follow = map_.followPosition(easting, northing);
@@ -54,18 +72,20 @@ void TrackRenderer::onPositionFix(bool recording, double northing, double eastin
     if (recording && distance > 0.0)
         placeBar(easting, northing);
 
-    if (mapVisible_) {
+    // Drawing goes on at the edge; the run control warns at the next Pause
+    // and refuses Go until the map size is increased. The edge is judged on
+    // the tiles before this fix's view is composed.
+    drawing_.trackAtEdge = !map_.tileRange().withinLimits();
+
+    if (mapVisible) {
         drawing_.composeLiveView = true;
+        drawing_.liveTiles = map_.composeTiles(MapViewKind::Live);
         setCursor();
     }
 
-    // Drawing goes on at the edge; the run control warns at the next Pause
-    // and refuses Go until the map size is increased.
-    drawing_.trackAtEdge = !map_.tileRange().withinLimits();
-
     map_.lastX = follow.x;
     map_.lastY = follow.y;
-    paint();
+    return drawing_;
 }
 
 void TrackRenderer::placeBar(double easting, double northing)
@@ -76,7 +96,7 @@ void TrackRenderer::placeBar(double easting, double northing)
         return;
     }
 
-    const bool colourMap = config_.colourMapView != 0;
+    const bool colourMap = config_.colourMapView != VIEW_POSITIONS;
     MarkBuilder marks(map_, drawing_.marks);
     const PixelBar bar = toPixels(p.bar);
     if (p.kind == BarPlacement::Kind::FirstBars) {
@@ -115,29 +135,5 @@ PixelBar TrackRenderer::toPixels(const BarEnds& b) const
 }
 
 void TrackRenderer::recordBar(BarTags tags, const BarEnds& ends) { drawing_.bars.push_back({tags, ends}); }
-
-void TrackRenderer::paint()
-{
-    if (painter_)
-        painter_->paintFix(drawing_);
-}
-
-void TrackRenderer::enableFirstFixControls()
-{
-    if (painter_)
-        painter_->enableFirstFixControls();
-}
-
-void TrackRenderer::showSpeed(const std::string& text, int emptyWidth)
-{
-    if (painter_)
-        painter_->showSpeed(text, emptyWidth);
-}
-
-void TrackRenderer::showPositionCount(const std::string& text)
-{
-    if (painter_)
-        painter_->showPositionCount(text);
-}
 
 } // namespace z31

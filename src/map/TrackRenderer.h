@@ -1,34 +1,36 @@
-// The map's side of every GPS fix (onPositionFix): it moves the live view,
+// The map's side of every GPS fix (mapTrackStep): it moves the live view,
 // and while recording places the swath bar of each moving fix and builds the
 // marks of the interval just closed (a colour band from the readings collected
 // since the previous fix, or position marks), then asks for the view and the
 // cursor and checks whether the track has reached the edge of the map.
 //
-// It decides and draws; it records nothing. Each fix's FixDrawing lists the
+// It decides; it neither records nor paints. Each fix's FixDrawing lists the
 // swath-bar records to write, which the run's side (logging/MapTrackRecorder)
 // writes into the data file, with or without a window, so a headless run
-// still writes the records that replay and the append check rely on. A window
-// attaches a TrackPainter and paints what each fix asks for.
+// still writes the records that replay and the append check rely on. The
+// drawings travel to the window inside the fix's one display value.
 //
 // Threads: the UI thread only, inside the position hand-over; the reading
 // banks are filled by the reading handler on the same thread.
 #pragma once
 
+#include "config/RunState.h"
 #include "config/SurveyConfig.h"
 #include "datafile/DataRecords.h"
 #include "gps/GpsTrack.h"
 #include "map/BarTrack.h"
 #include "map/MapView.h"
+#include "map/ReadingBanks.h"
 #include "map/TrackDrawing.h"
 
 #include <array>
-#include <string>
 #include <vector>
 
 namespace z31 {
 
-// One swath-bar record group to write into the data file.
-struct BarRecord {
+// One swath-bar record group to write into the data file (the file side
+// parses its records into datafile's BarRecord).
+struct FixBarRecord {
     BarTags tags = BarTags::SequenceStart;
     BarEnds ends;
 };
@@ -45,40 +47,35 @@ struct FixDrawing {
     std::array<TileIndex, 4> viewTiles{};
     // Into the data layers; a missing tile is created first.
     TrackMarks marks;
-    // Compose the live view (mapVisible), then draw the cursor over it.
+    // Compose the live view of these tiles (mapVisible), then draw the
+    // cursor over it.
     bool composeLiveView = false;
+    std::array<ViewTile, 4> liveTiles{};
     bool drawCursor = false;
     int cursorX = 0, cursorY = 0; // window position
     std::array<WindowLine, 2> cursor{};
     // The bar records of this fix, in the order they belong in the file.
-    std::vector<BarRecord> bars;
+    std::vector<FixBarRecord> bars;
     // The track has left the tile range the map may hold (drawing goes on).
     bool trackAtEdge = false;
 
     void clear();
 };
 
-// The window side of the track: paints each fix and shows the track's panel values.
-class TrackPainter {
-public:
-    virtual ~TrackPainter() = default;
-    virtual void paintFix(const FixDrawing& drawing) = 0;
-    // Start of a run: the pictures of the previous run's map are dropped.
-    virtual void resetMap() {}
-    virtual void enableFirstFixControls() {}
-    virtual void showSpeed(const std::string& /*text*/, int /*emptyWidth*/) {}
-    virtual void showPositionCount(const std::string& /*text*/) {}
+// What the map needs to know of the run and the settings at each fix.
+struct TrackContext {
+    RunState runState = RunState::Monitoring;
+    bool displayEnabled = true; // live data is drawn (no command or dialog under way)
+    bool reviewMode = false;
+    int colourMapView = 1;
+    bool instrumentEnabled = true;
+    bool mapVisible = true; // the live view and cursor are composed only then
 };
 
-class TrackRenderer final : public TrackSink {
+class TrackRenderer final {
 public:
     // `banks` are the run's reading banks.
     TrackRenderer(MapView& map, const SurveyConfig& config, const ReadingBanks& banks);
-
-    // Without a painter fixes are decided but not drawn.
-    void setPainter(TrackPainter* painter) { painter_ = painter; }
-    // Whether the map window is shown: the live view and cursor are composed only then.
-    void setMapVisible(bool visible) { mapVisible_ = visible; }
 
     // Start of a run, beside MapView::resetMap: the sign of gpsOffsetY now in
     // force chooses the placement mode for the whole run; a new bar sequence.
@@ -87,10 +84,10 @@ public:
     // joins the recording periods on either side of a Pause.
     void resetBarTrack();
 
-    void onPositionFix(bool recording, double northing, double easting, double distance) override;
-    void enableFirstFixControls() override;
-    void showSpeed(const std::string& text, int emptyWidth) override;
-    void showPositionCount(const std::string& text) override;
+    // One drawing of a fix; `recording` is runState Logging, `distance` in
+    // map units; `mapVisible`: the live view and cursor are composed.
+    const FixDrawing& onPositionFix(bool recording, double northing, double easting, double distance,
+                                    bool mapVisible = true);
 
     const FixDrawing& lastDrawing() const { return drawing_; }
     const BarTrack& barTrack() const { return bars_; }
@@ -101,17 +98,23 @@ private:
     PixelBar toPixels(const BarEnds& bar) const;
     void recordBar(BarTags tags, const BarEnds& ends);
     void fillFromBanks(const PixelBar& bar, const PixelBar& previous);
-    void paint();
 
     MapView& map_;
     const SurveyConfig& config_;
     const ReadingBanks& banks_;
-    TrackPainter* painter_ = nullptr;
-    bool mapVisible_ = true;
 
     BarTrack bars_;
     BarPlacementMode mode_ = BarPlacementMode::Extrapolating;
     FixDrawing drawing_;
 };
+
+// The map's side of one valid fix at (northing, easting) that moved the track
+// by `step`. Returns what to draw and record, in order: a run's first fix
+// places the map (whatever the display), then, with the live display on, the
+// colour banks close their interval and, outside review, the fix is followed
+// as every other. Manual runs take the same road. Without a renderer (no map
+// attached) only the banks move.
+std::vector<FixDrawing> mapTrackStep(TrackRenderer* renderer, ReadingBanks& banks, const TrackStep& step,
+                                     double northing, double easting, const TrackContext& ctx);
 
 } // namespace z31

@@ -1,8 +1,8 @@
 #include "panels/StatusPanelTexts.h"
 
 #include "config/SettingValues.h"
-#include "logging/RunStatus.h"
 #include "platform/TextFormat.h"
+#include <cstdio>
 
 namespace z31 {
 

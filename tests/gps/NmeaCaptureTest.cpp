@@ -46,7 +46,7 @@ TEST_P(NmeaCapture, CountsMatchTheIndependentTally)
     NmeaReaderSettings settings;
     settings.nmeaData = c.nmeaData;
     NmeaReaderHooks hooks;
-    hooks.positionHandler = [&](std::string s) {
+    hooks.positionHandler = [&](std::string s, Tick) {
         ++handedOn;
         EXPECT_EQ(s, link.lastSentence());
     };

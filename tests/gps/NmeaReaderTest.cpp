@@ -36,12 +36,15 @@ protected:
         settings.nmeaData = nmeaData;
         settings.pseudoGgaSlam = slam;
         NmeaReaderHooks hooks;
-        hooks.positionHandler = [this](std::string s) {
+        hooks.positionHandler = [this](std::string s, Tick arrival) {
             EXPECT_EQ(s, link.lastSentence()); // the shared copy holds the same text
+            EXPECT_EQ(arrival, link.sentenceTick.load()) << "handed over with its `$` tick";
             positions.push_back(std::move(s));
+            positionTicks.push_back(arrival);
         };
-        hooks.dopHandler = [this](std::string s) {
+        hooks.dopHandler = [this](std::string s, Tick arrival) {
             EXPECT_EQ(s, link.lastSentence());
+            EXPECT_EQ(arrival, link.sentenceTick.load());
             dops.push_back(std::move(s));
         };
         // The reader raises the alarm; the run's alert rule decides whether it sounds.
@@ -87,6 +90,7 @@ protected:
     RecordingRecorder recorder;
     RunNmeaRecorder runRecorder{recorder, runState, runMode};
     std::vector<std::string> positions;
+    std::vector<Tick> positionTicks;
     std::vector<std::string> dops;
     std::vector<std::string> calls;
     std::vector<SeenLine> seen;
@@ -305,6 +309,7 @@ TEST_F(NmeaReaderTest, PositionsCloserThan910MsAreRecordedButNotHandedOn)
     sendLine(*reader, GGA_SENTENCE, t0 + 1821); // 911 ms after the last one handed on
 
     EXPECT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positionTicks, (std::vector<Tick>{t0, t0 + 1821}));
     EXPECT_EQ(link.lastPositionTick.load(), t0 + 1821);
     ASSERT_EQ(recorder.groups.size(), 4u);
     const std::vector<std::pair<Tick, std::string>> expected{{t0, ACCEPTED_POSITION_MARKS},

@@ -42,7 +42,7 @@ protected:
     NmeaReaderHooks hooks()
     {
         NmeaReaderHooks h;
-        h.positionHandler = [this](std::string s) {
+        h.positionHandler = [this](std::string s, Tick) {
             std::lock_guard lock(mutex);
             positions.push_back(std::move(s));
         };
@@ -200,7 +200,7 @@ TEST_F(NmeaReaderThreadTest, StopFromTheUiThreadWhileAHandOverIsPending)
     NmeaHandOver handOver(post, link.readerRunning);
     std::vector<std::thread::id> handlerThreads;
     NmeaReaderHooks h;
-    h.positionHandler = handOver.wrap([&](std::string s) {
+    h.positionHandler = handOver.wrap([&](std::string s, Tick) {
         handlerThreads.push_back(std::this_thread::get_id());
         positions.push_back(std::move(s));
     });

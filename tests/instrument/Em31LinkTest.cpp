@@ -28,7 +28,10 @@ class Em31LinkFeed : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        link.setReadingCallback([this] { ++posts; });
+        link.setReadingCallback([this](Em31Frame frame) {
+            ++posts;
+            announced.push_back(std::move(frame));
+        });
         link.setAlertCallback([this](std::string_view clip) {
             alerts.emplace_back(clip);
             alertAtFrame.push_back(link.counters().validFrames);
@@ -47,6 +50,7 @@ protected:
 
     Em31Link link;
     int posts = 0;
+    std::vector<Em31Frame> announced; // the frames the notices carried
     std::vector<std::string> alerts;
     std::vector<std::uint64_t> alertAtFrame;
 };
@@ -69,24 +73,25 @@ TEST_F(Em31LinkFeed, OneFramePostsOnceAndStaysAvailable)
     EXPECT_EQ(peek->text, FRAME);
     EXPECT_EQ(peek->tick, 4321u);
 
-    const auto taken = link.takeFrame();
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->text, FRAME);
-    EXPECT_FALSE(link.takeFrame()) << "a consumed frame is not handed out twice";
+    // The notice carries the frame itself; the link keeps it as the latest.
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].text, FRAME);
+    EXPECT_EQ(announced[0].tick, 4321u);
     ASSERT_TRUE(link.latestFrame());
     EXPECT_EQ(link.latestFrame()->text, FRAME);
 }
 
-TEST_F(Em31LinkFeed, TakeFrameGivesTheNewestWithItsOwnTick)
+TEST_F(Em31LinkFeed, EachNoticeCarriesItsOwnFrameAndTick)
 {
     feed("T$-4000-0120\r", 100);
     feed("T$-3000-0100\r", 195);
     EXPECT_EQ(posts, 2);
-    const auto taken = link.takeFrame();
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->text, "T$-3000-0100");
-    EXPECT_EQ(taken->tick, 195u);
-    EXPECT_FALSE(link.takeFrame());
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced[0].text, "T$-4000-0120");
+    EXPECT_EQ(announced[0].tick, 100u);
+    EXPECT_EQ(announced[1].text, "T$-3000-0100");
+    EXPECT_EQ(announced[1].tick, 195u);
+    EXPECT_EQ(link.latestFrame()->tick, 195u);
 }
 
 TEST_F(Em31LinkFeed, NoiseBeforeTheFrameIsIgnored)
@@ -127,6 +132,14 @@ TEST_F(Em31LinkFeed, ElevenFramesPerReading)
     EXPECT_EQ(link.frameCounter(), 0);
     feedFrames(11);
     EXPECT_EQ(posts, 2);
+
+    // The notice carries the frame that completed the count.
+    link.setFramesPerReading(2);
+    feed("T$-4000-0120\r", 10);
+    feed("T$-3000-0100\r", 20);
+    ASSERT_EQ(posts, 3);
+    EXPECT_EQ(announced.back().text, "T$-3000-0100");
+    EXPECT_EQ(announced.back().tick, 20u);
 }
 
 TEST_F(Em31LinkFeed, DamagedFrameCountsButKeepsTheTicks)
@@ -175,7 +188,7 @@ TEST_F(Em31LinkFeed, AccumulationRestartsAfter181Bytes)
         SCOPED_TRACE(c.strayBytes);
         Em31Link fresh;
         int freshPosts = 0;
-        fresh.setReadingCallback([&] { ++freshPosts; });
+        fresh.setReadingCallback([&](Em31Frame) { ++freshPosts; });
         const std::string bytes = std::string(static_cast<std::size_t>(c.strayBytes), '7') + FRAME_CR;
         for (char ch : bytes)
             fresh.feed(static_cast<std::uint8_t>(ch), 1);
@@ -234,7 +247,7 @@ TEST(Em31LinkThread, ReadsFramesFromThePortAndStopsOnRequest)
     ManualTicks clock(5000);
     Em31Link link;
     std::atomic<int> posts{0};
-    link.setReadingCallback([&] { ++posts; });
+    link.setReadingCallback([&](Em31Frame) { ++posts; });
 
     ASSERT_TRUE(link.start(port, clock));
     EXPECT_FALSE(link.start(port, clock)) << "one reader per link";
@@ -258,7 +271,7 @@ TEST(Em31LinkThread, EndsWhenThePortClosesAndCanStartAgain)
     ManualTicks clock(1);
     Em31Link link;
     std::atomic<int> posts{0};
-    link.setReadingCallback([&] { ++posts; });
+    link.setReadingCallback([&](Em31Frame) { ++posts; });
     link.setFramesPerReading(2);
 
     ASSERT_TRUE(link.start(port, clock));

@@ -232,20 +232,31 @@ TEST_F(ReadingHandlerTest, ARefusedWriteAdvancesNothing)
     EXPECT_EQ(records(path_).size(), 1u);
 }
 
-TEST_F(ReadingHandlerTest, AnAnnouncementWhoseFrameWasTakenIsSkipped)
+TEST_F(ReadingHandlerTest, AnAnnouncementOvertakenInTheQueueIsSkipped)
 {
     Em31Link link;
+    ReadingNotices notices;
+    std::vector<ReadingNotice> queued;
+    link.setReadingCallback([&](Em31Frame frame) { queued.push_back(notices.post(std::move(frame))); });
     ReadingContext ctx{window, config, banks, file, classWidth(config), clock.now()};
-    EXPECT_FALSE(handleReadingMessage(link, ctx)) << "no frame yet";
     for (char c : wireFrame(PLAIN))
         link.feed(static_cast<std::uint8_t>(c), 4321);
-    const auto first = handleReadingMessage(link, ctx);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->status, ReadingStatus::Recorded);
-    // A late second announcement of the same frame records nothing twice.
-    EXPECT_FALSE(handleReadingMessage(link, ctx));
-    EXPECT_THAT(records(path_), ElementsAre("T$-4000-0120          4321"));
+    for (char c : wireFrame(PLAIN))
+        link.feed(static_cast<std::uint8_t>(c), 4416);
+    ASSERT_EQ(queued.size(), 2u);
+    // The first announcement was overtaken by the second: it records nothing.
+    EXPECT_FALSE(handleReadingNotice(queued[0], notices, ctx));
+    const auto second = handleReadingNotice(queued[1], notices, ctx);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->status, ReadingStatus::Recorded);
+    EXPECT_THAT(records(path_), ElementsAre("T$-4000-0120          4416")) << "with the newer frame's tick";
     EXPECT_EQ(window.totalReadingCount, 1);
+
+    // A notice handled before the next one is posted is the newest.
+    for (char c : wireFrame(PLAIN))
+        link.feed(static_cast<std::uint8_t>(c), 4511);
+    ASSERT_TRUE(handleReadingNotice(queued.back(), notices, ctx));
+    EXPECT_EQ(window.totalReadingCount, 2);
 }
 
 } // namespace

@@ -52,11 +52,20 @@ TEST_F(RunMessages, ReadingsAreShownAlwaysAndRecordedOnlyWhileLogging)
     EXPECT_TRUE(view.readings.back().recorded);
     EXPECT_TRUE(view.readings.back().numbers.loggingBackground);
 
-    // A second announcement after the frame was taken changes nothing.
+    // Two announcements queued before the UI gets to them: the one overtaken
+    // changes nothing, the newer records its own frame once.
     const std::size_t shown = view.readings.size();
-    run->onReadingMessage();
-    EXPECT_EQ(view.readings.size(), shown);
-    EXPECT_EQ(records(file.path()).size(), atStandBy + 2);
+    clock.advance(100);
+    const Tick secondTick = clock.now();
+    ports.instrument.push(wireFrame("T$-4000-0120") + wireFrame("T$-3000-0100"));
+    ASSERT_TRUE(waitFor([&] { return queue.size() == 2; }));
+    queue.runPending();
+    EXPECT_EQ(view.readings.size(), shown + 1);
+    EXPECT_EQ(data.status.totalReadingCount, 2);
+    const auto after = records(file.path());
+    ASSERT_EQ(after.size(), atStandBy + 3);
+    std::snprintf(expected, sizeof expected, "T$-3000-0100    %10lu", static_cast<unsigned long>(secondTick));
+    EXPECT_EQ(after.back(), expected);
 }
 
 TEST_F(RunMessages, ReadingsDuringTheFirstFrameWaitBelongToNoRun)
@@ -70,9 +79,12 @@ TEST_F(RunMessages, ReadingsDuringTheFirstFrameWaitBelongToNoRun)
     queue.runPending();
     EXPECT_TRUE(view.readings.empty());
     ASSERT_TRUE(waitFor([&] { return run->continueStart() == StartStatus::Started; }));
-    // The frame that opened the run is still waiting and is the first one shown.
-    run->onReadingMessage();
+    // The notice of the frame that opened the run was dropped with its frame;
+    // the next frame's notice is the first one shown.
+    EXPECT_TRUE(view.readings.empty());
+    feedFrame("T$-3000-0100");
     EXPECT_EQ(view.readings.size(), 1u);
+    EXPECT_DOUBLE_EQ(view.readings[0].reading.conductivity, 75.0);
 }
 
 TEST_F(RunMessages, SupervisionMarksTheFileOnlyWhileLogging)
@@ -107,12 +119,16 @@ TEST_F(RunGps, PositionsMoveTheTrackAndAreCountedWhileLogging)
     EXPECT_TRUE(data.validPositionReceived);
     EXPECT_EQ(data.track.gpsPositionCount, 0) << "not counted in Monitoring";
     EXPECT_EQ(view.positionsShown, 1);
+    ASSERT_EQ(view.fixes.size(), 1u) << "one value a sentence";
+    EXPECT_TRUE(view.fixes[0].firstFix);
+    EXPECT_FALSE(view.fixes[0].positionCount);
 
     toStandBy();
     run->go();
     run->onGpsPosition(gga(25));
     run->onGpsPosition(gga(26));
     EXPECT_EQ(data.track.gpsPositionCount, 2);
+    EXPECT_EQ(view.fixes.back().positionCount, std::optional<std::string>("    2"));
     EXPECT_EQ(data.banks.bankState, 1) << "the first fix while logging opens the banks";
 
     run->onGpsDilution(nmea("GPGSA,A,3,01,02,03,04,05,06,,,,,,,1.8,1.0,1.5"));

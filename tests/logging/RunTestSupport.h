@@ -7,6 +7,7 @@
 #include "config/SettingsFile.h"
 #include "datafile/DataFile.h"
 #include "datafile/FilePicker.h"
+#include "logging/FixHandler.h"
 #include "logging/LoggingSession.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunControl.h"
@@ -132,7 +133,12 @@ public:
         record("timer", std::to_string(periodMs));
     }
     void showReading(const ReadingDisplay& display) override { readings.push_back(display); }
-    void showGpsPosition(const PositionResult&) override { ++positionsShown; }
+    void showFix(const FixDisplay& fix) override
+    {
+        if (fix.positionShown)
+            ++positionsShown;
+        fixes.push_back(fix);
+    }
     void showDilution(const std::string& text) override { record("dilution", text); }
     void clearGpsPanel() override { record("clearGpsPanel", ""); }
     void resetCurvePosition() override { record("resetCurvePosition", ""); }
@@ -166,11 +172,13 @@ public:
         calls.clear();
         messages.clear();
         readings.clear();
+        fixes.clear();
     }
 
     std::vector<ViewCall> calls;
     std::vector<Message> messages;
     std::vector<ReadingDisplay> readings;
+    std::vector<FixDisplay> fixes; // every fix value the run delivered
     std::deque<MessageAnswer> answers;
     ButtonSet buttonSet = ButtonSet::Monitoring;
     std::string status;

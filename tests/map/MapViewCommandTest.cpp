@@ -276,6 +276,30 @@ TEST_F(MapViewFixture, ExitReviewRestoresTheSavedScaleAndAsksForARecentre)
     EXPECT_EQ(view.recentrePending, 1);
 }
 
+TEST_F(MapViewFixture, AComposedViewWidensTheRangeByItsTilesOnTheStoreOnly)
+{
+    view.placeFirstPosition(e(0), n(0));
+    const TileRange first = view.tileRange();
+    struct Case {
+        const char* name;
+        MapAnchor review;
+        TileRange after;
+    };
+    const Case cases[] = {
+        {"inside the range: unchanged", {1000, 1000, 10, 10}, first},
+        {"north-east of it: widened to the four tiles", {1003, 1004, 10, 10}, TileRange{1000, 1004, 999, 1004}},
+        {"at the store's first column: the slot left of it is not counted",
+         {-1, 1000, 10, 10},
+         TileRange{0, 1004, 999, 1004}},
+    };
+    for (const Case& c : cases) {
+        view.setReviewAnchor(c.review);
+        const std::array<ViewTile, 4> tiles = view.composeTiles(MapViewKind::Review);
+        EXPECT_EQ(tiles, view.viewTiles(MapViewKind::Review)) << c.name;
+        EXPECT_EQ(view.tileRange(), c.after) << c.name;
+    }
+}
+
 TEST_F(MapViewFixture, ANewRunStartsFromTheCurrentAnchorSlot)
 {
     view.placeFirstPosition(e(0), n(0));

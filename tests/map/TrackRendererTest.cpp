@@ -42,6 +42,30 @@ TEST_F(TrackRendererTest, FirstFixPlacesTheMapAndLaterFixesOnlyMoveItUntilGo)
     EXPECT_FALSE(painter.fixes.back().drawCursor);
 }
 
+TEST_F(TrackRendererTest, ReviewAndDisplayOffSkipTheFollowButNotTheFirstPlacement)
+{
+    struct Case {
+        const char* name;
+        bool reviewMode;
+        bool displayEnabled;
+    };
+    for (const Case c : {Case{"review", true, true}, Case{"display off", false, false}}) {
+        startRun();
+        TrackContext ctx = context();
+        ctx.reviewMode = c.reviewMode;
+        ctx.displayEnabled = c.displayEnabled;
+        TrackStep step = track.update(test::ORIGIN_N, test::ORIGIN_E, 1.0);
+        std::vector<FixDrawing> drawings = mapTrackStep(&renderer, banks, step, test::ORIGIN_N, test::ORIGIN_E, ctx);
+        ASSERT_EQ(drawings.size(), 1u) << c.name << ": only the first placement";
+        EXPECT_TRUE(drawings[0].firstPosition) << c.name;
+
+        step = track.update(test::ORIGIN_N, test::ORIGIN_E + 1.0, 2.0);
+        drawings = mapTrackStep(&renderer, banks, step, test::ORIGIN_N, test::ORIGIN_E + 1.0, ctx);
+        EXPECT_TRUE(drawings.empty()) << c.name;
+        EXPECT_DOUBLE_EQ(track.prevEasting, test::ORIGIN_E + 1.0) << c.name << ": the track itself still moves";
+    }
+}
+
 TEST_F(TrackRendererTest, BarRecordsAreWrittenExactly)
 {
     fix(0.0, 0.0);
@@ -216,7 +240,7 @@ TEST_F(TrackRendererTest, EdgeOfTheMapRaisesMapEdgeStateOnce)
     map.setWindowSize(12, 12);
     config.mapSize = 1;
     map.rescale();
-    renderer.setPainter(nullptr); // decided without a window
+    painting = false; // decided without a window
     fix(0.0, 0.0);
     go();
     fix(990.0, 0.0);

@@ -1,6 +1,7 @@
-// A recording run without windows: the real GpsTrack publishes the reading
-// banks and hands each fix to the TrackRenderer, which writes bar records into
-// a real data file. Readings are written and classed as the reading handler
+// A recording run without windows: each fix moves the real GpsTrack, and its
+// step goes through the map's side (mapTrackStep: the reading banks and the
+// TrackRenderer) to the recorder, which writes bar records into a real data
+// file. Readings are written and classed as the reading handler
 // does. Tiles are 200 x 200 pixels at 10 pixels per map unit.
 #pragma once
 
@@ -28,9 +29,13 @@ namespace z31::test {
 constexpr double ORIGIN_E = 500000.0;
 constexpr double ORIGIN_N = 4000000.0;
 
-class RecordingPainter final : public TrackPainter {
+// The drawings of every fix, as a window would get them.
+class RecordingPainter final {
 public:
-    void paintFix(const FixDrawing& drawing) override { fixes.push_back(drawing); }
+    void paintFix(const std::vector<FixDrawing>& drawings)
+    {
+        fixes.insert(fixes.end(), drawings.begin(), drawings.end());
+    }
     std::vector<TileLine> allLines() const
     {
         std::vector<TileLine> out;
@@ -63,7 +68,6 @@ protected:
         window.runState = RunState::Monitoring;
         window.mapVisible = 1;
         startRun();
-        renderer.setPainter(&painter);
     }
 
     void TearDown() override
@@ -91,6 +95,7 @@ protected:
         ctx.displayEnabled = true;
         ctx.reviewMode = window.reviewMode != 0;
         ctx.colourMapView = config.colourMapView;
+        ctx.mapVisible = window.mapVisible != 0;
         return ctx;
     }
 
@@ -98,7 +103,12 @@ protected:
     void fix(double de, double dn)
     {
         clock += 1.0;
-        track.update(ORIGIN_N + dn, ORIGIN_E + de, clock, context(), banks, recorder);
+        const TrackStep step = track.update(ORIGIN_N + dn, ORIGIN_E + de, clock);
+        const std::vector<FixDrawing> drawings =
+            mapTrackStep(&renderer, banks, step, ORIGIN_N + dn, ORIGIN_E + de, context());
+        recorder.record(drawings);
+        if (painting)
+            painter.paintFix(drawings);
     }
 
     void go()
@@ -143,8 +153,9 @@ protected:
     TrackRenderer renderer{map, config, banks};
     // The run's side: writes the bars the renderer places and notes the map edge.
     int refusedBarWrites = 0;
-    MapTrackRecorder recorder{renderer, window, file, [this] { ++refusedBarWrites; }};
+    MapTrackRecorder recorder{window, file, [this] { ++refusedBarWrites; }};
     RecordingPainter painter;
+    bool painting = true; // false: fixes are decided and recorded without a window
     double clock = 0.0;
     Tick tick = 1000;
 };

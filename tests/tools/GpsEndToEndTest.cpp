@@ -165,10 +165,12 @@ TEST_F(GpsEndToEnd, SilenceBreaksTheConnectionAndTheReopenedPortDeliversAgain)
     std::atomic<bool> reopenedOpen{false};
 
     NmeaReaderHooks hooks;
-    hooks.positionHandler = handOver.wrap([&](std::string sentence) {
-        // The reader waits in the hand-over, so lastPositionTick is this sentence's.
+    hooks.positionHandler = handOver.wrap([&](std::string sentence, Tick arrival) {
+        // The sentence comes with its own `$` tick; the reader waits in the
+        // hand-over, so lastPositionTick is this sentence's too.
         Position p;
-        p.tick = link.lastPositionTick.load();
+        p.tick = arrival;
+        EXPECT_EQ(arrival, link.lastPositionTick.load());
         const PositionResult r = decoder.decodePosition(std::move(sentence), cfg, link.connectionBroken.load());
         p.valid = r.valid;
         p.northing = r.northing;

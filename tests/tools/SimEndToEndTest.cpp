@@ -171,9 +171,9 @@ struct FrameTicks {
     void attach(Em31Link& link)
     {
         link.setFramesPerReading(1);
-        link.setReadingCallback([this, &link] {
+        link.setReadingCallback([this](Em31Frame frame) {
             std::lock_guard lock(mutex);
-            ticks.push_back(link.lastFrameTick());
+            ticks.push_back(frame.tick);
         });
     }
     std::vector<Tick> snapshot()

@@ -154,8 +154,8 @@ TEST(SimNmea, EpochsPassTheProgramsReaderAndDecodeToTheWalk)
         std::vector<std::string> positions;
         std::vector<std::string> dops;
         NmeaReaderHooks hooks;
-        hooks.positionHandler = [&](std::string s) { positions.push_back(std::move(s)); };
-        hooks.dopHandler = [&](std::string s) { dops.push_back(std::move(s)); };
+        hooks.positionHandler = [&](std::string s, Tick) { positions.push_back(std::move(s)); };
+        hooks.dopHandler = [&](std::string s, Tick) { dops.push_back(std::move(s)); };
         NmeaReader reader(link, runMode, NmeaReaderSettings::fromConfig(cfg), hooks);
         reader.start(0);
 

@@ -143,7 +143,7 @@ TEST_F(TileStoreTest, ComposingAViewCopiesTheGridAndAndsTheData)
     marks.lines.push_back({{1000, 1000}, 359, 60, 360, 60, MarkPen::Position1, 0});
     marks.lines.push_back({{1001, 999}, 5, 5, 6, 5, MarkPen::Position1, 0});
     store->drawMarks(marks);
-    store->composeView(MapViewKind::Review);
+    store->composeView(map.composeTiles(MapViewKind::Review));
     const QImage& w = store->window();
     EXPECT_EQ(w.size(), QSize(402, 402));
     EXPECT_EQ(w.pixel(359 - 100, 60 - 50), red & GREY);
@@ -160,7 +160,7 @@ TEST_F(TileStoreTest, BackgroundMarksLieInTheGridLayerUnderTheSurveysMarks)
     // copy in the west neighbour. The view shows tile (1001, 1000) from window
     // x 300 and y -50.
     map.setReviewAnchor({1000, 1000, 100, 50});
-    store->composeView(MapViewKind::Review); // the grid layers are kept drawn
+    store->composeView(map.composeTiles(MapViewKind::Review)); // the grid layers are kept drawn
     const BackgroundDrawing drawing = drawBackgroundFile(map, {BackgroundPointRecord::point(0.25, 50.0)}, 5, 1,
                                                          BackgroundPass::Redraw, store->backgroundLabelMeasure());
     ASSERT_TRUE(drawing.drawn);
@@ -170,7 +170,7 @@ TEST_F(TileStoreTest, BackgroundMarksLieInTheGridLayerUnderTheSurveysMarks)
     TrackMarks marks;
     marks.lines.push_back({{1001, 1000}, 0, 198, 10, 198, MarkPen::Position1, 0});
     store->drawMarks(marks);
-    store->composeView(MapViewKind::Review);
+    store->composeView(map.composeTiles(MapViewKind::Review));
     const QImage& w = store->window();
     const QRgb grey = qtColour(BACKGROUND_COLOUR);
     // The square covers tile pixels tx -4..3, ty 195..202: window x 296..303, y 145..152.
@@ -186,11 +186,11 @@ TEST_F(TileStoreTest, BackgroundMarksLieInTheGridLayerUnderTheSurveysMarks)
 
     // New backgrounds replace the old in the layers kept; a reset drops them.
     store->setBackgrounds({});
-    store->composeView(MapViewKind::Review);
+    store->composeView(map.composeTiles(MapViewKind::Review));
     EXPECT_EQ(w.pixel(297, 145), GDI_WHITE);
     store->setBackgrounds(drawing.marks);
     store->resetMap();
-    store->composeView(MapViewKind::Review);
+    store->composeView(map.composeTiles(MapViewKind::Review));
     EXPECT_EQ(store->window().pixel(297, 145), GDI_WHITE);
 }
 
@@ -478,7 +478,7 @@ TEST_F(TileStoreTest, BoundedLayersComposeTheFullColourPictureWhateverIsPacked)
         for (int row = 996; row <= 1003; ++row)
             for (const auto& [tx, ty] : {std::pair{0, 399}, {250, 120}}) {
                 map.setReviewAnchor({col, row, tx, ty});
-                bounded.composeView(MapViewKind::Review);
+                bounded.composeView(map.composeTiles(MapViewKind::Review));
                 const QImage expected = full.compose(MapViewKind::Review);
                 ASSERT_EQ(bounded.window(), expected) << "view at tile " << col << "," << row;
                 coloured += test::colouredPixels(expected);

@@ -11,6 +11,7 @@
 #include "map/ColourScale.h"
 #include "map/MapView.h"
 #include "map/TrackRenderer.h"
+#include "map/ui/TileStore.h"
 #include "platform/Ticks.h"
 
 #include <QGuiApplication>
@@ -75,7 +76,8 @@ public:
         renderer.startRun();
     }
 
-    void setPainter(TrackPainter* painter) { renderer.setPainter(painter); }
+    // Paints each fix's drawings, as the window does; none: decided only.
+    void setPainter(TileStore* store) { store_ = store; }
 
     // A fix `de`, `dn` map units from the origin, a second after the last.
     void fix(double de, double dn)
@@ -84,7 +86,14 @@ public:
         TrackContext ctx;
         ctx.runState = window.runState;
         ctx.colourMapView = config.colourMapView;
-        track.update(ORIGIN_N + dn, ORIGIN_E + de, clock_, ctx, banks, recorder);
+        ctx.mapVisible = window.mapVisible != 0;
+        const TrackStep step = track.update(ORIGIN_N + dn, ORIGIN_E + de, clock_);
+        const std::vector<FixDrawing> drawings =
+            mapTrackStep(&renderer, banks, step, ORIGIN_N + dn, ORIGIN_E + de, ctx);
+        recorder.record(drawings);
+        if (store_)
+            for (const FixDrawing& d : drawings)
+                store_->paintFix(d);
     }
 
     void go()
@@ -112,9 +121,10 @@ public:
     ReadingBanks banks;
     TrackRenderer renderer{map, config, banks};
     // The run's side: writes the bars the renderer places and notes the map edge.
-    MapTrackRecorder recorder{renderer, window, file};
+    MapTrackRecorder recorder{window, file};
 
 private:
+    TileStore* store_ = nullptr;
     double clock_ = 0.0;
     Tick tick_ = 1000;
 };

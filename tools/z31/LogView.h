@@ -37,7 +37,7 @@ public:
     void setSupervisionTimer(int periodMs) override;
 
     void showReading(const ReadingDisplay& display) override;
-    void showGpsPosition(const PositionResult&) override {}
+    void showFix(const FixDisplay&) override {}
     void showDilution(const std::string&) override {}
     void clearGpsPanel() override;
     void quitProgram() override { quitRequested_ = true; }

@@ -86,8 +86,8 @@ NmeaPrinter::NmeaPrinter(const SurveyConfig& cfg, bool flushEachRow)
 NmeaReaderHooks NmeaPrinter::hooks()
 {
     NmeaReaderHooks h;
-    h.positionHandler = [this](std::string sentence) { onPosition(std::move(sentence)); };
-    h.dopHandler = [this](std::string sentence) { decoder_.decodeDilution(std::move(sentence)); };
+    h.positionHandler = [this](std::string sentence, Tick) { onPosition(std::move(sentence)); };
+    h.dopHandler = [this](std::string sentence, Tick) { decoder_.decodeDilution(std::move(sentence)); };
     h.lineObserver = [this](const NmeaLineReport& report) { onLine(report); };
     return h;
 }

@@ -13,6 +13,7 @@
 #include "gps/NmeaReader.h"
 #include "instrument/Em31Link.h"
 #include "logging/DataFileSteps.h"
+#include "logging/FixHandler.h"
 #include "logging/MapTrackRecorder.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunData.h"
@@ -87,7 +88,7 @@ public:
           file_(ticks_, [today = run.today] { return today; }),
           map_(config_, data_.track),
           renderer_(map_, config_, data_.banks),
-          recorder_(renderer_, data_.status, file_, [this] { writeFailed_ = true; }),
+          recorder_(data_.status, file_, [this] { writeFailed_ = true; }),
           nmeaSink_(file_),
           nmeaRecorder_(nmeaSink_, data_.status.runState, data_.status.runMode, [this] { writeFailed_ = true; }),
           rng_(run.seed),
@@ -102,10 +103,12 @@ public:
             walker_ = SimWalker(SimWalker::squarePattern(*options_.area, seconds));
             fieldScale_ = FIELD_BLOCK_METRES / *options_.area;
         }
-        em31_.setReadingCallback([this] { readingPending_ = true; });
+        em31_.setReadingCallback([this](Em31Frame frame) { pendingReading_ = readingNotices_.post(std::move(frame)); });
         NmeaReaderHooks hooks;
-        hooks.positionHandler = [this](std::string sentence) { onGpsPosition(sentence); };
-        hooks.dopHandler = [this](std::string sentence) { data_.decoder.decodeDilution(std::move(sentence)); };
+        hooks.positionHandler = [this](std::string sentence, Tick arrivalTick) {
+            onGpsPosition(sentence, arrivalTick);
+        };
+        hooks.dopHandler = [this](std::string sentence, Tick) { data_.decoder.decodeDilution(std::move(sentence)); };
         hooks.reopenPort = [] {}; // the simulated port never needs reopening
         hooks.recorder = &nmeaRecorder_;
         hooks.clock = &ticks_;
@@ -299,13 +302,14 @@ private:
         const Tick tick = ticks_.now();
         for (char c : frame)
             em31_.feed(static_cast<std::uint8_t>(c), tick);
-        if (!readingPending_)
+        if (!pendingReading_)
             return;
-        readingPending_ = false;
+        const ReadingNotice notice = std::move(*pendingReading_);
+        pendingReading_.reset();
         if (!data_.status.open())
             return;
         ReadingContext ctx{data_.status, config_, data_.banks, file_, classWidth_, tick};
-        const std::optional<ReadingOutcome> outcome = handleReadingMessage(em31_, ctx);
+        const std::optional<ReadingOutcome> outcome = handleReadingNotice(notice, readingNotices_, ctx);
         if (outcome && outcome->status == ReadingStatus::WriteFailed)
             writeFailed_ = true;
     }
@@ -348,33 +352,17 @@ private:
         }
     }
 
-    TrackContext trackContext() const
-    {
-        TrackContext ctx;
-        ctx.runState = data_.status.runState;
-        ctx.runMode = data_.status.runMode;
-        ctx.displayEnabled = true;
-        ctx.reviewMode = data_.status.reviewMode != 0;
-        ctx.colourMapView = config_.colourMapView;
-        ctx.instrumentEnabled = config_.instrumentEnabled != 0;
-        ctx.mapUnits = config_.mapUnits;
-        ctx.speedUnits = config_.speedUnits;
-        ctx.speedBarMax = config_.speedBarMax;
-        return ctx;
-    }
-
     // The run's position handler, without the window.
-    void onGpsPosition(const std::string& sentence)
+    void onGpsPosition(const std::string& sentence, Tick arrivalTick)
     {
         RunStatus& s = data_.status;
         if (!s.open())
             return;
-        const PositionResult r = data_.decoder.decodePosition(sentence, config_, gpsLink_.connectionBroken.load());
-        if (r.valid) {
-            data_.validPositionReceived = true;
-            data_.track.update(r.northing, r.easting, r.timeOfDay, trackContext(), data_.banks, recorder_);
-        }
-        if (data_.track.countPosition(trackContext(), recorder_)) {
+        FixContext ctx{data_, config_};
+        ctx.renderer = &renderer_;
+        ctx.recorder = &recorder_;
+        ctx.connectionBroken = gpsLink_.connectionBroken.load();
+        if (handleFix(sentence, arrivalTick, ctx).limitReached) {
             // The position limit: recording stops at once, as in the program.
             s.runState = RunState::Monitoring;
         }
@@ -408,7 +396,8 @@ private:
     std::uint64_t epoch_ = 0;
     std::vector<PendingSentence> sentences_;
     std::size_t nextSentence_ = 0;
-    bool readingPending_ = false;
+    ReadingNotices readingNotices_;
+    std::optional<ReadingNotice> pendingReading_;
     bool epochLogged_ = false;
     bool epochEnded_ = false;
     bool fileDone_ = false;

@@ -2,6 +2,7 @@
 
 #include "config/SettingValues.h"
 #include "gps/PositionDecoder.h"
+#include "logging/FixHandler.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunStatus.h"
 #include "panels/StatusPanelTexts.h"
@@ -157,21 +158,23 @@ void LoggingPanels::showReading(const ReadingDisplay& d)
         parts_->status.setField(PanelField::Marker, d.markerText);
 }
 
-void LoggingPanels::showGpsPosition(const PositionResult& result) { parts_->status.showGpsPosition(result); }
+void LoggingPanels::showFix(const FixDisplay& fix)
+{
+    if (fix.positionShown)
+        parts_->status.showGpsPosition(fix.position);
+    if (fix.speed) {
+        parts_->status.showSpeed(fix.speed->text);
+        parts_->speed->setEmptyWidth(fix.speed->emptyWidth);
+    }
+    if (fix.positionCount)
+        parts_->status.showPositionCount(*fix.positionCount);
+}
 
 void LoggingPanels::showDilution(const std::string& text) { parts_->status.showDilution(text); }
 
 void LoggingPanels::clearGpsPanel() { parts_->status.clearGpsPanel(); }
 
 void LoggingPanels::redrawGpsPanel(const RunStatus&) { window_->update(); }
-
-void LoggingPanels::showSpeed(const std::string& text, int emptyWidth)
-{
-    parts_->status.showSpeed(text);
-    parts_->speed->setEmptyWidth(emptyWidth);
-}
-
-void LoggingPanels::showPositionCount(const std::string& text) { parts_->status.showPositionCount(text); }
 
 void LoggingPanels::refreshLineFields(int positionCount)
 {

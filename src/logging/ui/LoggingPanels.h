@@ -22,7 +22,7 @@ class QWidget;
 namespace z31 {
 
 struct ReadingDisplay;
-struct PositionResult;
+struct FixDisplay;
 struct RunStatus;
 
 class LoggingPanels {
@@ -44,12 +44,12 @@ public:
     void setMapTitle(int colourMapView, bool review);
 
     void showReading(const ReadingDisplay& display);
-    void showGpsPosition(const PositionResult& result);
+    // The panel's part of a fix: the GPS fields, the speed field and bar and
+    // the position count, each when the fix carries it.
+    void showFix(const FixDisplay& fix);
     void showDilution(const std::string& text);
     void clearGpsPanel();
     void redrawGpsPanel(const RunStatus& status);
-    void showSpeed(const std::string& text, int emptyWidth);
-    void showPositionCount(const std::string& text);
     // The line, station and position fields from the run as it stands.
     void refreshLineFields(int positionCount);
     void showNotice(const std::array<std::string_view, 3>& lines);

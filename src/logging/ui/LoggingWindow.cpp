@@ -4,6 +4,7 @@
 #include "datafile/ui/QtFilePicker.h"
 #include "gps/ui/CoordinatesUnitsDialog.h"
 #include "gps/ui/GpsMaskDialog.h"
+#include "logging/FixHandler.h"
 #include "logging/LoggingCommands.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RedrawPlan.h"
@@ -81,28 +82,23 @@ int virtualKeyOf(const QKeyEvent* event)
 
 } // namespace
 
-// The window's side of every fix and of a replay: the tile store draws, the
-// map window shows it, and the fix's panel values go to the panels.
-class LiveMapPainter final : public TrackPainter, public ReplayCanvas {
+// The window's side of every fix and of a replay: the tile store draws and
+// the map window shows it.
+class LiveMapPainter final : public ReplayCanvas {
 public:
     LiveMapPainter(LoggingWindow& window, TileStore& store) : window_(window), store_(store) {}
 
-    void paintFix(const FixDrawing& drawing) override
+    // The map's part of a fix: its drawings, in order.
+    void paintFix(const FixDisplay& fix)
     {
-        store_.paintFix(drawing);
-        if (drawing.firstPosition)
-            window_.mapFrameDrawn_ = true;
-        window_.fixPainted_ = true;
-        window_.mapWidget_->update();
+        for (const FixDrawing& drawing : fix.drawings) {
+            store_.paintFix(drawing);
+            if (drawing.firstPosition)
+                window_.mapFrameDrawn_ = true;
+            window_.fixPainted_ = true;
+            window_.mapWidget_->update();
+        }
     }
-    void resetMap() override { store_.resetMap(); }
-    void enableFirstFixControls() override
-    {
-        window_.enableControls(RunControls::MonitoringButtons, true);
-        window_.enableControls(RunControls::ColourMapSelectors, true);
-    }
-    void showSpeed(const std::string& text, int emptyWidth) override { window_.panels_->showSpeed(text, emptyWidth); }
-    void showPositionCount(const std::string& text) override { window_.panels_->showPositionCount(text); }
 
     void drawMarks(const TrackMarks& marks) override { store_.drawMarks(marks); }
     void advanceBusyMarker() override
@@ -164,11 +160,11 @@ LoggingWindow::LoggingWindow(QWidget* parent, SurveyConfig& config, SettingsFile
     SessionServices services(config_, settings_, *this, *ports, *alerts, *picker, std::move(post));
     services.supervisionView = this;
     services.tempFolder = Paths::tempFolder();
-    services.makePainter = [this](MapView& map) -> TrackPainter* {
+    services.attachMap = [this](MapView& map) {
         store_ = std::make_unique<TileStore>(map, config_);
         livePainter_ = std::make_unique<LiveMapPainter>(*this, *store_);
-        return livePainter_.get();
     };
+    services.resetMapPictures = [this] { store_->resetMap(); };
     services.stepBusyMarker = [this] { livePainter_->advanceBusyMarker(); };
     // An appended file: what it holds is drawn on this run's map.
     services.replay = [this](DataFile&) { return rebuildMap(MapViewKind::Live); };
@@ -459,7 +455,16 @@ void LoggingWindow::setSupervisionTimer(int periodMs)
 
 void LoggingWindow::showReading(const ReadingDisplay& display) { panels_->showReading(display); }
 
-void LoggingWindow::showGpsPosition(const PositionResult& result) { panels_->showGpsPosition(result); }
+void LoggingWindow::showFix(const FixDisplay& fix)
+{
+    // The panel and the map read the same value.
+    panels_->showFix(fix);
+    if (fix.firstFix) {
+        enableControls(RunControls::MonitoringButtons, true);
+        enableControls(RunControls::ColourMapSelectors, true);
+    }
+    livePainter_->paintFix(fix);
+}
 
 void LoggingWindow::showDilution(const std::string& text) { panels_->showDilution(text); }
 
@@ -847,7 +852,7 @@ bool LoggingWindow::mapCommandsAvailable() const
 void LoggingWindow::composeMap(MapViewKind kind)
 {
     store_->clearWindow();
-    store_->composeView(kind);
+    store_->composeView(session_->composeTiles(kind));
     mapWidget_->update();
 }
 

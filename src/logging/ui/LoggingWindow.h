@@ -106,7 +106,7 @@ public:
     void focusLoggingWindow() override;
     void setSupervisionTimer(int periodMs) override;
     void showReading(const ReadingDisplay& display) override;
-    void showGpsPosition(const PositionResult& result) override;
+    void showFix(const FixDisplay& fix) override;
     void showDilution(const std::string& text) override;
     void clearGpsPanel() override;
     void resetCurvePosition() override;

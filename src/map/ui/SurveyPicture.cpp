@@ -305,7 +305,7 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
         out.backgrounds.push_back(std::move(summary));
     }
     store.setBackgrounds(std::move(underlay));
-    store.composeView(MapViewKind::Review);
+    store.composeView(map.composeTiles(MapViewKind::Review));
     out.tiles = store.tileCount();
     out.tileBytes = store.layerBytes();
     out.mapWindow = store.window();

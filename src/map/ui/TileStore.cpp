@@ -23,7 +23,7 @@ constexpr int MAP_TEXT_WEIGHT = 600;
 
 } // namespace
 
-TileStore::TileStore(MapView& map, const SurveyConfig& config, std::size_t residentBudget)
+TileStore::TileStore(const MapView& map, const SurveyConfig& config, std::size_t residentBudget)
     : map_(map),
       config_(config),
       residentBudget_(residentBudget),
@@ -153,10 +153,8 @@ TileStore::Tile* TileStore::ensureEntry(TileIndex tile)
     if (!tileSlotValid(tile.column, tile.row))
         return nullptr;
     const auto [it, created] = tiles_.try_emplace(keyOf(tile));
-    if (created) {
+    if (created)
         it->second.gridVersion = static_cast<std::uint32_t>(grids_.size() - 1);
-        map_.widenTileRange(tile.column, tile.row);
-    }
     return &it->second;
 }
 
@@ -248,12 +246,12 @@ void TileStore::redrawLayers(RedrawMode mode)
     }
 }
 
-void TileStore::composeView(MapViewKind kind)
+void TileStore::composeView(const std::array<ViewTile, 4>& tiles)
 {
     // The tiles cover the window but for the last two columns and rows when
     // an offset sits at its tile's far edge; those stay white.
     window_.fill(GDI_WHITE);
-    for (const ViewTile& v : map_.viewTiles(kind)) {
+    for (const ViewTile& v : tiles) {
         Tile* tile = ensureEntry(v.tile);
         if (!tile)
             continue;
@@ -390,7 +388,7 @@ void TileStore::paintFix(const FixDrawing& drawing)
             ensureEntry(t);
     drawMarks(drawing.marks);
     if (drawing.composeLiveView)
-        composeView(MapViewKind::Live);
+        composeView(drawing.liveTiles);
     if (drawing.drawCursor)
         drawCursor(drawing.cursor);
 }

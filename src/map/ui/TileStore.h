@@ -20,7 +20,7 @@
 // The composed pixels are those of full-colour layers: the palette maps each
 // index back to the colour that was drawn.
 //
-// It paints for both the live track (TrackPainter) and the file replay
+// It paints for both the live track (paintFix) and the file replay
 // (ReplayCanvas), so a replayed map has exactly the pixels of the live one.
 // Runs on the user-interface thread.
 #pragma once
@@ -63,11 +63,14 @@ inline constexpr Colour MAP_TEXT_GREY = rgb(160, 160, 160);
 inline constexpr const char* WAITING_FOR_FIX_TEXT = "Waiting for the first valid GPS position";
 inline constexpr const char* PLEASE_WAIT_TEXT = "Please Wait";
 
-class TileStore final : public TrackPainter, public ReplayCanvas {
+class TileStore final : public ReplayCanvas {
 public:
     // Reads the scale, views and tile size of `map` and the pens' colours of
     // `config` at every drawing, so display option changes apply at once.
-    TileStore(MapView& map, const SurveyConfig& config, std::size_t residentBudget = TILE_RESIDENT_BUDGET);
+    // The store only reads the map: which tiles exist in the map's range is
+    // the map's own business (it widens the range as it places marks and
+    // chooses the tiles of a view), so the store never writes into it.
+    TileStore(const MapView& map, const SurveyConfig& config, std::size_t residentBudget = TILE_RESIDENT_BUDGET);
 
     // After MapView::setWindowSize: the window image takes the new size; tiles
     // of another size are freed (they are rebuilt on demand or by the replay).
@@ -77,11 +80,10 @@ public:
     const GridParameters& grid() const { return grids_.back(); }
 
     // Start of a run (beside MapView::resetMap): every tile is freed.
-    void resetMap() override;
+    void resetMap();
 
     // The tile, created when missing (white data layer, grid layer with its
-    // grid), which widens the map's tile range. False for a column or row
-    // outside the store's 2000 x 2000 slots.
+    // grid). False for a column or row outside the store's 2000 x 2000 slots.
     bool ensureTile(TileIndex tile);
     bool hasTile(TileIndex tile) const;
     // A tile's layers as full-colour images (a copy; never creates a tile).
@@ -109,9 +111,9 @@ public:
     const QFont& backgroundLabelFont() const { return labelFont_; }
     BackgroundLabelMeasure backgroundLabelMeasure() const;
 
-    // The view's four tiles: each grid layer copied into the window at its
-    // place, then its data layer ANDed over it.
-    void composeView(MapViewKind kind);
+    // The view's four tiles (MapView::composeTiles): each grid layer copied
+    // into the window at its place, then its data layer ANDed over it.
+    void composeView(const std::array<ViewTile, 4>& tiles);
 
     // ---- The map window
     const QImage& window() const { return window_; }
@@ -126,7 +128,7 @@ public:
     // ---- Marks (live and replayed)
     void drawMarks(const TrackMarks& marks) override;
     void advanceBusyMarker() override { stepBusyMarker(); }
-    void paintFix(const FixDrawing& drawing) override;
+    void paintFix(const FixDrawing& drawing);
 
     // Marks go only into the tiles this accepts (none set: every tile). A
     // picture of one view needs only that view's tiles; the map's tile range
@@ -167,7 +169,7 @@ private:
     QRgb penIndex(QRgb colour);
     void drawLine(GdiPainter& painter, const TileLine& line);
 
-    MapView& map_;
+    const MapView& map_;
     const SurveyConfig& config_;
     std::size_t residentBudget_;
     std::vector<GridParameters> grids_;

@@ -1,4 +1,4 @@
-#include "logging/RunStatus.h"
+#include "config/RunState.h"
 
 #include <cstdio>
 
