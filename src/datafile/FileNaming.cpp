@@ -2,7 +2,9 @@
 
 #include "platform/Paths.h"
 
+#include <cctype>
 #include <cstdio>
+#include <set>
 #include <system_error>
 
 namespace z31 {
@@ -25,6 +27,30 @@ std::string dateStem(const LocalTime& date)
     return text;
 }
 
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The names in the folder, lower-cased. The save dialog adds its own case of
+// the extension ("GXY" where the proposal tests "gxy"), so on a file system
+// that tells cases apart only a comparison without case sees a name as taken.
+std::set<std::string> namesInFolder(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end; !error && it != end;
+         it.increment(error))
+        names.insert(lowerCase(Paths::toText(it->path().filename())));
+    return names;
+}
+
+} // namespace
+
 std::string proposeFileName(const SurveyConfig& config, const LocalTime& date)
 {
     const fs::path folder = Paths::fromText(config.dataFolder);
@@ -34,13 +60,15 @@ std::string proposeFileName(const SurveyConfig& config, const LocalTime& date)
 
     const std::string stem = dateStem(date);
     const std::string extension = "." + dataFileExtension(config);
+    const std::set<std::string> taken = namesInFolder(folder);
     char number[8];
     for (int n = 0; n <= LAST_FILE_NUMBER; ++n) {
         std::snprintf(number, sizeof number, "%03d", n);
         std::error_code statError;
         // Anything of that name, even a folder or a file we may not read,
         // makes the name taken: proposing it would only fail later.
-        if (!fs::exists(fs::symlink_status(folder / (stem + number + extension), statError)))
+        const std::string name = stem + number + extension;
+        if (!taken.count(lowerCase(name)) && !fs::exists(fs::symlink_status(folder / name, statError)))
             return stem + number;
     }
     return stem + std::to_string(LAST_FILE_NUMBER);

@@ -148,6 +148,20 @@ LoggingCommand commandForControl(int controlId)
     return LoggingCommand::none();
 }
 
+RunState commandStateOf(RunState state, bool dataFileFailed)
+{
+    return state == RunState::StandBy && dataFileFailed ? RunState::Monitoring : state;
+}
+
+bool commandEnabledOn(LoggingCommand command, const RunScreen& screen)
+{
+    if (screen.firstFixControlsEnabled)
+        return true;
+    if (command.kind == LoggingCommand::Kind::Button)
+        return screen.buttons != ButtonSet::Monitoring || command.button == EXIT_BUTTON;
+    return !command.isCode(C::ColourMapConductivity) && !command.isCode(C::ColourMapInphase);
+}
+
 std::vector<MenuEntry> popupMenuFor(RunState state)
 {
     std::vector<MenuEntry> out;

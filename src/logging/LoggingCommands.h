@@ -5,6 +5,7 @@
 #pragma once
 
 #include "config/RunState.h"
+#include "logging/RunScreen.h"
 
 #include <optional>
 #include <string>
@@ -129,6 +130,17 @@ std::vector<MenuEntry> popupMenuFor(RunState state);
 // an open data file and a visible map; a command that does not run is dropped
 // without a word.
 bool commandRuns(LoggingCommand command, RunState state, bool dataFileOpen, bool mapVisible);
+
+// The state whose buttons and keys the logging window offers: Stand By
+// after a refused write shows the Monitoring buttons ("&File" for a new
+// file, "Map &Size"), so its keys and buttons are Monitoring's.
+RunState commandStateOf(RunState state, bool dataFileFailed);
+
+// Whether the control of `command` is usable on `screen`: with GPS input,
+// "&File", "Map &Size", "&Menu" and the colour-map selectors wait for the
+// first fix. A key does exactly what its control would, so a command whose
+// control is greyed does nothing, however it was given.
+bool commandEnabledOn(LoggingCommand command, const RunScreen& screen);
 
 // Title of the availability messages.
 inline constexpr const char* UNAVAILABLE_TITLE = "INFORMATION";

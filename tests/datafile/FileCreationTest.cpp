@@ -91,6 +91,30 @@ TEST_F(FileCreation, WithoutTheInstrumentNamesAreTestedAgainstGxy)
     EXPECT_EQ(t.defaultExtension, "T31");
 }
 
+TEST_F(FileCreation, ANameIsTakenWhateverTheCaseOfItsExtension)
+{
+    // The save dialog adds "GXY" or "T31" in its own case; a name made that
+    // way must not be proposed again (accepting it would continue that file).
+    struct Case {
+        int instrumentEnabled;
+        const char* made;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {0, "240517_000.GXY", "240517_001"}, {0, "240517_000.Gxy", "240517_001"},
+        {0, "240517_000.gxy", "240517_001"}, {1, "240517_000.t31", "240517_001"},
+        {0, "240517_000.T31", "240517_000"}, {0, "240517_000.GXY.bak", "240517_000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made);
+        std::filesystem::remove_all(dataFolder);
+        std::filesystem::create_directories(dataFolder);
+        config.instrumentEnabled = c.instrumentEnabled;
+        touch(c.made);
+        EXPECT_EQ(proposeFileName(config, today), c.proposed);
+    }
+}
+
 TEST_F(FileCreation, EveryNumberTakenProposes999)
 {
     std::filesystem::create_directories(dataFolder);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -229,6 +230,72 @@ TEST(LoggingCommands, ThePopupMenuOfEachStateAndItsCommands)
     std::vector<std::string> standBy = {"New Lin&e", "&New Station", "&Comment", "-"};
     standBy.insert(standBy.end(), monitoring.begin(), monitoring.end());
     EXPECT_EQ(textsOf(RunState::StandBy), standBy);
+}
+
+TEST(LoggingCommands, BeforeTheFirstFixKeysDoWhatTheirGreyedControlsDo)
+{
+    RunScreen waiting = runScreenFor({RunState::Monitoring, false, true, false});
+    ASSERT_FALSE(waiting.firstFixControlsEnabled);
+    RunScreen fixed = runScreenFor({RunState::Monitoring, false, true, true});
+    RunScreen noGps = runScreenFor({RunState::Monitoring, false, false, false});
+    struct Case {
+        const char* name;
+        LoggingCommand command;
+        bool beforeFix;
+    };
+    const Case cases[] = {
+        {"File", button(FIRST_BUTTON), false},
+        {"Map Size", button(SECOND_BUTTON), false},
+        {"Exit", button(EXIT_BUTTON), true},
+        {"Menu", button(MENU_BUTTON), false},
+        {"conductivity selector", code(C::ColourMapConductivity), false},
+        {"inphase selector", code(C::ColourMapInphase), false},
+        {"Toggle View", code(C::ToggleView), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(commandEnabledOn(c.command, waiting), c.beforeFix);
+        EXPECT_TRUE(commandEnabledOn(c.command, fixed));
+        EXPECT_TRUE(commandEnabledOn(c.command, noGps)) << "without GPS nothing waits for a fix";
+    }
+    // Each key of those controls is refused the same way.
+    EXPECT_FALSE(commandEnabledOn(commandForKey('F', RunState::Monitoring, false, 0, 0), waiting));
+    EXPECT_FALSE(commandEnabledOn(commandForKey('M', RunState::Monitoring, false, 0, 0), waiting));
+    EXPECT_FALSE(commandEnabledOn(commandForKey(VK_RETURN, RunState::Monitoring, false, 0, MENU_BUTTON), waiting));
+}
+
+TEST(LoggingCommands, EveryVisibleButtonsKeyDoesWhatItsLabelSays)
+{
+    struct Case {
+        const char* name;
+        RunState state;
+        bool dataFileFailed;
+    };
+    const Case cases[] = {
+        {"monitoring", RunState::Monitoring, false},
+        {"stand by", RunState::StandBy, false},
+        {"stand by after a refused write", RunState::StandBy, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunScreen screen = runScreenFor({c.state, c.dataFileFailed, true, true});
+        const RunState commands = commandStateOf(c.state, c.dataFileFailed);
+        const auto& texts = screen.buttons == ButtonSet::StandBy ? STAND_BY_BUTTON_TEXTS : MONITORING_BUTTON_TEXTS;
+        EXPECT_EQ(commands == RunState::StandBy, screen.buttons == ButtonSet::StandBy);
+        for (int i = 0; i < LOGGING_BUTTON_COUNT; ++i) {
+            const std::string_view label = texts[static_cast<std::size_t>(i)];
+            const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(label[label.find('&') + 1])));
+            const LoggingCommand command = commandForKey(key, commands, false, 1, 0);
+            SCOPED_TRACE(std::string(label));
+            // Map Size's key is the menu's Map Size command; every other key is its button.
+            if (label == "Map &Size")
+                EXPECT_EQ(command, code(C::MapSize));
+            else
+                EXPECT_EQ(command, button(i));
+            EXPECT_TRUE(commandRuns(command, commands, true, true));
+            EXPECT_TRUE(commandEnabledOn(command, screen));
+        }
+    }
 }
 
 TEST(LoggingCommands, WhichStateRunsWhichCommand)

@@ -86,8 +86,8 @@ void LoggingWindow::handleKey(int key)
     if (!session_->status().open())
         return;
     const RunStatus& st = session_->status();
-    const LoggingCommand command =
-        commandForKey(key, st.runState.load(), st.reviewMode != 0, config_.pauseKey, focusedButton_);
+    const LoggingCommand command = commandForKey(key, commandStateOf(st.runState.load(), st.dataFileFailed),
+                                                 st.reviewMode != 0, config_.pauseKey, focusedButton_);
     if (command.kind == LoggingCommand::Kind::NextDefaultButton) {
         setDefaultButton(nextFocusedButton(focusedButton_));
         return;
@@ -103,8 +103,11 @@ void LoggingWindow::dispatch(LoggingCommand command)
 {
     setFocus();
     const RunStatus& st = session_->status();
-    const RunState state = st.runState.load();
-    if (command.isNone() || !commandRuns(command, state, session_->dataFile().isOpen(), st.mapVisible != 0))
+    // The buttons on screen decide what a command means (after a refused
+    // write Stand By shows the Monitoring buttons).
+    const RunState state = commandStateOf(st.runState.load(), st.dataFileFailed);
+    if (command.isNone() || !commandRuns(command, state, session_->dataFile().isOpen(), st.mapVisible != 0) ||
+        !commandEnabledOn(command, session_->screen()))
         return;
     if (const auto text = unavailableMessage(command, config_.instrumentEnabled != 0,
                                              config_.gpsInput != GPS_INPUT_DISABLED, st.mapVisible != 0, state)) {
