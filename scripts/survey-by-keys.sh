@@ -40,24 +40,7 @@ for _ in $(seq 100); do
 done
 grep -q "z31 sim: running" "$out/sim.log" || { cat "$out/sim.log" >&2; exit 1; }
 
-wait_window() {
-    local id
-    for _ in $(seq $(( $2 * 5 ))); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
-}
-keys() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
-    shift
-    xdotool key --delay 150 "$@"
-    sleep 0.5
-}
+. scripts/xkeys.sh # wait_window, keys
 shot() { import -window root "$out/$1.png"; }
 
 "$app" >"$out/zandor31.log" 2>&1 &

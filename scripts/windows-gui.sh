@@ -85,27 +85,7 @@ wineserver -p 2>/dev/null || true
 [ -f "$WINEPREFIX/system.reg" ] || echo "Initialising the Wine prefix in $WINEPREFIX"
 wineboot -i >/dev/null 2>&1
 
-# Waits up to $2 seconds for a window titled exactly $1; prints its id.
-wait_window() {
-    local id
-    for _ in $(seq $(( $2 * 5 ))); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
-}
-# Keys go to the focused window, as a person's would.
-keys() {
-    local win=$1
-    shift
-    xdotool windowfocus --sync "$win" 2>/dev/null || true
-    xdotool key --delay 150 "$@"
-    sleep 0.5
-}
+. scripts/xkeys.sh # wait_window, keys
 shot() { import -window root "$shots/$1.png"; }
 start_program() {
     (cd "$(dirname "$1")" && exec setarch "$(uname -m)" -R wine "$1" >"$root/$dir/$2.log" 2>&1) &
