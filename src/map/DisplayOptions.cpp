@@ -127,18 +127,6 @@ MapDisplaySnapshot takeMapDisplaySnapshot(const SurveyConfig& cfg)
     return s;
 }
 
-void restoreMapDisplay(SurveyConfig& cfg, const MapDisplaySnapshot& kept)
-{
-    cfg.linesAngle = kept.linesAngle;
-    cfg.mapGridType = kept.mapGridType;
-    cfg.cursorColour = kept.cursorColour;
-    cfg.positionColour = kept.positionColour;
-    cfg.cursorSize = kept.cursorSize;
-    cfg.positionSize = kept.positionSize;
-    cfg.colourMapView = kept.colourMapView;
-    updateCursorSizes(cfg);
-}
-
 int applyMapDisplayOptions(SurveyConfig& cfg, const MapDisplayEntries& entries, const MapDisplaySnapshot& kept)
 {
     cfg.mapUnits = entries.mapUnits;

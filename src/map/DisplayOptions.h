@@ -101,7 +101,7 @@ int colourMapViewOnOk(int instrumentEnabled, int chosen);
 
 // ---- Opening, OK and Cancel
 
-// The values kept at opening, for Cancel and for the change mask.
+// The values before a change, for the change mask.
 struct MapDisplaySnapshot {
     int mapSize = 0;
     double linesAngle = 0.0;
@@ -115,10 +115,6 @@ struct MapDisplaySnapshot {
     int colourMapView = 0;
 };
 MapDisplaySnapshot takeMapDisplaySnapshot(const SurveyConfig& cfg);
-
-// Cancel: the fields changed live go back (map size, interval, swath and units
-// are only taken on OK); the cursor's derived sizes follow.
-void restoreMapDisplay(SurveyConfig& cfg, const MapDisplaySnapshot& kept);
 
 // The entries the dialog takes on OK (the grid type, sizes and colours are in
 // the record already, stored live).

@@ -4,24 +4,6 @@
 
 namespace z31 {
 
-ProfileDisplaySnapshot takeProfileDisplaySnapshot(const SurveyConfig& cfg)
-{
-    ProfileDisplaySnapshot s;
-    for (int i = 0; i < PROFILE_DIALOG_CURVES; ++i) {
-        s.colours[i] = cfg.profileColour[i];
-        s.thickness[i] = cfg.profileThickness[i];
-    }
-    return s;
-}
-
-void restoreProfileDisplay(SurveyConfig& cfg, const ProfileDisplaySnapshot& kept)
-{
-    for (int i = 0; i < PROFILE_DIALOG_CURVES; ++i) {
-        cfg.profileColour[i] = kept.colours[i];
-        cfg.profileThickness[i] = kept.thickness[i];
-    }
-}
-
 ProfileDisplayValues profileDisplayValues(const SurveyConfig& cfg)
 {
     ProfileDisplayValues v;

@@ -1,6 +1,6 @@
-// The rules behind the Setup Display Options dialog: what is kept for Cancel,
-// how a thickness list entry maps to pixels, and where the owner-drawn colour
-// buttons draw their sample line.
+// The rules behind the Setup Display Options dialog: the values it shows and
+// returns, how a thickness list entry maps to pixels, and where the
+// owner-drawn colour buttons draw their sample line.
 #pragma once
 
 #include "config/SurveyConfig.h"
@@ -18,13 +18,6 @@ inline constexpr std::string_view COLOUR_BUTTON_HEADER = "Color (click to change
 inline constexpr std::string_view THICKNESS_HEADER = "Thickness";
 inline constexpr std::string_view GRID_LINES_FOR_LABEL = "Display Grid Lines for:";
 inline constexpr std::string_view GRID_LINES_NOTE = "(Grid Lines selection affects only display)";
-
-struct ProfileDisplaySnapshot {
-    std::array<Colour, PROFILE_DIALOG_CURVES> colours{};
-    std::array<int, PROFILE_DIALOG_CURVES> thickness{};
-};
-ProfileDisplaySnapshot takeProfileDisplaySnapshot(const SurveyConfig& cfg);
-void restoreProfileDisplay(SurveyConfig& cfg, const ProfileDisplaySnapshot& kept);
 
 // What the dialog hands back on OK: the first four curves' colours and
 // thicknesses and the grid the curve window follows.

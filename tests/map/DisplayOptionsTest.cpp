@@ -227,27 +227,5 @@ TEST(DisplayOptionsMask, InphaseSurveyOpenedOnTheConductivityMapReportsTheViewCh
     EXPECT_EQ(s.cfg.colourMapView, 2);
 }
 
-TEST(DisplayOptionsCancel, RestoresTheLiveFieldsOnly)
-{
-    SurveyConfig cfg;
-    const MapDisplaySnapshot kept = takeMapDisplaySnapshot(cfg);
-    cfg.linesAngle = 135;
-    cfg.mapGridType = 1;
-    cfg.cursorColour = rgb(9, 9, 9);
-    cfg.positionColour = rgb(8, 8, 8);
-    cfg.cursorSize = 5;
-    updateCursorSizes(cfg);
-    cfg.positionSize = 0;
-    cfg.colourMapView = 2;
-    restoreMapDisplay(cfg, kept);
-    const SurveyConfig defaults;
-    EXPECT_EQ(displayChangeMask(kept, cfg), 0);
-    EXPECT_DOUBLE_EQ(cfg.linesAngle, defaults.linesAngle);
-    EXPECT_EQ(cfg.cursorColour, defaults.cursorColour);
-    EXPECT_EQ(cfg.cursorSize, defaults.cursorSize);
-    EXPECT_EQ(cfg.cursorOuterPixels, defaults.cursorOuterPixels);
-    EXPECT_EQ(cfg.cursorInnerPixels, defaults.cursorInnerPixels);
-}
-
 } // namespace
 } // namespace z31

@@ -156,23 +156,6 @@ TEST(ProfileDisplayOptions, ThicknessListAndButtonLine)
     EXPECT_EQ(colourButtonLine(100, 2, true), (ColourButtonLine{3, 6, 95, 14, 2}));
     EXPECT_EQ(colourButtonLine(100, 40, false).penWidth, 4);
     EXPECT_EQ(colourButtonLine(4, 1, false).x2, 3);
-}
-
-TEST(ProfileDisplayOptions, CancelRestoresTheFourCurves)
-{
-    SurveyConfig cfg;
-    const ProfileDisplaySnapshot kept = takeProfileDisplaySnapshot(cfg);
-    for (int i = 0; i < PROFILE_CURVES; ++i) {
-        cfg.profileColour[i] = rgb(1, 2, 3);
-        cfg.profileThickness[i] = 4;
-    }
-    restoreProfileDisplay(cfg, kept);
-    const SurveyConfig defaults;
-    for (int i = 0; i < PROFILE_DIALOG_CURVES; ++i) {
-        EXPECT_EQ(cfg.profileColour[i], defaults.profileColour[i]) << i;
-        EXPECT_EQ(cfg.profileThickness[i], defaults.profileThickness[i]) << i;
-    }
-    EXPECT_EQ(cfg.profileThickness[4], 4); // entries 4..7 are not the dialog's
     EXPECT_EQ(emptyCustomColours()[15], rgb(255, 255, 255));
 }
 
