@@ -68,6 +68,7 @@ void applySurveySetup(SurveyConfig& cfg, const SurveySetupValues& v)
 
     cfg.startStation = readDialogNumber(v.startStation);
     cfg.currentStation = cfg.startStation;
+    cfg.setupStartStation = cfg.startStation;
 
     double increment = readDialogNumber(v.stationIncrement);
     if (increment == 0.0)

@@ -99,6 +99,7 @@ void recomputeDerived(SurveyConfig& cfg)
 void initRunValues(SurveyConfig& cfg)
 {
     cfg.currentStation = cfg.startStation;
+    cfg.setupStartStation = cfg.startStation;
     cfg.stationIncrement = cfg.stationIncrementAuto;
     cfg.runSurveyMode = cfg.surveyMode;
 }

@@ -120,7 +120,10 @@ struct SurveyConfig {
 
     // ---- Run copies: the logging engine advances these during a line, so they are
     // set by initRunValues() (start-up, new line/station) and not by recomputeDerived().
-    double currentStation = 0.0;   // starts at startStation
+    double currentStation = 0.0; // starts at startStation
+    // The start station as Survey Setup (or the settings file) last set it:
+    // New Line and Quick Line move startStation on, but a new run starts here.
+    double setupStartStation = 0.0;
     double stationIncrement = 1.0; // increment in force: stationIncrementAuto
     int runSurveyMode = 0;         // copy of surveyMode used by the logging run
 };

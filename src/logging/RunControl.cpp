@@ -88,6 +88,23 @@ void RunControl::message(const std::string& title, const std::string& text)
     view_.showMessage(title, text, MessageButtons::Ok);
 }
 
+void RunControl::onGpsPortFailed(const std::string& title, const std::string& text)
+{
+    // The message is modal: the queued calls behind it (readings, positions,
+    // the reader's next failures) run while it is open.
+    if (gpsPortMessage_)
+        return;
+    gpsPortMessage_.emplace(title, text);
+    message(title, text);
+    gpsPortMessage_.reset();
+}
+
+void RunControl::onGpsPortBack()
+{
+    if (gpsPortMessage_)
+        view_.withdrawMessage(gpsPortMessage_->first, gpsPortMessage_->second);
+}
+
 void RunControl::setTimer(int periodMs)
 {
     timerPeriodMs_ = periodMs;
@@ -326,11 +343,17 @@ void RunControl::startGpsReader()
         });
     };
     hooks.recorder = &nmeaRecorder_;
-    // The reader reopens its port after a silence on its own thread; a failure
-    // is shown on the UI thread.
-    auto reopen = NmeaReaderThread::gpsPortOpener(config_, [this](const std::string& title, const std::string& text) {
-        postToUi([this, title, text] { message(title, text); });
+    // The reader reopens its port after a silence on its own thread and goes
+    // on trying behind the message; a failure and a success are shown on the
+    // UI thread.
+    auto open = NmeaReaderThread::gpsPortOpener(config_, [this](const std::string& title, const std::string& text) {
+        postToUi([this, title, text] { onGpsPortFailed(title, text); });
     });
+    auto reopen = [this, open = std::move(open)](SerialPort& port) {
+        open(port);
+        if (port.isOpen())
+            postToUi([this] { onGpsPortBack(); });
+    };
     nmeaThread_ = std::make_unique<NmeaReaderThread>(gpsLink_, status_.runMode, NmeaReaderSettings::fromConfig(config_),
                                                      std::move(hooks), *gpsPort_, deps_.ticks, std::move(reopen));
 }
@@ -587,7 +610,7 @@ bool RunControl::exitCommand()
         const RunScreen screen = screenFor(RunState::Closed);
         view_.showButtonSet(screen.buttons, screen.defaultButton);
         view_.showMainButtons(screen.mainButtonsShown());
-        config_.currentStation = config_.startStation;
+        config_.currentStation = config_.setupStartStation;
         view_.redraw(RedrawTarget::MainWindow);
         liveDisplay_ = true;
         return true;

@@ -36,7 +36,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace z31 {
 
@@ -146,6 +148,12 @@ public:
     // NMEA reader through its recorder): reports it, stops recording and
     // offers a new file. Nothing written before is touched.
     void onDataFileWriteFailed();
+    // The GPS reader could not reopen its port after a silence (it tries
+    // again every few seconds on its own thread). One message a port at a
+    // time: while it is open, a further failure adds nothing.
+    void onGpsPortFailed(const std::string& title, const std::string& text);
+    // The GPS reader reopened its port: its failure message, if open, goes.
+    void onGpsPortBack();
 
     // Writes the line header records from the settings with the time mark
     // that follows every line header, and puts the file on disk (New Line,
@@ -213,6 +221,8 @@ private:
     int timerPeriodMs_ = 0;
     int speedBarWidth_ = 0;
     bool starting_ = false;
+    // The GPS port's failure message now open (title, text), if any.
+    std::optional<std::pair<std::string, std::string>> gpsPortMessage_;
     Tick waitBegin_ = 0;
     std::uint64_t firstFrameBase_ = 0; // valid frames counted before the first-frame wait
 

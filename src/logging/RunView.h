@@ -32,6 +32,9 @@ public:
 
     // A modal message; lines of `text` are separated by "\r\n".
     virtual MessageAnswer showMessage(const std::string& title, const std::string& text, MessageButtons buttons) = 0;
+    // Takes down the open message with this title and text, as if answered
+    // with Escape (its condition is over); nothing when none is open.
+    virtual void withdrawMessage(const std::string& title, const std::string& text) = 0;
 
     virtual void showLoggingWindow(bool shown) = 0;
     // The ten command buttons of the main window.

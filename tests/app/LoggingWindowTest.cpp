@@ -12,6 +12,8 @@
 #include "map/BackgroundDrawing.h"
 #include "platform/Alerts.h"
 #include "platform/Paths.h"
+#include "platform/ui/UiFonts.h"
+#include "profiles/ui/BarWidget.h"
 #include "profiles/ui/NumbersPanelWidget.h"
 
 #include <QCheckBox>
@@ -271,6 +273,12 @@ TEST_F(LoggingWindowTest, UnpluggedInstrumentComesBackWhileLogging)
     ASSERT_NE(numbers, nullptr);
     ASSERT_TRUE(waitWithEvents([&] { return numbers->lines()[0] == "Lost"; }, 20s)) << sim.output();
     screenshot(w, "logging-instrument-lost");
+    // The bars keep the last reading through the silence, tick after tick.
+    auto* barQ = run.findChild<BarWidget*>(QStringLiteral("id620"));
+    ASSERT_NE(barQ, nullptr);
+    QTest::qWait(700);
+    EXPECT_TRUE(numbers->noticeShown());
+    EXPECT_TRUE(barQ->barsDrawn());
     const int atLoss = run.session().status().totalReadingCount;
     ASSERT_TRUE(waitWithEvents([&] { return run.session().status().totalReadingCount > atLoss + 10; }, 20s))
         << sim.output();
@@ -512,6 +520,9 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInMonitoringAndStandBy)
         EXPECT_EQ(dialog->objectName(), QStringLiteral("READINGSCALE31"));
         auto* bar = run.findChild<QWidget*>(QStringLiteral("id653"));
         colourBarShown = bar && bar->isVisible();
+        if (bar) {
+            EXPECT_EQ(bar->geometry(), QRect(30, 25, 244, 296));
+        }
         dialog->findChild<QLineEdit*>(QStringLiteral("conductivityMax"))->setText(QStringLiteral("40"));
         QTest::keyClick(dialog, Qt::Key_Return);
     });
@@ -681,6 +692,8 @@ TEST_F(LoggingWindowTest, BackgroundFilesLoadedDrawnRemovedAndRefused)
     MainWindow& w = startWith(QSize(1920, 1080));
     LoggingWindow& run = openRun(w);
     ASSERT_TRUE(waitWithEvents([&] { return run.session().track().firstFixDone; }, 15s));
+    EXPECT_EQ(run.backgroundLabelHeight(), programFont(panelFontHeight(true), 400).pixelSize())
+        << "labels in the large screen's panel font";
 
     // Nothing to remove yet.
     {

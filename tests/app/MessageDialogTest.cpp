@@ -3,6 +3,9 @@
 #include "platform/ui/MessageDialog.h"
 
 #include <QPushButton>
+#include <QTimer>
+
+#include <vector>
 
 namespace z31::test {
 namespace {
@@ -31,6 +34,25 @@ TEST(MessageDialog, ResultsByKeyForTheThreeTemplates)
         EXPECT_EQ(showMessage(nullptr, c.buttons, "WARNING", "text"), c.expected);
         EXPECT_EQ(name, MessageDialog::templateName(c.buttons));
     }
+}
+
+// A message whose condition is over is taken down by its owner: the dialog
+// the callback was given closes, answering like Escape, and the callback hears
+// of the close.
+TEST(MessageDialog, TheOwnerTakesAnOpenMessageDown)
+{
+    ensureApplication();
+    std::vector<QDialog*> told;
+    const int answer =
+        showMessage(nullptr, MessageButtons::YesNo, "Serial Port", "Port COM6 does not exists", [&](QDialog* dialog) {
+            told.push_back(dialog);
+            if (dialog)
+                QTimer::singleShot(50, dialog, &QDialog::reject);
+        });
+    EXPECT_EQ(answer, 0);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0], nullptr);
+    EXPECT_EQ(told[1], nullptr);
 }
 
 TEST(MessageDialog, ButtonsTitleAndThreeCentredLines)

@@ -3,6 +3,7 @@
 #include "RunTestSupport.h"
 
 #include "instrument/InstrumentPortOpening.h"
+#include "logging/LineCommands.h"
 #include "logging/RunMessages.h"
 #include "platform/PortErrorText.h"
 
@@ -425,6 +426,36 @@ TEST_F(RunStates, CommandsOutsideTheirStatesChangeNothing)
 }
 
 // ---------------------------------------------------------------------------
+// The GPS reader's port failures: it retries every few seconds behind the
+// modal message, so its later failures arrive while the first is still open.
+
+using RunPortMessages = RunFixture;
+
+TEST_F(RunPortMessages, OneMessageAtATimeAndItGoesWhenThePortIsBack)
+{
+    make();
+    startWithFrame();
+    const std::string title = "Serial Port";
+    const std::string text = "Port COM6 does not exists";
+    view.whileMessageOpen = [&] {
+        run->onGpsPortFailed(title, text);
+        run->onGpsPortFailed(title, text);
+        run->onGpsPortBack();
+    };
+    run->onGpsPortFailed(title, text);
+    EXPECT_EQ(view.of("message"), std::vector<std::string>{title + "|" + text});
+    EXPECT_EQ(view.of("withdraw"), std::vector<std::string>{title + "|" + text});
+
+    // Answered: the port back then has nothing to take down; the next failure
+    // is a new message.
+    run->onGpsPortBack();
+    EXPECT_EQ(view.of("withdraw").size(), 1u);
+    run->onGpsPortFailed(title, text);
+    EXPECT_EQ(view.of("message").size(), 2u);
+    EXPECT_EQ(data.status.runState, RunState::Monitoring) << "the run goes on";
+}
+
+// ---------------------------------------------------------------------------
 // Exit
 
 using RunExit = RunFixture;
@@ -466,7 +497,8 @@ TEST_F(RunExit, DeclinedInStandByKeepsTheFile)
 
 TEST_F(RunExit, ConfirmedInStandByClosesAndResetsTheRun)
 {
-    config.startStation = 10.0;
+    // As Survey Setup leaves it; the new line below moves the start station on.
+    config.startStation = config.setupStartStation = 10.0;
     make();
     startWithFrame();
     toStandBy();
@@ -475,6 +507,10 @@ TEST_F(RunExit, ConfirmedInStandByClosesAndResetsTheRun)
     feedFrame("T$-4000-0120");
     run->pause();
     EXPECT_EQ(data.status.totalReadingCount, 2);
+    NewLineValues line = newLineValues(config);
+    line.startStation = "50.000";
+    applyNewLine(config, data.status, line);
+    EXPECT_DOUBLE_EQ(config.startStation, 50.0);
 
     view.answers.push_back(MessageAnswer::Yes);
     EXPECT_TRUE(run->exitCommand());

@@ -21,6 +21,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -96,6 +97,12 @@ public:
     {
         messages.push_back({title, text, buttons});
         record("message", title + "|" + text);
+        if (whileMessageOpen) {
+            // What the modal loop would run meanwhile; once, not for the nested messages.
+            auto during = std::move(whileMessageOpen);
+            whileMessageOpen = nullptr;
+            during();
+        }
         if (buttons == MessageButtons::Ok)
             return MessageAnswer::Ok;
         if (answers.empty())
@@ -103,6 +110,10 @@ public:
         const MessageAnswer a = answers.front();
         answers.pop_front();
         return a;
+    }
+    void withdrawMessage(const std::string& title, const std::string& text) override
+    {
+        record("withdraw", title + "|" + text);
     }
     void showLoggingWindow(bool shown) override { record("window", shown ? "shown" : "hidden"); }
     void showMainButtons(bool shown) override { record("mainButtons", shown ? "shown" : "hidden"); }
@@ -180,6 +191,8 @@ public:
     std::vector<ReadingDisplay> readings;
     std::vector<FixDisplay> fixes; // every fix value the run delivered
     std::deque<MessageAnswer> answers;
+    // Runs while the next message is open, as the modal loop runs queued calls.
+    std::function<void()> whileMessageOpen;
     ButtonSet buttonSet = ButtonSet::Monitoring;
     std::string status;
     int timerPeriod = 0;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -258,6 +259,51 @@ TEST_F(ProfileWidgets, NumbersPanelTextsBackgroundAndDipoleIndicator)
     EXPECT_EQ(inkRows(2), 0);
     EXPECT_GT(inkRows(3), 20);
     saveScreenshot(&panel, "profile-numbers-logging");
+}
+
+// The lost-connection notice: each line centred across the panel (its ink as
+// far from the left edge as from the right), in the regular panel font (the
+// same line's ink no heavier than in the panel font drawn by setTexts).
+TEST_F(ProfileWidgets, NumbersPanelNoticeLinesCentredInThePanelFont)
+{
+    NumbersPanelWidget panel;
+    panel.resize(110, 82);
+    panel.setFontHeight(16);
+    struct Ink {
+        int left = 1000, right = -1, count = 0;
+    };
+    auto inkOf = [&](int line) {
+        const QImage img = panel.grab().toImage();
+        Ink ink;
+        for (int y = 5 + line * 18; y < 5 + (line + 1) * 18; ++y)
+            for (int x = 0; x < panel.areaWidth(); ++x)
+                if (qGray(img.pixel(x + 1, y + 1)) < 96) {
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                    ++ink.count;
+                }
+        return ink;
+    };
+    panel.setTexts({"Dipole: Vertical", "Gain:   100", "C:   100.00", "I:      0.30"}, true, false);
+    panel.showNotice({"Lost", "Connection,", "trying"});
+    EXPECT_TRUE(panel.noticeShown());
+    const int width = panel.areaWidth();
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        const Ink ink = inkOf(line);
+        ASSERT_GT(ink.count, 10);
+        EXPECT_LE(std::abs(ink.left - (width - 1 - ink.right)), 3) << ink.left << ".." << ink.right;
+    }
+    EXPECT_EQ(inkOf(3).count, 0) << "the fourth line of the reading is gone";
+    const QRgb normal = panel.palette().color(QPalette::Window).rgb() | 0xFF000000u;
+    EXPECT_EQ(shown(panel, 2, 78), normal) << "the notice is on the normal background";
+    const int noticeInk = inkOf(2).count;
+    panel.setTexts({"", "", "trying", ""}, false, false); // the same text in the bold value font
+    EXPECT_LT(noticeInk, inkOf(2).count);
+    saveScreenshot(&panel, "profile-numbers-notice");
+
+    panel.setTexts({"Dipole: Vertical", "Gain:   100", "C:   100.00", "I:      0.30"}, false, false);
+    EXPECT_FALSE(panel.noticeShown()) << "the next reading replaces the notice";
 }
 
 } // namespace

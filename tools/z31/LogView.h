@@ -25,6 +25,8 @@ public:
     void setLatencyLog(std::FILE* latency) { latency_ = latency; }
 
     MessageAnswer showMessage(const std::string& title, const std::string& text, MessageButtons buttons) override;
+    // A message here is a line of standard error, never left open.
+    void withdrawMessage(const std::string&, const std::string&) override {}
     void showLoggingWindow(bool) override {}
     void showMainButtons(bool) override {}
     void showButtonSet(ButtonSet, int) override {}

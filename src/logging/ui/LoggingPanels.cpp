@@ -78,7 +78,7 @@ void LoggingPanels::place(const LoggingWindowLayout& layout, const RunStatus& st
     placeWidget(parts_->barI, layout.inPhaseBars);
     placeWidget(parts_->numbers, layout.numbers);
     placeWidget(parts_->speed, layout.speedBar);
-    parts_->numbers->setFontHeight(largeScreen_ ? 16 : 14);
+    parts_->numbers->setFontHeight(panelFontHeight(largeScreen_));
     parts_->scales = profileScalesFor(config_, parts_->curve->areaHeight(), parts_->barQ->areaHeight());
     parts_->curve->setScales(parts_->scales, config_);
     parts_->barQ->setScales(parts_->scales, config_);
@@ -186,10 +186,10 @@ void LoggingPanels::refreshLineFields(int positionCount)
 
 void LoggingPanels::showNotice(const std::array<std::string_view, 3>& lines)
 {
-    std::array<std::string, 4> texts;
+    std::array<std::string, 3> texts;
     for (std::size_t i = 0; i < lines.size(); ++i)
         texts[i] = std::string(lines[i]);
-    parts_->numbers->setTexts(texts, false, false);
+    parts_->numbers->showNotice(texts);
 }
 
 void LoggingPanels::clearNotice() { parts_->numbers->clearTexts(); }

@@ -90,6 +90,7 @@ LoggingWindow::LoggingWindow(QWidget* parent, SurveyConfig& config, SettingsFile
     session_ = std::make_unique<LoggingSession>(std::move(services));
 
     panels_ = std::make_unique<LoggingPanels>(this, config_, options_.largeScreen, options_.portrait);
+    store_->setBackgroundLabelFont(programFont(panelFontHeight(options_.largeScreen), 400));
     createChildren();
 
     connect(&supervisionTimer_, &QTimer::timeout, this, [this] { session_->onSupervisionTimer(); });

@@ -18,6 +18,7 @@
 #include "panels/StatusPanelLayout.h"
 #include "platform/ColourPicker.h"
 
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,6 +26,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QMenu;
 class QPushButton;
@@ -84,6 +87,8 @@ public:
     const QImage& mapImage() const;
     // The background files on the map now.
     const BackgroundList& backgroundFiles() const { return session_->backgroundFiles(); }
+    // The pixel height of the font their labels are drawn in.
+    int backgroundLabelHeight() const;
     // The popup menu while it is open (the Menu button, M or F3), else null.
     QMenu* openMenu() const { return menu_; }
     QPushButton* runButton(int index) const { return runButtons_.at(static_cast<std::size_t>(index)); }
@@ -95,6 +100,7 @@ public:
 
     // --- RunView
     MessageAnswer showMessage(const std::string& title, const std::string& text, MessageButtons buttons) override;
+    void withdrawMessage(const std::string& title, const std::string& text) override;
     void showLoggingWindow(bool shown) override;
     void showMainButtons(bool shown) override;
     void showButtonSet(ButtonSet set, int defaultButton) override;
@@ -194,6 +200,13 @@ private:
     std::unique_ptr<LiveMapPainter> livePainter_;
     std::unique_ptr<LoggingSession> session_;
     std::unique_ptr<LoggingPanels> panels_;
+
+    // The messages now open, innermost last (a message can open over another).
+    struct OpenMessage {
+        std::string title, text;
+        QDialog* dialog;
+    };
+    std::vector<OpenMessage> openMessages_;
 
     LoggingWindowLayout layout_;
     RunLayout runLayout_ = RunLayout::Full;

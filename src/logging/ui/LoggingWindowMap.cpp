@@ -31,6 +31,11 @@ void LoggingWindow::carryOut(const RedrawPlan& plan)
             store_->showPleaseWait(session_->status().mapVisible != 0);
             mapWidget_->repaint();
             break;
+        case RedrawStep::BusyMarker:
+            store_->clearWindow();
+            livePainter_->advanceBusyMarker();
+            mapWidget_->repaint();
+            break;
         case RedrawStep::GridLayers:
             store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
             store_->redrawLayers(RedrawMode::GridChanged);
@@ -73,6 +78,8 @@ void LoggingWindow::removeBackgroundFiles()
     session_->removeBackgroundFiles(*ticked);
     carryOut(redrawPlanFor(RedrawAfter::RemoveBackgroundFiles, 0, session_->redrawState()));
 }
+
+int LoggingWindow::backgroundLabelHeight() const { return store_->backgroundLabelFont().pixelSize(); }
 
 void LoggingWindow::redrawBackgroundFiles()
 {

@@ -19,10 +19,24 @@ namespace z31 {
 MessageAnswer LoggingWindow::showMessage(const std::string& title, const std::string& text, MessageButtons buttons)
 {
     QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
-    const int answer = z31::showMessage(owner, buttons, title, text);
+    const int answer = z31::showMessage(owner, buttons, title, text, [&](QDialog* dialog) {
+        if (dialog)
+            openMessages_.push_back({title, text, dialog});
+        else
+            openMessages_.pop_back();
+    });
     if (buttons == MessageButtons::YesNo)
         return answer == 1 ? MessageAnswer::Yes : MessageAnswer::No;
     return MessageAnswer::Ok;
+}
+
+void LoggingWindow::withdrawMessage(const std::string& title, const std::string& text)
+{
+    for (const OpenMessage& m : openMessages_)
+        if (m.title == title && m.text == text) {
+            m.dialog->reject();
+            return;
+        }
 }
 
 void LoggingWindow::showLoggingWindow(bool shown)
@@ -183,14 +197,18 @@ void LoggingWindow::quitProgram()
         options_.quitProgram();
 }
 
-void LoggingWindow::clearCurveFrameDrawn() { panels_->redrawProfiles(); }
+// The curve widget keeps its own frame and picture, and the bars keep the last
+// reading's bars through a silence: the operator still sees the values the
+// connection was lost at. Nothing to mark or empty here.
+void LoggingWindow::clearCurveFrameDrawn() {}
 
 void LoggingWindow::showLostConnectionNotice(const std::array<std::string_view, 3>& lines)
 {
     panels_->showNotice(lines);
 }
 
-void LoggingWindow::redrawSecondProfileWindow() { panels_->redrawProfiles(); }
+// The second profile window is created hidden and never shown.
+void LoggingWindow::redrawSecondProfileWindow() {}
 
 void LoggingWindow::showInstrumentReconnected() { panels_->clearNotice(); }
 

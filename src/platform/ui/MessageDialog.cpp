@@ -93,8 +93,17 @@ void MessageDialog::keyPressEvent(QKeyEvent* event)
 
 int showMessage(QWidget* owner, MessageButtons buttons, const std::string& title, const std::string& text)
 {
+    return showMessage(owner, buttons, title, text, [](QDialog*) {});
+}
+
+int showMessage(QWidget* owner, MessageButtons buttons, const std::string& title, const std::string& text,
+                const std::function<void(QDialog*)>& opened)
+{
     MessageDialog dialog(owner, buttons, messageLines(title), messageLines(text));
-    return dialog.exec() == 1 ? 1 : 0;
+    opened(&dialog);
+    const int answer = dialog.exec() == 1 ? 1 : 0;
+    opened(nullptr);
+    return answer;
 }
 
 } // namespace z31

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -34,5 +35,9 @@ protected:
 // Opens the dialog modally and returns 1 or 0 as above. Texts are single-byte
 // (Latin-1) program texts; "\r\n" separates lines.
 int showMessage(QWidget* owner, MessageButtons buttons, const std::string& title, const std::string& text);
+// The same, telling `opened` the dialog when it opens and nullptr when it has
+// closed, so that its owner can take it down early (reject() answers 0).
+int showMessage(QWidget* owner, MessageButtons buttons, const std::string& title, const std::string& text,
+                const std::function<void(QDialog*)>& opened);
 
 } // namespace z31

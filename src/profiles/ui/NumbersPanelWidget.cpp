@@ -36,6 +36,16 @@ void NumbersPanelWidget::setTexts(const std::array<std::string, 4>& lines, bool 
     lines_ = lines;
     loggingBackground_ = loggingBackground;
     dipoleMismatch_ = dipoleMismatch;
+    notice_ = false;
+    redraw();
+}
+
+void NumbersPanelWidget::showNotice(const std::array<std::string, 3>& lines)
+{
+    lines_ = {lines[0], lines[1], lines[2], std::string()};
+    loggingBackground_ = false;
+    dipoleMismatch_ = false;
+    notice_ = true;
     redraw();
 }
 
@@ -64,8 +74,10 @@ void NumbersPanelWidget::redraw()
         const std::string& line = lines_[i];
         if (line.empty())
             continue;
-        p.text(TEXT_LEFT, TEXT_TOP + static_cast<int>(i) * lineHeight(), QString::fromStdString(line),
-               i < 2 ? panelFont : valueFont, GDI_BLACK);
+        const QString text = QString::fromStdString(line);
+        const QFont& font = notice_ || i < 2 ? panelFont : valueFont;
+        const int left = notice_ ? (areaWidth() - GdiPainter::textWidth(text, font)) / 2 : TEXT_LEFT;
+        p.text(left, TEXT_TOP + static_cast<int>(i) * lineHeight(), text, font, GDI_BLACK);
     }
     update();
 }

@@ -32,6 +32,10 @@ public:
     void setTexts(const std::array<std::string, 4>& lines, bool loggingBackground, bool dipoleMismatch);
     // No reading yet: the normal background only.
     void clearTexts() { setTexts({}, false, false); }
+    // The lost-connection notice: three lines in the panel font, each centred
+    // across the panel, on the normal background; the next reading replaces it.
+    void showNotice(const std::array<std::string, 3>& lines);
+    bool noticeShown() const { return notice_; }
     const std::array<std::string, 4>& lines() const { return lines_; }
 
     int lineHeight() const { return fontHeight_ + 2; }
@@ -45,6 +49,7 @@ private:
     std::array<std::string, 4> lines_;
     bool loggingBackground_ = false;
     bool dipoleMismatch_ = false;
+    bool notice_ = false;
     int fontHeight_ = 14;
 };
 
