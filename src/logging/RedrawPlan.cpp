@@ -85,7 +85,7 @@ RedrawPlan redrawPlanFor(RedrawAfter after, int changeMask, const RedrawState& s
     case RedrawAfter::Pan: steps.push_back(S::ComposeMap); break;
     // The files left are drawn again with the grid they lie in.
     case RedrawAfter::RemoveBackgroundFiles:
-        steps.insert(steps.end(), {S::PleaseWait, S::GridLayers});
+        steps.insert(steps.end(), {S::BusyMarker, S::GridLayers});
         if (state.mapStarted)
             steps.push_back(S::ComposeMap);
         break;

@@ -35,6 +35,7 @@ enum class RedrawStep {
     EmptyProfiles, // the profile windows start empty (the dialog frame replays the curve)
     RebuildMap,    // "Please Wait", every tile again from the file at the map's scale
     PleaseWait,    // the map window cleared to "Please Wait" at once
+    BusyMarker,    // the map window cleared white, the stepping busy marker one step on
     GridLayers,    // the grid layers and the background files drawn again
     DataLayers,    // the data layers cleared and the file replayed onto them
     ComposeMap,    // the view composed from the tiles

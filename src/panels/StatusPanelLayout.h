@@ -56,6 +56,10 @@ inline constexpr int PANEL_FIELD_COUNT = static_cast<int>(PanelField::SlamY) + 1
 inline constexpr int PANEL_FRAME_RADIUS = 10;
 inline constexpr int GPS_INDICATOR_SIZE = 13;
 
+// The panel font's and the bold value font's height in pixels: larger on a
+// large screen. Map labels are drawn in the panel font too.
+constexpr int panelFontHeight(bool largeScreen) { return largeScreen ? 16 : 14; }
+
 // Width in pixels of a text drawn in a font.
 using PanelTextMeasure = std::function<int(std::string_view, PanelFont)>;
 

@@ -326,14 +326,16 @@ TEST_F(DisplayMapOptions, NarrowArrangementWithARunOpenLocksUnitsAndSwath)
 
 TEST_F(DisplayMapOptions, OpensASeventhDownOverItsOwner)
 {
-    // An owner wholly on the screen: exactly the placement rule.
+    // An owner wholly on the screen: exactly the placement rule, a seventh of
+    // the owner's height (not of the height the dialog leaves free).
     owner->setGeometry(20, 20, 760, 560);
     auto d = open();
     QPoint at, expected;
     runAndApply(*d, [&](QDialog* dlg) {
         const QRect o = owner->frameGeometry();
         const QRect self = dlg->frameGeometry();
-        const LayoutPoint p = placeDialog({o.x(), o.y(), o.width(), o.height()}, self.width(), self.height(), 1.0 / 7);
+        const LayoutPoint p = placeDialog({o.x(), o.y(), o.width(), o.height()}, self.width(), self.height(),
+                                          DialogPlace::ofOwnerHeight(1.0 / 7));
         expected = {p.x, p.y};
         at = self.topLeft();
         key(dlg, Qt::Key_Escape);

@@ -198,9 +198,10 @@ TEST_F(StatusPanelsTest, IndicatorAndSlamWarningColours)
     QCoreApplication::processEvents();
     image = window.grab().toImage();
     EXPECT_NE(image.pixel(dilution.right() - 1, dilution.center().y()), qtColour(PANEL_WARNING_COLOUR));
-    EXPECT_EQ(window.panels.fieldText(PanelField::Quality), "RTS");
-    EXPECT_EQ(window.panels.fieldText(PanelField::Dilution), "N/A");
-    EXPECT_EQ(window.panels.fieldText(PanelField::Latitude), "");
+    // A lost receiver leaves bare fields, not the placeholders that look live.
+    for (const PanelField f : {PanelField::Quality, PanelField::Dilution, PanelField::Satellites, PanelField::Latitude,
+                               PanelField::Longitude, PanelField::Zone})
+        EXPECT_EQ(window.panels.fieldText(f), "") << static_cast<int>(f);
 }
 
 // The forms a person should look at: every shown field with a value, frames,

@@ -31,7 +31,7 @@ const char* typeNote(int type)
 BackgroundLoadDialog::BackgroundLoadDialog(QWidget* parent, const BackgroundLoadValues& values, int loaded)
     : QDialog(parent), values_(values)
 {
-    prepareSmallDialog(this, "BACKGROUNDFILELOADRT", "Load BackGround File", 1.0 / 10.0);
+    prepareSmallDialog(this, "BACKGROUNDFILELOADRT", "Load BackGround File", DialogPlace::ofOwnerHeight(1.0 / 10.0));
 
     char count[16];
     std::snprintf(count, sizeof count, "%d", loaded);
@@ -119,7 +119,7 @@ std::optional<std::vector<bool>> BackgroundRemoveDialog::ask(QWidget* parent, co
 BackgroundRemoveDialog::BackgroundRemoveDialog(QWidget* parent, const BackgroundList& list)
     : QDialog(parent), count_(list.count())
 {
-    prepareSmallDialog(this, "BACKGROUNDFILEREMOVE", "Remove BackGround Files", 1.0 / 10.0);
+    prepareSmallDialog(this, "BACKGROUNDFILEREMOVE", "Remove BackGround Files", DialogPlace::ofOwnerHeight(1.0 / 10.0));
 
     auto* fields = new QVBoxLayout;
     fields->addWidget(new QLabel(QStringLiteral("List of loaded background files:"), this));

@@ -13,7 +13,7 @@ class GdiPainter;
 
 // The colour bar window's size: its height is fixed; the width holds both
 // bars with their labels.
-inline constexpr int COLOUR_BAR_WINDOW_WIDTH = 264;
+inline constexpr int COLOUR_BAR_WINDOW_WIDTH = 244;
 inline constexpr int COLOUR_BAR_WINDOW_HEIGHT = 296;
 // Frame and tick pen of the colour bar window.
 inline constexpr Colour COLOUR_BAR_FRAME = rgb(64, 64, 64);

@@ -33,8 +33,8 @@ QLabel* makeLabel(QWidget* parent, const QString& s, const char* name = nullptr)
     return label;
 }
 
-// The dialog opens a seventh of the owner's free height below its top.
-constexpr double PLACEMENT_FRACTION = 1.0 / 7.0;
+// The dialog opens a seventh of the owner's height below its top.
+constexpr DialogPlace PLACEMENT = DialogPlace::ofOwnerHeight(1.0 / 7.0);
 
 } // namespace
 
@@ -51,7 +51,7 @@ MapDisplayOptionsDialog::MapDisplayOptionsDialog(QWidget* parent, const SurveyCo
     setWindowTitle(QStringLiteral("Map Display Options"));
     setFont(programFont(16, 400));
     setModal(true);
-    placeOverOwnerOnShow(this, PLACEMENT_FRACTION);
+    placeOverOwnerOnShow(this, PLACEMENT);
 
     // Shown only: the change mask compares with the view as stored.
     work_.colourMapView = openingColourMapView(work_);

@@ -47,7 +47,7 @@ QWidget* withUnit(QWidget* parent, QLineEdit* edit, const char* unit)
 MapSizeDialog::MapSizeDialog(QWidget* parent, const MapSizeValues& values, int mapUnits, int mapGridType)
     : QDialog(parent), opened_(values)
 {
-    prepareSmallDialog(this, "MAPSCALE", "Map Size", 1.0 / 8.0);
+    prepareSmallDialog(this, "MAPSCALE", "Map Size", DialogPlace::ofOwnerHeight(1.0 / 8.0));
 
     mapSize_ = new QLineEdit(programText(values.mapSizeText), this);
     mapSize_->setObjectName(QStringLiteral("mapSize"));

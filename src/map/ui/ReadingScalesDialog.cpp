@@ -30,7 +30,9 @@ QString oneDecimal(double v)
 ReadingScalesDialog::ReadingScalesDialog(QWidget* parent, const ReadingScaleLimits& limits, Preview preview)
     : QDialog(parent), live_(limits), preview_(std::move(preview))
 {
-    prepareSmallDialog(this, "READINGSCALE31", "Conductivity/Inphase Readings Scales", 1.0 / 7.0);
+    // Right of centre, so the colour bar at the window's top left stays in view.
+    prepareSmallDialog(this, "READINGSCALE31", "Conductivity/Inphase Readings Scales",
+                       DialogPlace::ofOwnerHeight(1.0 / 7.0, 50));
 
     const char* names[4] = {"conductivityMin", "conductivityMax", "inphaseMin", "inphaseMax"};
     for (int i = 0; i < 4; ++i) {

@@ -35,7 +35,7 @@ StatusPanels::StatusPanels(QWidget* window) : window_(window)
 
 void StatusPanels::layout(StatusPanelInputs in)
 {
-    const int height = in.largeScreen ? 16 : 14;
+    const int height = panelFontHeight(in.largeScreen);
     fonts_ = {programFont(height, 400), programFont(height, 700), programFont(20, 200)};
     const std::array<QFontMetrics, PANEL_FONT_COUNT> metrics{QFontMetrics(fonts_[0]), QFontMetrics(fonts_[1]),
                                                              QFontMetrics(fonts_[2])};
@@ -45,8 +45,6 @@ void StatusPanels::layout(StatusPanelInputs in)
     };
     for (int i = 0; i < PANEL_FONT_COUNT; ++i)
         in.textHeight[i] = metrics[i].height();
-    nmeaData_ = in.nmeaData;
-    pseudoGgaSlam_ = in.pseudoGgaSlam;
     layout_ = layoutStatusPanels(in);
     window_->update();
 }
@@ -110,12 +108,10 @@ void StatusPanels::showIndicator(const GpsIndicatorState& state)
 
 void StatusPanels::clearGpsPanel()
 {
-    PanelPlaceholderValues kind;
-    kind.nmeaData = nmeaData_;
-    kind.pseudoGgaSlam = pseudoGgaSlam_;
-    const auto placeholders = panelPlaceholders(kind);
+    // To the bare background, not the placeholders: "RTS" or "N/A" after a
+    // loss would read as a live value from a receiver that has gone silent.
     for (const PanelField f : GPS_FIELDS)
-        setField(f, placeholders[at(f)]);
+        setField(f, std::string());
     indicator_.reset();
     if (layout_.indicatorsShown)
         for (const LayoutRect& r : layout_.indicators)

@@ -57,7 +57,7 @@ public:
     void showGpsPosition(const PositionResult& result);
     void showDilution(const std::string& text);
     void showIndicator(const GpsIndicatorState& state);
-    // Placeholders back in the GPS fields ("RTS", "N/A", empty coordinates), no circles.
+    // The GPS fields and the two circles back to the bare panel background.
     void clearGpsPanel();
 
     void showRunState(const std::string& text) { setField(PanelField::RunState, text); }
@@ -84,8 +84,6 @@ private:
     bool dilutionWarning_ = false;
     std::optional<GpsIndicatorState> indicator_;
     bool hintShown_ = false;
-    int nmeaData_ = 1;
-    bool pseudoGgaSlam_ = false;
 };
 
 } // namespace z31

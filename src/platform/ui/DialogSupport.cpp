@@ -39,7 +39,7 @@ bool isCancelKey(const QKeyEvent* key)
 
 class PlaceOnShow : public QObject {
 public:
-    PlaceOnShow(QDialog* dialog, double fractionDown) : QObject(dialog), dialog_(dialog), fractionDown_(fractionDown)
+    PlaceOnShow(QDialog* dialog, const DialogPlace& place) : QObject(dialog), dialog_(dialog), place_(place)
     {
         dialog->installEventFilter(this);
     }
@@ -48,13 +48,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == dialog_ && event->type() == QEvent::Show && !event->spontaneous())
-            placeOverOwner(dialog_, fractionDown_);
+            placeOverOwner(dialog_, place_);
         return false;
     }
 
 private:
     QDialog* dialog_;
-    double fractionDown_;
+    DialogPlace place_;
 };
 
 } // namespace
@@ -75,7 +75,7 @@ bool CancelOnLetterC::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void placeOverOwner(QDialog* dialog, double fractionDown)
+void placeOverOwner(QDialog* dialog, const DialogPlace& place)
 {
     const QWidget* parent = dialog->parentWidget();
     if (!parent)
@@ -83,7 +83,7 @@ void placeOverOwner(QDialog* dialog, double fractionDown)
     const QWidget* owner = parent->window();
     const QRect o = owner->frameGeometry();
     const QRect me = dialog->frameGeometry();
-    const LayoutPoint at = placeDialog({o.x(), o.y(), o.width(), o.height()}, me.width(), me.height(), fractionDown);
+    const LayoutPoint at = placeDialog({o.x(), o.y(), o.width(), o.height()}, me.width(), me.height(), place);
     QPoint pos(at.x, at.y);
     // A dialog taller or wider than its owner, or an owner near the screen's
     // edge, would otherwise put the title bar or the buttons off screen.
@@ -95,7 +95,7 @@ void placeOverOwner(QDialog* dialog, double fractionDown)
     dialog->move(pos);
 }
 
-void placeOverOwnerOnShow(QDialog* dialog, double fractionDown) { new PlaceOnShow(dialog, fractionDown); }
+void placeOverOwnerOnShow(QDialog* dialog, const DialogPlace& place) { new PlaceOnShow(dialog, place); }
 
 OkCancelButtons makeOkCancelButtons(QDialog* dialog, const char* okName, const char* cancelName)
 {
@@ -147,13 +147,13 @@ QComboBox* makeList(QWidget* parent, const QString& objectName, ListTexts texts,
     return box;
 }
 
-void prepareSmallDialog(QDialog* dialog, const char* name, const char* title, double fractionDown)
+void prepareSmallDialog(QDialog* dialog, const char* name, const char* title, const DialogPlace& place)
 {
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setWindowTitle(QString::fromLatin1(title));
     dialog->setFont(programFont(16, 400));
     dialog->setModal(true);
-    placeOverOwnerOnShow(dialog, fractionDown);
+    placeOverOwnerOnShow(dialog, place);
 }
 
 void finishSmallDialog(QDialog* dialog, QLayout* fields, QWidget* last)

@@ -3,6 +3,7 @@
 // buttons with their row, and program texts and choice lists as widgets.
 #pragma once
 
+#include "platform/DialogPlacement.h"
 #include "platform/ListTexts.h"
 
 #include <QDialog>
@@ -35,15 +36,16 @@ private:
     QDialog* dialog_;
 };
 
-// Moves `dialog` over its owner's window now: centred horizontally,
-// `fractionDown` of the free height below the owner's top, then kept wholly on
-// the owner's screen. A dialog without an owner is left where it is.
-void placeOverOwner(QDialog* dialog, double fractionDown);
+// Moves `dialog` over its owner's window now: centred horizontally and down
+// as `place` says (a bare fraction: of the free height below the owner's top),
+// then kept wholly on the owner's screen. A dialog without an owner is left
+// where it is.
+void placeOverOwner(QDialog* dialog, const DialogPlace& place);
 
 // Places `dialog` over its owner each time the program shows it (not when the
 // window system re-shows it, e.g. after un-minimising, so it does not jump
 // back). Call from the constructor.
-void placeOverOwnerOnShow(QDialog* dialog, double fractionDown);
+void placeOverOwnerOnShow(QDialog* dialog, const DialogPlace& place);
 
 // OK (the default button, so Enter is OK wherever the focus is) and Cancel,
 // both at least 90 pixels wide, clicked to accept() and reject().
@@ -61,9 +63,8 @@ QHBoxLayout* okCancelRow(const OkCancelButtons& buttons, int gap = 12, bool cent
 QString programText(std::string_view text);
 
 // The frame of the program's small modal dialogs: name (the template), title,
-// the 16-pixel font, modality and a place over the owner `fractionDown` of its
-// height below its top.
-void prepareSmallDialog(QDialog* dialog, const char* name, const char* title, double fractionDown);
+// the 16-pixel font, modality and a place over the owner (placeOverOwner).
+void prepareSmallDialog(QDialog* dialog, const char* name, const char* title, const DialogPlace& place);
 // The fields' layout, then the OK/Cancel row, a fixed size and the C key as
 // Cancel; Tab runs from `last` (when given) to OK and Cancel.
 void finishSmallDialog(QDialog* dialog, QLayout* fields, QWidget* last = nullptr);
