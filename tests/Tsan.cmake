@@ -11,6 +11,7 @@ set(Z31_TSAN_ENGINE_TESTS
     gps/GpsMonitorReaderTest.cpp
     gps/NmeaReaderThreadTest.cpp
     instrument/Em31LinkTest.cpp
+    logging/DataFileSyncerTest.cpp
     logging/InstrumentReconnectTest.cpp
     logging/LineCommandsTest.cpp
     logging/LoggingSessionTest.cpp

@@ -5,8 +5,16 @@
 namespace z31 {
 
 DataFile::DataFile(const TickSource& ticks, LocalClock localClock)
-    : ticks_(ticks), localClock_(localClock ? std::move(localClock) : LocalClock(localTimeNow))
+    : ticks_(ticks),
+      localClock_(localClock ? std::move(localClock) : LocalClock(localTimeNow)),
+      dataSync_(&FileHandle::syncDataAndClose)
 {
+}
+
+void DataFile::setDataSync(DataSync sync)
+{
+    std::lock_guard lock(mutex_);
+    dataSync_ = sync ? std::move(sync) : DataSync(&FileHandle::syncDataAndClose);
 }
 
 bool DataFile::create(const std::filesystem::path& path) { return open(path, FileHandle::Mode::CreateOrTruncate); }
@@ -20,6 +28,8 @@ bool DataFile::open(const std::filesystem::path& path, FileHandle::Mode mode)
     nameTail_ = baseName_.size() > 10 ? baseName_.substr(10, 10) : std::string();
 
     std::lock_guard lock(mutex_);
+    ++generation_;
+    appended_ = synced_ = 0;
     std::error_code error;
     if (!file_.open(path, mode, error)) {
         fail(error);
@@ -53,7 +63,50 @@ bool DataFile::flush()
         fail(error);
         return false;
     }
+    synced_ = appended_;
     return true;
+}
+
+bool DataFile::syncWritten()
+{
+    int fd = -1;
+    std::uint64_t upTo = 0;
+    std::uint64_t generation = 0;
+    DataSync sync;
+    {
+        std::lock_guard lock(mutex_);
+        if (!file_.isOpen() || synced_ == appended_)
+            return true;
+        std::error_code error;
+        fd = file_.duplicate(error);
+        if (fd < 0) {
+            fail(error);
+            return false;
+        }
+        upTo = appended_;
+        generation = generation_;
+        sync = dataSync_;
+    }
+    std::error_code error;
+    const bool synced = sync(fd, error);
+    std::lock_guard lock(mutex_);
+    // A file closed meanwhile had its own last word (the failure that closed
+    // it, or Exit); its sync says nothing of the file open now.
+    if (generation != generation_)
+        return true;
+    if (!synced) {
+        fail(error);
+        return false;
+    }
+    if (upTo > synced_)
+        synced_ = upTo;
+    return true;
+}
+
+bool DataFile::unsynced() const
+{
+    std::lock_guard lock(mutex_);
+    return file_.isOpen() && synced_ != appended_;
 }
 
 std::string DataFile::lastError() const
@@ -79,6 +132,7 @@ bool DataFile::writeWhole(std::string_view bytes)
         fail(error);
         return false;
     }
+    ++appended_;
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace z31 {
 
@@ -43,6 +44,19 @@ public:
     // Everything written so far reaches the disk: the safe form of closing and
     // reopening the file, done after Pause and after every line header.
     bool flush();
+    // The same for the periodic sync while logging, with the writers left
+    // free meanwhile: the disk works on a second handle outside the lock, so
+    // a reader thread's record goes in while the sync runs. True at once when
+    // nothing was written since the last sync (or no file is open); false
+    // when the system refused, with lastError() saying why.
+    bool syncWritten();
+    // Whether something written is not yet known to be on disk.
+    bool unsynced() const;
+
+    // How syncWritten() puts a duplicate handle's data on disk and closes it;
+    // tests put a failing disk here.
+    using DataSync = std::function<bool(int fd, std::error_code& error)>;
+    void setDataSync(DataSync sync);
 
     // The system's reason for the last failed open, write, flush or close.
     std::string lastError() const;
@@ -84,9 +98,16 @@ private:
     const TickSource& ticks_;
     LocalClock localClock_;
 
-    mutable std::mutex mutex_; // guards file_ and lastError_
+    mutable std::mutex mutex_; // guards file_, lastError_ and the counts below
     FileHandle file_;
     std::string lastError_;
+    // Writes appended to the open file, and how many of them are on disk;
+    // `generation_` tells the files apart, so a sync of a file closed
+    // meanwhile counts for nothing in the next one.
+    std::uint64_t appended_ = 0;
+    std::uint64_t synced_ = 0;
+    std::uint64_t generation_ = 0;
+    DataSync dataSync_;
 
     // Set on the UI thread only, while no other thread writes.
     std::filesystem::path path_;

@@ -95,6 +95,30 @@ bool FileHandle::sync(std::error_code& error)
     return true;
 }
 
+int FileHandle::duplicate(std::error_code& error) const
+{
+    if (fd_ < 0) {
+        error = std::make_error_code(std::errc::bad_file_descriptor);
+        return -1;
+    }
+    errno = 0;
+    const int fd = FileIo::duplicate(fd_);
+    if (fd < 0)
+        error = lastSystemError();
+    else
+        error.clear();
+    return fd;
+}
+
+bool FileHandle::syncDataAndClose(int fd, std::error_code& error)
+{
+    errno = 0;
+    const bool synced = FileIo::syncData(fd) == 0;
+    error = synced ? std::error_code() : lastSystemError();
+    FileIo::close(fd);
+    return synced;
+}
+
 bool FileHandle::close(std::error_code& error)
 {
     error.clear();

@@ -32,6 +32,14 @@ public:
     // Flushes the system's buffers for this file to the disk.
     bool sync(std::error_code& error);
 
+    // A second handle of this file, for syncing it while others append
+    // through this one (the two share the file; closing either leaves the
+    // other valid). -1 with `error` when the system refuses.
+    int duplicate(std::error_code& error) const;
+    // Puts the data written through any handle of the file on disk and closes
+    // the duplicate `fd`.
+    static bool syncDataAndClose(int fd, std::error_code& error);
+
     bool close(std::error_code& error);
 
 private:

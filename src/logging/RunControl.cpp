@@ -43,7 +43,8 @@ RunControl::RunControl(RunDependencies deps)
       data_(deps_.data),
       status_(deps_.data.status),
       nmeaSink_(deps_.dataFile),
-      nmeaRecorder_(nmeaSink_, status_.runState, status_.runMode, [this] { postWriteFailure(); })
+      nmeaRecorder_(nmeaSink_, status_.runState, status_.runMode, [this] { postWriteFailure(); }),
+      syncer_([this] { return file_.syncWritten(); }, [this] { postWriteFailure(); })
 {
     // Both run on the reader thread: the reading is handled on the UI thread,
     // and the tick sound goes straight to the player, which never blocks.
@@ -483,6 +484,7 @@ void RunControl::go()
     // place before the state says Logging, or sentences of the pause get in.
     file_.setRunStartTick(now);
     status_.runState = RunState::Logging;
+    syncer_.start();
     updateAudioTicks();
     view_.redraw(RedrawTarget::GpsPanel);
     view_.resetCurvePosition();
@@ -527,6 +529,8 @@ void RunControl::pause()
 void RunControl::enterStandBy(bool writeRecords, bool& writeFailed)
 {
     status_.runState = RunState::StandBy;
+    // Stand By writes only what it flushes itself.
+    syncer_.stop();
     updateAudioTicks();
     view_.redraw(RedrawTarget::GpsPanel);
     liveDisplay_ = false;
@@ -657,8 +661,14 @@ int RunControl::exitLogging(int quiet)
     closeGpsPort();
     status_.gpsStarted = 0;
     closeInstrumentPort();
-    if (file_.isOpen())
+    syncer_.stop();
+    if (file_.isOpen()) {
+        // A quiet exit while logging (the program closing) has not paused:
+        // what it wrote goes to disk before the file closes.
+        if (state == RunState::Logging)
+            file_.flush();
         file_.close();
+    }
 
     status_.elapsedBeforeGo = 0;
     status_.goTick = 0;

@@ -20,6 +20,7 @@
 #include "instrument/Em31Link.h"
 #include "instrument/InstrumentCommand.h"
 #include "logging/ConnectionSupervision.h"
+#include "logging/DataFileSyncer.h"
 #include "logging/InstrumentReconnect.h"
 #include "logging/MapTrackRecorder.h"
 #include "logging/ReadingHandler.h"
@@ -241,6 +242,9 @@ private:
     std::atomic<int> disconnectAlarm_{1}; // read by the NMEA reader thread
     // Tasks posted by the readers hold a weak reference and do nothing once it expired.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Last, so it stops before anything it uses goes: what Logging writes is
+    // on disk within a second, synced off the reader threads.
+    DataFileSyncer syncer_;
 };
 
 } // namespace z31

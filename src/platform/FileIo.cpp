@@ -38,6 +38,8 @@ long long writeSome(int fd, const char* data, std::size_t n)
 // _commit is FlushFileBuffers on the descriptor's handle, its failure
 // turned into errno.
 int sync(int fd) { return _commit(fd); }
+int syncData(int fd) { return _commit(fd); }
+int duplicate(int fd) { return _dup(fd); }
 int close(int fd) { return _close(fd); }
 
 #else
@@ -59,6 +61,8 @@ bool seekTo(int fd, Offset at) { return ::lseek(fd, at, SEEK_SET) == at; }
 bool cutTo(int fd, Offset at) { return ::ftruncate(fd, at) == 0; }
 long long writeSome(int fd, const char* data, std::size_t n) { return ::write(fd, data, n); }
 int sync(int fd) { return ::fsync(fd); }
+int syncData(int fd) { return ::fdatasync(fd); }
+int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 int close(int fd) { return ::close(fd); }
 
 #endif

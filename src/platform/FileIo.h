@@ -25,6 +25,11 @@ bool cutTo(int fd, Offset at);
 long long writeSome(int fd, const char* data, std::size_t n);
 // Puts the file's buffers on disk: 0, or -1.
 int sync(int fd);
+// Puts the file's data (and the length that reaches it) on disk, without
+// the times a full sync also writes: 0, or -1.
+int syncData(int fd);
+// A second descriptor of the same open file (syncing it syncs the file), or -1.
+int duplicate(int fd);
 // 0, or -1; the descriptor is gone either way.
 int close(int fd);
 

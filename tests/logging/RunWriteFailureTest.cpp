@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
+
 namespace z31::testing {
 namespace {
 
@@ -116,6 +119,47 @@ TEST_F(RunWriteFailure, RefusedPauseRecordIsReportedAfterTheStandByTransition)
     EXPECT_EQ(readFile(file.path()), before);
     EXPECT_TRUE(data.status.dataFileFailed);
 #endif
+}
+
+// The disk refuses the periodic sync while logging (a card pulled, a failing
+// medium): it is a write failure like any other, reported on the UI thread,
+// and every record the file holds is whole.
+TEST_F(RunWriteFailure, ARefusedSyncWhileLoggingStopsInStandByWithTheFileWhole)
+{
+    std::atomic<int> refused{0};
+    file.setDataSync([&](int fd, std::error_code& error) {
+        FileHandle::syncDataAndClose(fd, error); // the handle goes as it would
+        ++refused;
+        error = std::make_error_code(std::errc::io_error);
+        return false;
+    });
+    make();
+    startWithFrame();
+    toStandBy();
+    run->go();
+    feedFrame("T$-4000-0120");
+    feedFrame("T$-4000-0120");
+    view.clear();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            queue.runPending();
+            return !view.messages.empty();
+        },
+        std::chrono::seconds(10)));
+    EXPECT_GE(refused.load(), 1);
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].title, "WARNING");
+    EXPECT_THAT(view.messages[0].text, StartsWith("Cannot write to the data file\r\n" + file.path().string()));
+    EXPECT_THAT(view.messages[0].text, HasSubstr(std::make_error_code(std::errc::io_error).message()));
+    EXPECT_EQ(data.status.runState, RunState::StandBy);
+    EXPECT_TRUE(data.status.dataFileFailed);
+    EXPECT_FALSE(file.isOpen());
+    const std::string bytes = readFile(file.path());
+    EXPECT_EQ(bytes.size() % 27, 0u) << "no record torn";
+    const auto recs = records(file.path());
+    ASSERT_GE(recs.size(), 3u);
+    EXPECT_THAT(recs[recs.size() - 3], StartsWith("X$STARTED"));
+    EXPECT_THAT(recs.back(), StartsWith("T$-4000-0120"));
 }
 
 TEST_F(RunWriteFailure, ReportedOncePerFile)
