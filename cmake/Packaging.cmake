@@ -7,8 +7,10 @@
 # libraries, tests and benchmarks of this project have no install rules.
 include(GNUInstallDirs)
 
-# Installing and packaging take the programs as built; they do not build the
-# whole tree first (tests included), so build zandor31 and z31 before.
+# The install target installs the programs as built, without building the
+# whole tree (tests included) first; `cmake --install` never builds. Build
+# zandor31 and z31 before either. The package target, and cpack run by hand,
+# build those two programs themselves: PackageBuild.cmake, below.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(Z31_PACKAGE_MAINTAINER "Zandor31 developers <zandor31@example.org>"
@@ -77,6 +79,12 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "window, file summaries, NMEA checks, map pictures and serial port names.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};zandor31;/")
+# Built-in targets take no add_dependencies, and with the setting above make's
+# package target depends on nothing that builds: cpack builds what it packs
+# before installing it (Ninja's package target builds all anyway).
+set(CPACK_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageBuild.cmake)
+set(CPACK_Z31_CMAKE_COMMAND "${CMAKE_COMMAND}")
+set(CPACK_Z31_BINARY_DIR "${CMAKE_BINARY_DIR}")
 
 if(WIN32)
     set(CPACK_GENERATOR NSIS)

@@ -30,24 +30,24 @@ int nearestPixel(double v)
     return static_cast<int>(std::clamp(r, -2.0 * FAR_COORDINATE, 2.0 * FAR_COORDINATE));
 }
 
-// Integers k with k * s inside the interval from lo to hi (each end open or
-// closed), as a first k and a count capped at the per-family guard. The
-// estimate from ceil/floor is corrected against the product itself, as the
-// drawing loop computes it.
+// Integers k with k * s + offset inside the interval from lo to hi (each end
+// open or closed), as a first k and a count capped at the per-family guard.
+// The estimate from ceil/floor is corrected against k * s + offset itself, as
+// the drawing loop computes it.
 struct KRange {
     double first = 0.0;
     int count = 0;
 };
 
-KRange multiplesWithin(double lo, bool loClosed, double hi, bool hiClosed, double s)
+KRange multiplesWithin(double lo, bool loClosed, double hi, bool hiClosed, double s, double offset = 0.0)
 {
     KRange r;
-    if (!(s > 0.0) || !std::isfinite(s) || !(lo <= hi))
+    if (!(s > 0.0) || !std::isfinite(s) || !std::isfinite(offset) || !(lo <= hi))
         return r;
-    const auto aboveLo = [&](double k) { return loClosed ? k * s >= lo : k * s > lo; };
-    const auto belowHi = [&](double k) { return hiClosed ? k * s <= hi : k * s < hi; };
-    double k1 = std::ceil(lo / s) - 1.0;
-    double k2 = std::floor(hi / s) + 1.0;
+    const auto aboveLo = [&](double k) { return loClosed ? k * s + offset >= lo : k * s + offset > lo; };
+    const auto belowHi = [&](double k) { return hiClosed ? k * s + offset <= hi : k * s + offset < hi; };
+    double k1 = std::ceil((lo - offset) / s) - 1.0;
+    double k2 = std::floor((hi - offset) / s) + 1.0;
     if (!std::isfinite(k1) || !std::isfinite(k2))
         return r;
     for (int i = 0; i < 4 && !aboveLo(k1); ++i)
@@ -137,15 +137,16 @@ std::vector<GridSegment> tileGridLines(const GridParameters& grid, int column, i
         // lines with L <= k s <= R would lose those that fall between one
         // tile's last pixel and the next one's first (k s = 2699.9 between
         // 2699 and 2700) whenever the spacing is not a whole number of pixels.
-        const KRange v = multiplesWithin(L - 0.5, true, R + 0.5, false, s);
+        const double px = grid.gridPhaseX, py = grid.gridPhaseY;
+        const KRange v = multiplesWithin(L - 0.5, true, R + 0.5, false, s, px);
         for (int i = 0; i < v.count; ++i) {
-            const int x = nearestPixel((v.first + i) * s - L);
+            const int x = nearestPixel((v.first + i) * s + px - L);
             lines.push_back({x, -5, x, tileHeight + 5});
         }
         if (grid.gridMode == GRID_BASIC) {
-            const KRange h = multiplesWithin(B - 0.5, false, T + 0.5, true, s);
+            const KRange h = multiplesWithin(B - 0.5, false, T + 0.5, true, s, py);
             for (int i = 0; i < h.count; ++i) {
-                const int y = nearestPixel(T - (h.first + i) * s);
+                const int y = nearestPixel(T - ((h.first + i) * s + py));
                 lines.push_back({-5, y, tileWidth + 5, y});
             }
         }

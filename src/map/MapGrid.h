@@ -21,6 +21,13 @@ struct GridParameters {
     int gridMode = GRID_BASIC;
     double gridSpacing = 0.0; // map pixels between neighbouring lines along the stepping axis, >= 0
     double gridSlope = 0.0;   // dy/dx in map pixels of the parallel lines (modes 1 and -1)
+    // Map pixels from the origin to the first north-south line east of it
+    // (x) and the first east-west line north of it (y), 0..gridSpacing: a
+    // report picture puts its lines on round coordinates. The live map keeps
+    // 0, its grid through the survey origin. Parallel lines ignore them.
+    double gridPhaseX = 0.0;
+    double gridPhaseY = 0.0;
+    friend bool operator==(const GridParameters&, const GridParameters&) = default;
 };
 
 // The grid pen: solid, 1 pixel, light grey.

@@ -6,14 +6,18 @@
 
 #include "platform/ui/GdiPainter.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 namespace z31 {
 namespace {
@@ -151,6 +155,61 @@ TEST_F(SurveyPictureTest, ViewsAndAGivenMapSize)
     options.keepAllTiles = true;
     const SurveyPicture kept = renderSurveyPicture(file, config, options);
     EXPECT_EQ(kept.image, inphase.image);
+}
+
+// A 400-unit line at fit all: 450 units on 400 px, where the settings' 2-unit
+// grid would be 1.8 px apart. The picture takes 50 units (44.4 px), lines on
+// whole multiples of 50 of the file's own coordinates, each labelled, in the
+// unit of the file's header.
+TEST_F(SurveyPictureTest, TheGridIsReadableAndLabelledInTheFilesUnits)
+{
+    struct Case {
+        int mapUnits;
+        std::optional<double> asked;
+        double interval;
+        const char* text;
+    };
+    const Case cases[] = {
+        {MAP_UNITS_METRES, std::nullopt, 50.0, "50 m"},
+        {MAP_UNITS_FEET, std::nullopt, 50.0, "50 ft"},
+        {MAP_UNITS_US_SURVEY_FEET, std::nullopt, 50.0, "50 US-ft"},
+        {MAP_UNITS_METRES, 20.0, 20.0, "20 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        config.mapUnits = c.mapUnits;
+        config.gridInterval = 2.0;
+        const std::filesystem::path file = eastLine("LONG" + std::to_string(c.mapUnits) + ".T31", 400);
+        config.mapUnits = MAP_UNITS_METRES; // the header's units count, not the settings'
+        SurveyPictureOptions options;
+        options.windowWidth = 402;
+        options.gridInterval = c.asked;
+        const SurveyPicture p = renderSurveyPicture(file, config, options);
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(p.mapSize, 450);
+        EXPECT_DOUBLE_EQ(p.gridInterval, c.interval);
+        EXPECT_EQ(p.gridText, c.text);
+
+        int eastings = 0, northings = 0;
+        for (const GridLabel& l : p.gridLabels) {
+            const double value = std::stod(l.text);
+            EXPECT_DOUBLE_EQ(std::fmod(value, c.interval), 0.0) << l.text;
+            const double origin = l.easting ? test::ORIGIN_E : test::ORIGIN_N;
+            EXPECT_LT(std::fabs(value - origin), 450.0) << l.text;
+            // Its line: grid grey between the label's box and the window's
+            // edge, at the box's middle column (an easting) or row (a northing).
+            const int x = l.easting ? (l.box.left + l.box.right) / 2 : l.box.left - 1;
+            const int y = l.easting ? l.box.bottom : (l.box.top + l.box.bottom) / 2;
+            EXPECT_EQ(p.mapWindow.pixel(x, y) | 0xFF000000u, 0xFFC0C0C0u) << l.text << " at " << x << ", " << y;
+            ++(l.easting ? eastings : northings);
+        }
+        if (c.mapUnits == MAP_UNITS_METRES && !c.asked) {
+            QDir().mkpath(QStringLiteral(Z31_SCREENSHOTS));
+            p.image.save(QStringLiteral(Z31_SCREENSHOTS "/survey-picture-grid.png"));
+        }
+        EXPECT_GT(eastings, 0);
+        EXPECT_GT(northings, 0);
+    }
 }
 
 TEST_F(SurveyPictureTest, TheToolWritesThePictureAndRefusesBadFiles)

@@ -34,11 +34,16 @@ namespace z31::tool {
 
 namespace {
 
+// The coarsest grid --grid takes, in map units: a line every 1000 km is
+// already no grid, and beyond it the lines' round coordinates lose their
+// precision in pixels.
+constexpr double PICTURE_GRID_MAX = 1e6;
+
 int usage(FILE* out)
 {
     std::fprintf(out,
                  "usage: z31 render FILE --png OUT [--view conductivity|inphase|positions]\n"
-                 "                  [--width PIXELS] [--map-size UNITS]\n"
+                 "                  [--width PIXELS] [--map-size UNITS] [--grid M]\n"
                  "                  [--scale MIN:MAX|auto] [--background OTHER ...]\n\n"
                  "Replays a survey data file onto the map, as review does, and writes the map\n"
                  "window with its grid and a legend of the colour scale as a PNG picture.\n\n"
@@ -48,6 +53,14 @@ int usage(FILE* out)
                  "  --width PIXELS    side of the square map window (%d..%d, default 800);\n"
                  "                    the picture is %d pixels wider for the legend\n"
                  "  --map-size UNITS  map units across the window; default: fit all\n"
+                 "  --grid M          map units between grid lines (%.1f to %.0f); default: the\n"
+                 "                    smallest of 0.5, 1, 2, 5, 10, 20, 50, ... that puts the\n"
+                 "                    lines at least %d pixels apart, so that the grid of a\n"
+                 "                    large survey does not veil it (the live map keeps the\n"
+                 "                    settings' interval). North-south and east-west lines\n"
+                 "                    lie on whole multiples of the interval and are labelled\n"
+                 "                    with their easting (bottom) and northing (left); the\n"
+                 "                    interval is printed and shown in the legend\n"
                  "  --scale MIN:MAX   the colour scale of the channel shown, for this picture\n"
                  "                    only (the settings file is not changed): conductivity in\n"
                  "                    mS/m, inphase in ppt, MIN below MAX\n"
@@ -65,13 +78,14 @@ int usage(FILE* out)
                  "                    delimiter; drawn in dark grey in the settings' background\n"
                  "                    display style, and its points widen fit all\n\n"
                  "Map units, instrument, dipole, component and antenna offsets come from the\n"
-                 "file's header; scales, grid, colours and marks from the settings file, which\n"
-                 "is only read.\n\n"
+                 "file's header; scales, grid type, colours and marks from the settings file,\n"
+                 "which is only read (the grid interval is the picture's own, see --grid).\n\n"
                  "Exit code: 0 picture written (damage in the file is reported on standard\n"
                  "error), 1 no picture (unreadable or foreign file, a background file that is\n"
                  "neither a known data file nor readable points, no track, map too small,\n"
                  "picture not written), 2 usage.\n",
-                 PICTURE_MIN_WINDOW, PICTURE_MAX_WINDOW, PICTURE_LEGEND_WIDTH);
+                 PICTURE_MIN_WINDOW, PICTURE_MAX_WINDOW, PICTURE_LEGEND_WIDTH, GRID_INTERVAL_MIN, PICTURE_GRID_MAX,
+                 PICTURE_GRID_MIN_PIXELS);
     return out == stdout ? 0 : 2;
 }
 
@@ -98,6 +112,20 @@ struct RenderOptions {
     SurveyPictureOptions picture;
     ScaleRequest scale;
 };
+
+bool parseGrid(std::string_view text, SurveyPictureOptions& picture)
+{
+    double interval = 0.0;
+    if (!options::parseDouble(std::string(text), interval) || !(interval >= GRID_INTERVAL_MIN) ||
+        !(interval <= PICTURE_GRID_MAX)) {
+        std::fprintf(stderr,
+                     "z31 render: --grid is the map units between grid lines, a number from %.1f to %.0f, not '%.*s'\n",
+                     GRID_INTERVAL_MIN, PICTURE_GRID_MAX, static_cast<int>(text.size()), text.data());
+        return false;
+    }
+    picture.gridInterval = interval;
+    return true;
+}
 
 // The readings' percentiles that --scale auto spans: the bulk of the survey
 // over the whole ramp, a few outliers (metal, a bad reading) clamped at the ends.
@@ -191,7 +219,7 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
             haveValue = true;
         }
         if (name != "--png" && name != "--view" && name != "--width" && name != "--map-size" &&
-            name != "--background" && name != "--scale") {
+            name != "--background" && name != "--scale" && name != "--grid") {
             std::fprintf(stderr, "z31 render: unknown option '%s'\n", argv[i]);
             return false;
         }
@@ -206,6 +234,9 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
             o.png = std::string(value);
         } else if (name == "--scale") {
             if (!parseScale(value, o.scale))
+                return false;
+        } else if (name == "--grid") {
+            if (!parseGrid(value, o.picture))
                 return false;
         } else if (name == "--background") {
             o.picture.backgrounds.emplace_back(std::string(value));
@@ -304,6 +335,8 @@ int renderCommand(int argc, char** argv)
         picture.replay.filledBands, picture.replay.markedBars, picture.replaySeconds, picture.tiles,
         picture.tileBytes / (1024.0 * 1024.0), picture.tileRange.tileMinColumn, picture.tileRange.tileMaxColumn,
         picture.tileRange.tileMinRow, picture.tileRange.tileMaxRow);
+    std::printf("grid: %s (%s)\n", picture.gridText.c_str(),
+                options.picture.gridInterval ? "--grid" : "readable at this scale");
     for (const BackgroundSummary& b : picture.backgrounds) {
         if (b.family >= 0)
             std::printf("background %s: data file family %d, %d points", b.name.c_str(), b.family, b.records);

@@ -62,7 +62,8 @@ const char* unitsText(int mapUnits)
     }
 }
 
-void drawLegend(QImage& image, int x0, const SurveyConfig& config, int mapSize, int colourMapView)
+void drawLegend(QImage& image, int x0, const SurveyConfig& config, int mapSize, const std::string& gridText,
+                int colourMapView)
 {
     GdiPainter p(image);
     p.setPen(SEPARATOR, 1);
@@ -74,6 +75,7 @@ void drawLegend(QImage& image, int x0, const SurveyConfig& config, int mapSize, 
     char text[64];
     std::snprintf(text, sizeof text, "Map Size:%5d %s", mapSize, unitsText(config.mapUnits));
     p.text(left, image.height() - 24, QString::fromLatin1(text), label, GDI_BLACK);
+    p.text(left, image.height() - 44, QString::fromStdString("Grid: " + gridText), label, GDI_BLACK);
 
     if (colourMapView == VIEW_POSITIONS) {
         p.text(left, 8, QStringLiteral("Positions"), title, GDI_BLACK);
@@ -85,7 +87,7 @@ void drawLegend(QImage& image, int x0, const SurveyConfig& config, int mapSize, 
     const double lo = inphase ? config.inphaseMin : config.conductivityMin;
     const double hi = inphase ? config.inphaseMax : config.conductivityMax;
     const int top = 40;
-    const int height = std::max(image.height() - top - 50, 52);
+    const int height = std::max(image.height() - top - 70, 52); // room for the two lines below
     const int width = 26;
     drawLegendRamp(p, left, top, width, height);
     const int fontHeight = QFontMetrics(label).height();
@@ -95,6 +97,31 @@ void drawLegend(QImage& image, int x0, const SurveyConfig& config, int mapSize, 
         p.line(left + width, y - (k == 0 ? 1 : 0), left + width + 5, y - (k == 0 ? 1 : 0));
         std::snprintf(text, sizeof text, "%.2f", lo + k * (hi - lo) / 4.0);
         p.text(left + width + 8, y - fontHeight / 2, QString::fromLatin1(text), label, GDI_BLACK);
+    }
+}
+
+// The grid's coordinates in the legend's label font, on white. They lie under
+// the track as the grid does: a label pixel replaces only the window's white
+// and grid grey, so a track or background mark crossing a label stays whole.
+constexpr int GRID_LABEL_FONT_HEIGHT = 14;
+
+void drawGridLabels(QImage& window, const std::vector<GridLabel>& labels, const QFont& font)
+{
+    constexpr QRgb GRID_GREY = 0xFF000000u | (GRID_PEN_RED << 16) | (GRID_PEN_GREEN << 8) | GRID_PEN_BLUE;
+    GdiPainter p(window);
+    for (const GridLabel& l : labels) {
+        QImage label = makeGdiImage(l.box.right - l.box.left, l.box.bottom - l.box.top);
+        GdiPainter(label).text(l.textX - l.box.left, l.textY - l.box.top, QString::fromStdString(l.text), font,
+                               GDI_BLACK);
+        for (int y = 0; y < label.height(); ++y)
+            for (int x = 0; x < label.width(); ++x) {
+                const int wx = l.box.left + x, wy = l.box.top + y;
+                if (wx < 0 || wy < 0 || wx >= p.width() || wy >= p.height())
+                    continue;
+                const QRgb under = p.pixel(wx, wy) | 0xFF000000u;
+                if (under == GDI_WHITE || under == GRID_GREY)
+                    p.setPixel(wx, wy, label.pixel(x, y) | 0xFF000000u);
+            }
     }
 }
 
@@ -272,7 +299,13 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
     out.mapSize = config.mapSize;
 
     TileStore store(map, config);
-    store.setGrid(computeGridParameters(config, map.tileWidth()));
+    const PictureGrid grid =
+        pictureGrid(config.mapGridType,
+                    options.gridInterval.value_or(readableGridInterval(config.mapSize, map.tileWidth())),
+                    config.linesAngle, config.mapSize, map.tileWidth(), originE, originN);
+    store.setGrid(grid.lines);
+    out.gridInterval = grid.interval;
+    out.gridText = gridCoordinateText(grid.interval, grid.interval) + " " + unitsText(config.mapUnits);
     if (!options.keepAllTiles) {
         const std::array<ViewTile, 4> shown = map.viewTiles(MapViewKind::Review);
         store.setMarkFilter([shown](TileIndex t) {
@@ -309,10 +342,19 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
     out.tiles = store.tileCount();
     out.tileBytes = store.layerBytes();
     out.mapWindow = store.window();
+    const QFont labelFont = gdiFont(GRID_LABEL_FONT_HEIGHT, 400);
+    out.gridLabels = pictureGridLabels(
+        grid, viewCorner(map.reviewAnchor(), map.tileWidth(), map.tileHeight()), out.mapWindow.width(),
+        out.mapWindow.height(),
+        [&](std::string_view t) {
+            return GdiPainter::textWidth(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())), labelFont);
+        },
+        QFontMetrics(labelFont).height());
+    drawGridLabels(out.mapWindow, out.gridLabels, labelFont);
 
     out.image = makeGdiImage(surveyPictureWidth(window), surveyPictureHeight(window));
     copyImage(out.image, 0, 0, out.mapWindow);
-    drawLegend(out.image, window, config, out.mapSize, config.colourMapView);
+    drawLegend(out.image, window, config, out.mapSize, out.gridText, config.colourMapView);
     out.ok = true;
     return out;
 }

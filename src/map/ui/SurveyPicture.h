@@ -7,6 +7,7 @@
 #include "config/SurveyConfig.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
+#include "map/PictureGrid.h"
 
 #include <QImage>
 
@@ -28,6 +29,9 @@ struct SurveyPictureOptions {
     std::optional<int> colourMapView; // 0 positions, 1 conductivity, 2 inphase; none: the settings
     int windowWidth = 800;            // the map window's side W (tiles are W - 2)
     std::optional<int> mapSize;       // map units across the window; none: fit all
+    // Map units between grid lines, 0.5 or more; none: the readable interval
+    // of the picture's scale (the settings' interval is the live map's).
+    std::optional<double> gridInterval;
     // Keep every tile the replay draws, as the live map does, instead of only
     // the four the picture shows (for measuring the live store's memory).
     bool keepAllTiles = false;
@@ -55,6 +59,9 @@ struct SurveyPicture {
     QImage mapWindow;                  // the composed map window, W x W
     int mapSize = 0;
     int colourMapView = 0;
+    double gridInterval = 0.0;         // map units between the grid lines drawn
+    std::string gridText;              // the interval with its unit, as the legend shows it: "100 m"
+    std::vector<GridLabel> gridLabels; // the coordinates written on the map window
     ReplayResult replay;
     std::vector<BackgroundSummary> backgrounds;
     TileRange tileRange;        // every tile the track asked for

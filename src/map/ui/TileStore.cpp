@@ -37,8 +37,7 @@ TileStore::TileStore(const MapView& map, const SurveyConfig& config, std::size_t
 
 void TileStore::setGrid(const GridParameters& grid)
 {
-    const GridParameters& now = grids_.back();
-    if (grid.gridMode != now.gridMode || grid.gridSpacing != now.gridSpacing || grid.gridSlope != now.gridSlope)
+    if (grid != grids_.back())
         grids_.push_back(grid);
 }
 
