@@ -13,6 +13,8 @@ void mapDisplayOptions(std::vector<S>& steps, int mask, const RedrawState& state
     if (mask == 0)
         return;
     steps.insert(steps.end(), {S::ChannelSelectors, S::MapTitle, S::UpdateWindow});
+    if (mask & CHANGED_COLOUR_MAP_VIEW)
+        steps.push_back(S::Legend);
     // A new scale: the whole map again from the file.
     if (mask & CHANGED_MAP_SIZE) {
         steps.push_back(S::RebuildMap);
@@ -40,7 +42,8 @@ void mapSize(std::vector<S>& steps, int mask)
 
 void readingScales(std::vector<S>& steps, int mask, const RedrawState& state)
 {
-    // New scales for the curve and the bars.
+    // New scales for the curve and the bars; the panels laid out again label
+    // the legend with the new limits.
     steps.push_back(S::Relayout);
     if ((mask & CHANGED_COLOUR_SCALE) && state.colourMapView != VIEW_POSITIONS && state.dataFileOpen)
         steps.insert(steps.end(), {S::PleaseWait, S::DataLayers, S::ComposeMap});
@@ -52,7 +55,7 @@ void colourMapChoice(std::vector<S>& steps, int mask, const RedrawState& state)
     // In review the picture stays; leaving review restores the view it had.
     if (mask == 0 || state.reviewMode)
         return;
-    steps.push_back(S::MapTitle);
+    steps.insert(steps.end(), {S::MapTitle, S::Legend});
     if (state.dataFileOpen)
         steps.push_back(S::RebuildMap);
     if (state.mapStarted)

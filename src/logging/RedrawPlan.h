@@ -30,6 +30,7 @@ enum class RedrawAfter {
 enum class RedrawStep {
     ChannelSelectors, // the colour map selectors follow the settings
     MapTitle,
+    Legend,        // the colour legend beside the map follows the scale shown
     UpdateWindow,  // the window's panels are painted again
     Relayout,      // the window is laid out again (scales, pens, labels)
     EmptyProfiles, // the profile windows start empty (the dialog frame replays the curve)

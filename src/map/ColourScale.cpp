@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace z31 {
 
@@ -21,11 +22,33 @@ const std::array<Colour, COLOUR_RAMP_ENTRIES> COLOUR_RAMP = {
 
 double classWidthFor(double scaleMin, double scaleMax) { return (scaleMax - scaleMin) / COLOUR_CLASSES; }
 
-double classWidth(const SurveyConfig& config)
+ColourScaleLimits colourScaleLimits(const SurveyConfig& config)
 {
     if (config.colourMapView == VIEW_INPHASE)
-        return classWidthFor(config.inphaseMin, config.inphaseMax);
-    return classWidthFor(config.conductivityMin, config.conductivityMax);
+        return {config.inphaseMin, config.inphaseMax};
+    return {config.conductivityMin, config.conductivityMax};
+}
+
+double classWidth(const SurveyConfig& config)
+{
+    const ColourScaleLimits limits = colourScaleLimits(config);
+    return classWidthFor(limits.minimum, limits.maximum);
+}
+
+std::string colourScaleText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+const char* colourScaleUnit(int colourMapView)
+{
+    switch (colourMapView) {
+    case VIEW_CONDUCTIVITY: return "mS/m";
+    case VIEW_INPHASE: return "ppt";
+    default: return "";
+    }
 }
 
 int colourClass(double value, double scaleMin, double width)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,23 @@ extern const std::array<Colour, COLOUR_RAMP_ENTRIES> COLOUR_RAMP;
 // Width of one class of a scale: (max - min) / 50. A scale with min = max has width 0.
 double classWidthFor(double scaleMin, double scaleMax);
 
-// Width of one class of the scale that colourMapView selects: the inphase scale
-// for view 2, the conductivity scale otherwise.
+// The limits of the scale that colourMapView selects: the inphase scale for
+// view 2, the conductivity scale otherwise.
+struct ColourScaleLimits {
+    double minimum = 0.0;
+    double maximum = 0.0;
+};
+ColourScaleLimits colourScaleLimits(const SurveyConfig& config);
+
+// Width of one class of the scale that colourMapView selects.
 double classWidth(const SurveyConfig& config);
+
+// A scale value as every colour ramp labels it (the colour bar window, the
+// legend beside the live map, the survey picture's legend): "%.2f".
+std::string colourScaleText(double value);
+// The unit of the scale a colour-map view shows: "mS/m" for conductivity
+// (view 1), "ppt" for inphase (view 2), empty for the positions view.
+const char* colourScaleUnit(int colourMapView);
 
 // trunc((value - scaleMin) / width) clamped into 0..49. A width that gives no
 // usable quotient (0, as from a scale with min = max, or NaN) and a NaN value

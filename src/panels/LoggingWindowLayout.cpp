@@ -12,6 +12,8 @@ constexpr int GAP = 2;
 constexpr int BOTTOM = 16;
 // Button indices of the shared sets.
 constexpr int FIRST = 0, SECOND = 1, EXIT = 2, MENU = 3;
+// A curve this wide or narrower stacks the status blocks under it.
+constexpr int STACKED_PANEL_WIDTH = 300;
 
 LayoutRect rect(int x, int y, int w, int h) { return LayoutRect{x, y, w, h}; }
 
@@ -63,6 +65,29 @@ void parkMapButtons(LoggingWindowLayout& l, const LayoutRect& curve, int lineHei
                            false};
 }
 
+// Where the legend's room comes from in landscape. The map's side is the
+// window's height less the rows under it, and the column right of the map
+// holds the curve over the status blocks and the map buttons. The curve
+// gives the room (it starts that much further right, the legend beside the
+// map's top as tall as the curve) while it keeps more than the stacked
+// panel's width; the blocks and buttons under it keep the whole column. A
+// squarer window's column is narrower than that already: there the map's
+// side gives up the room and the legend stands as tall as the map.
+bool curveGivesLegendRoom(int column, int legendRoom) { return column - legendRoom > STACKED_PANEL_WIDTH; }
+
+// The strip right of the map, `height` tall, and the ramp in it: the unit's
+// row on top, then half a line (room for half the maximum's label), the
+// ramp, half a line for the minimum's.
+void placeLegend(LoggingWindowLayout& l, int lineHeight, int height, bool shown)
+{
+    const LayoutRect& map = l.map.rect;
+    const LayoutRect strip = rect(map.x + map.width + MAP_GAP, map.y, legendStripWidth(lineHeight), height);
+    l.legend = {strip, shown};
+    const int half = (lineHeight + 1) / 2;
+    const int top = strip.y + lineHeight + half;
+    l.legendRamp = rect(strip.x, top, lineHeight - 2, strip.y + strip.height - half - top);
+}
+
 void placeChannelSelectors(LoggingWindowLayout& l, int lineHeight)
 {
     for (int i = 0; i < 2; ++i)
@@ -84,34 +109,43 @@ LoggingWindowLayout landscape(const LoggingLayoutInput& in)
     l.numbers.rect = rect(panelX, upper - N, PANEL_WIDTH, N);
 
     if (in.gpsLayout) {
-        const int side = H - M - 8 - L - 16;
+        const int fullSide = H - M - 8 - L - 16;
+        const int column = curveArea - fullSide - MAP_GAP;
+        const int columnX = M + fullSide + MAP_GAP;
+        const int legendRoom = legendStripWidth(L) + MAP_GAP;
+        const bool curveGives = curveGivesLegendRoom(column, legendRoom);
+        const int side = curveGives ? fullSide : fullSide - legendRoom;
         l.map.rect = rect(M, M, side, side);
-        l.speedBar.rect = rect(M, M + side + L + 2, side, SPEED_BAR_HEIGHT);
-        const int curveWidth = curveArea - side - 6;
+        // Under the map and a legend beside it alike.
+        l.speedBar.rect = rect(M, M + side + L + 2, fullSide, SPEED_BAR_HEIGHT);
         // A panel of 300 pixels or less stacks the survey block over the GPS
         // block, which needs the shorter curve also on a window wider than 1000.
-        const bool stacked = W <= 1000 || curveWidth <= 300;
+        const bool stacked = W <= 1000 || column <= STACKED_PANEL_WIDTH;
         const int curveHeight = stacked ? upper - 2 * strip - M : upper - strip - M;
         const int height = std::min(barsHeight, curveHeight);
-        l.curve.rect = rect(M + side + 6, M, curveWidth, height);
+        const int shift = curveGives ? legendRoom : 0;
+        l.curve.rect = rect(columnX + shift, M, column - shift, height);
+        l.blockColumn = rect(columnX, M, column, height);
+        placeLegend(l, L, curveGives ? height : side, in.gpsInput);
         placeBars(l, panelX, M, height);
         l.colourSteps = height;
 
         const int y0 = upper + L - 2;
         const int rowHeight = (H - upper - L - 16) / 2;
-        const int extra = W <= 800 ? curveWidth / 3 : curveWidth / 2;
+        const int extra = W <= 800 ? column / 3 : column / 2;
         const int x0 = panelX - extra;
         const int blockWidth = PANEL_WIDTH + extra - 2;
         placeGrid(l, x0, y0, blockWidth / 2, rowHeight);
         const int mh = (H - y0 - 4 - 16) / 3;
         l.pause = rect(x0, H - 16 - 2 * mh - 2, blockWidth, 2 * mh + 2);
-        const int mw = (curveWidth - extra) / 2 + 6;
-        placeMapButtons(l, in, l.curve.rect.x, mw, mh, y0, rect(x0, y0, blockWidth, 0));
+        const int mw = (column - extra) / 2 + 6;
+        placeMapButtons(l, in, columnX, mw, mh, y0, rect(x0, y0, blockWidth, 0));
     } else {
         l.map.shown = false;
         l.speedBar = {rect(M, H - strip - 32, curveArea, SPEED_BAR_HEIGHT), in.gpsInput};
         const int curveHeight = H - M - strip - 8 - 16 - L - 8;
         l.curve.rect = rect(M, M, curveArea, curveHeight);
+        l.blockColumn = l.curve.rect;
         l.numbers.rect.y = M + curveHeight - N;
         placeBars(l, panelX, M, l.numbers.rect.y - M - barsGap);
         l.colourSteps = curveHeight;
@@ -134,7 +168,12 @@ LoggingWindowLayout portrait(const LoggingLayoutInput& in)
     LoggingWindowLayout l;
     const int W = in.width, H = in.height, L = in.lineHeight;
     const int N = 4 * L + 10;
-    const int side = W - 2 * M;
+    const int full = W - 2 * M;
+    // Portrait: the map spans the window's width and the rows under it have
+    // no room to spare, so the map's side gives up the legend's strip and its
+    // gap, and every row under the map moves up as much (the button rows
+    // grow). The map hidden, the curve takes the whole width.
+    const int side = in.gpsLayout ? full - legendStripWidth(L) - MAP_GAP : full;
     const int panelX = W - PANEL_WIDTH - M;
     const int barsX = panelX - PANEL_WIDTH - 30;
     const int speedY = M + side + L + 2;
@@ -143,18 +182,21 @@ LoggingWindowLayout portrait(const LoggingLayoutInput& in)
 
     if (in.gpsLayout) {
         l.map.rect = rect(M, M, side, side);
-        l.speedBar.rect = rect(M, speedY, side, SPEED_BAR_HEIGHT);
+        placeLegend(l, L, side, in.gpsInput);
+        // Under the map and the legend alike.
+        l.speedBar.rect = rect(M, speedY, full, SPEED_BAR_HEIGHT);
         l.curve.rect = rect(M, y1, barsX - 30 - M, bandHeight);
         l.numbers.rect = rect(panelX, y1 + 3 * L, PANEL_WIDTH, N);
         l.colourSteps = bandHeight;
     } else {
         l.map.shown = false;
         l.curve.rect = rect(M, M, side, side);
-        l.speedBar = {rect(M, speedY, side, SPEED_BAR_HEIGHT), in.gpsInput};
+        l.speedBar = {rect(M, speedY, full, SPEED_BAR_HEIGHT), in.gpsInput};
         l.numbers.rect = rect(panelX, speedY + 8 + 4 * L - 2, PANEL_WIDTH, N);
         l.colourSteps = side;
     }
     placeBars(l, barsX, y1, bandHeight);
+    l.blockColumn = l.curve.rect;
 
     const int y0 = l.numbers.rect.y + N + L;
     const int rowHeight = (H - y0 - 2 - 16) / 2;

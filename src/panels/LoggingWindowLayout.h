@@ -17,6 +17,14 @@ inline constexpr int LOGGING_MARGIN = 20;
 inline constexpr int PANEL_WIDTH = 110;
 inline constexpr int SPEED_BAR_HEIGHT = 8;
 inline constexpr int CHANNEL_SELECTOR_SIZE = 14;
+// Right of the map, and right of the colour legend's strip beside it.
+inline constexpr int MAP_GAP = 6;
+// Between the ramp and its value labels.
+inline constexpr int LEGEND_LABEL_GAP = 4;
+
+// The legend strip's width for a line height L: a ramp of L - 2, the label
+// gap and 3 L + 6 for the labels, room for "-100.00" in the panel font.
+constexpr int legendStripWidth(int lineHeight) { return 4 * lineHeight + 8; }
 
 struct LoggingLayoutInput {
     int width = 0;      // client width of the main window
@@ -51,6 +59,10 @@ struct LoggingWindowLayout {
     PlacedWindow map;
     PlacedWindow speedBar;
     PlacedWindow curve;
+    // The column the status blocks under the curve are laid out in: the
+    // curve's left edge and width, or the curve's place before it gave the
+    // legend its room.
+    LayoutRect blockColumn;
     PlacedWindow quadPhaseBars; // the left half of the bars area
     PlacedWindow inPhaseBars;   // the right half
     PlacedWindow numbers;
@@ -63,6 +75,16 @@ struct LoggingWindowLayout {
     LayoutRect pauseHint;
     std::array<PlacedWindow, MAP_BUTTON_COUNT> mapButtons{};
     std::array<LayoutRect, 2> channelSelectors{};
+    // The colour legend beside the map: a strip MAP_GAP right of it,
+    // legendStripWidth wide. In landscape the curve gives it room (the strip
+    // as tall as the curve) while the curve keeps more than 300 pixels; else,
+    // and always in portrait, the map's side gives it (the strip as tall as
+    // the map). Placed whenever the map is, so that a new colour-map view
+    // needs no new layout; shown with GPS input. The ramp stands at its left,
+    // below the unit's row and half a line clear of the strip's ends, so the
+    // labels centred on its top and bottom stay inside.
+    PlacedWindow legend{{}, false};
+    LayoutRect legendRamp;
     // Colour steps handed to the colour scales: the bars' height in the GPS
     // layout, the curve's without it.
     int colourSteps = 0;

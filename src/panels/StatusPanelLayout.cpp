@@ -204,12 +204,14 @@ PanelBlocks shownBlocks(const StatusPanelInputs& in, const Measure& m, const Log
 {
     PanelBlocks b;
     const int L = in.lineHeight;
-    const LayoutRect& curve = a.curve.rect;
+    // The curve's column, also where the curve gave the legend beside the map its room.
+    const LayoutRect& curve = a.blockColumn;
     const int px = curve.x, pw = curve.width;
     b.narrow = pw <= 300;
     BlockPlace gps, survey;
     if (!in.portrait) {
-        gps.frameMin = a.map.rect.x + a.map.rect.width + 1;
+        // Clear of the map, or of the legend where it stands beside the blocks.
+        gps.frameMin = px - MAP_GAP + 1;
         gps.frameMax = a.quadPhaseBars.rect.x - 1;
     }
     if (b.narrow) {
@@ -396,6 +398,31 @@ void instrumentBlock(StatusPanelLayout& s, const StatusPanelInputs& in, const Me
         s.instrumentBlock.push_back({lines[i].text, x + lines[i].indent, first + i * pitch, lines[i].font});
 }
 
+// The legend's labels right of its ramp, left-aligned and clipped to the
+// strip: the unit on the strip's top row, each value centred on the ramp's
+// top, middle or bottom. The layout keeps half a line above and below the
+// ramp, so they stay inside the strip.
+void legendFields(StatusPanelLayout& s, const StatusPanelInputs& in, const Measure& m)
+{
+    const LoggingWindowLayout& a = in.areas;
+    if (!in.mapVisible || !a.map.shown || !a.legend.shown)
+        return;
+    const LayoutRect& strip = a.legend.rect;
+    const LayoutRect& ramp = a.legendRamp;
+    const int h = std::min(m.height(PanelFont::Panel), in.lineHeight);
+    const int x = ramp.x + ramp.width + LEGEND_LABEL_GAP;
+    const int w = strip.x + strip.width - x;
+    const std::pair<PanelField, LayoutRect> places[] = {
+        {PanelField::LegendUnit, LayoutRect{strip.x, strip.y, strip.width, h}},
+        {PanelField::LegendMaximum, LayoutRect{x, ramp.y - h / 2, w, h}},
+        {PanelField::LegendMiddle, LayoutRect{x, ramp.y + ramp.height / 2 - h / 2, w, h}},
+        {PanelField::LegendMinimum, LayoutRect{x, ramp.y + ramp.height - h / 2, w, h}}};
+    for (const auto& [field, rect] : places)
+        at(s.fields, field) = {rect, PanelFont::Panel, true};
+    s.legendRamp = ramp;
+    s.legendPlaced = true;
+}
+
 void pauseHint(StatusPanelLayout& s, const StatusPanelInputs& in, const Measure& m)
 {
     s.hintArea = in.areas.pauseHint;
@@ -432,6 +459,7 @@ StatusPanelLayout layoutStatusPanels(const StatusPanelInputs& in)
     speedRow(s, in, m);
     slamRow(s, in, m);
     instrumentBlock(s, in, m);
+    legendFields(s, in, m);
     pauseHint(s, in, m);
     return s;
 }

@@ -50,8 +50,15 @@ enum class PanelField {
     SlamR,
     SlamP,
     SlamY,
+    // The colour legend's labels beside its ramp: the scale's unit on the
+    // strip's top row, its maximum, middle and minimum at the ramp's top,
+    // middle and bottom.
+    LegendUnit,
+    LegendMaximum,
+    LegendMiddle,
+    LegendMinimum,
 };
-inline constexpr int PANEL_FIELD_COUNT = static_cast<int>(PanelField::SlamY) + 1;
+inline constexpr int PANEL_FIELD_COUNT = static_cast<int>(PanelField::LegendMinimum) + 1;
 
 inline constexpr int PANEL_FRAME_RADIUS = 10;
 inline constexpr int GPS_INDICATOR_SIZE = 13;
@@ -133,6 +140,12 @@ struct StatusPanelLayout {
 
     // Drawn at paint in the panel font (bold for the disabled instrument).
     std::vector<PanelLabel> instrumentBlock;
+
+    // The colour legend's ramp, placed with its label fields wherever the
+    // window shows the legend's strip; whether it is drawn follows the
+    // colour-map view.
+    LayoutRect legendRamp;
+    bool legendPlaced = false;
 
     // The pause hint: cleared as a whole, two centred lines when shown.
     LayoutRect hintArea;

@@ -1,6 +1,7 @@
 #include "panels/StatusPanelTexts.h"
 
 #include "config/SettingValues.h"
+#include "map/ColourScale.h"
 #include "platform/TextFormat.h"
 #include <cstdio>
 
@@ -81,6 +82,16 @@ std::array<InstrumentLine, 3> instrumentBlockLines(bool instrumentEnabled, int d
         InstrumentLine{"Selected for file :", PanelFont::Panel, 0},
         InstrumentLine{dipoleMode == DIPOLE_HORIZONTAL ? "Dipole: Horiz." : "Dipole: Vertical", PanelFont::Panel, 7},
         InstrumentLine{component == COMPONENT_INPHASE ? "Component: Inph." : "Component: Both", PanelFont::Panel, 7}};
+}
+
+LegendTexts legendTexts(const SurveyConfig& config)
+{
+    const std::string unit = colourScaleUnit(config.colourMapView);
+    if (unit.empty())
+        return {};
+    const ColourScaleLimits scale = colourScaleLimits(config);
+    return {unit, colourScaleText(scale.maximum), colourScaleText((scale.minimum + scale.maximum) / 2.0),
+            colourScaleText(scale.minimum)};
 }
 
 std::array<std::string, PANEL_FIELD_COUNT> panelPlaceholders(const PanelPlaceholderValues& v)

@@ -5,6 +5,7 @@
 
 #include "config/RunState.h"
 #include "config/SettingValues.h"
+#include "config/SurveyConfig.h"
 #include "panels/StatusPanelLayout.h"
 #include "platform/Ticks.h"
 
@@ -57,6 +58,16 @@ struct InstrumentLine {
     int indent = 0; // pixels right of the bars' left edge
 };
 std::array<InstrumentLine, 3> instrumentBlockLines(bool instrumentEnabled, int dipoleMode, int component);
+
+// The colour legend's texts beside the map: the unit of the scale the colour
+// map shows and its maximum, middle and minimum as the colour bar labels
+// them; all empty in the positions view, which has no legend.
+struct LegendTexts {
+    std::string unit, maximum, middle, minimum;
+    bool shown() const { return !unit.empty(); }
+    bool operator==(const LegendTexts&) const = default;
+};
+LegendTexts legendTexts(const SurveyConfig& config);
 
 // What every field shows at a full repaint before any data arrives. The run
 // state text and the elapsed time follow the run status texts.

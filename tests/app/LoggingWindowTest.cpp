@@ -10,8 +10,10 @@
 #include "datafile/SurveyFileInfo.h"
 #include "logging/ui/LoggingWindow.h"
 #include "map/BackgroundDrawing.h"
+#include "map/ColourScale.h"
 #include "platform/Alerts.h"
 #include "platform/Paths.h"
+#include "platform/ui/GdiPainter.h"
 #include "platform/ui/UiFonts.h"
 #include "profiles/ui/BarWidget.h"
 #include "profiles/ui/NumbersPanelWidget.h"
@@ -534,6 +536,46 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInMonitoringAndStandBy)
     EXPECT_LT(swathPixels(run.mapImage()), swathPixels(beforeScale)) << "the swath is no longer all low classes";
     screenshot(w, "logging-landscape-rescaled");
 
+    // The legend beside the map follows the scale and the view: the new
+    // maximum, the inphase scale from its selector and back, nothing in the
+    // positions view chosen in Map Display Options, the ramp again with a
+    // colour map.
+    const LayoutRect ramp = run.windowLayout().legendRamp;
+    ASSERT_TRUE(run.windowLayout().legend.shown);
+    const auto rampTop = [&] { return run.grab().toImage().pixel(ramp.x + ramp.width / 2, ramp.y + 3); };
+    const auto legend = [&] {
+        return std::vector<std::string>{run.panelText(PanelField::LegendUnit), run.panelText(PanelField::LegendMaximum),
+                                        run.panelText(PanelField::LegendMiddle),
+                                        run.panelText(PanelField::LegendMinimum)};
+    };
+    const auto scale = [](const char* unit, double lo, double hi) {
+        return std::vector<std::string>{unit, colourScaleText(hi), colourScaleText((lo + hi) / 2.0),
+                                        colourScaleText(lo)};
+    };
+    EXPECT_EQ(legend(), scale("mS/m", config().conductivityMin, 40.0));
+    EXPECT_EQ(rampTop(), qtColour(COLOUR_RAMP[LAST_COLOUR_CLASS]));
+    QTest::mouseClick(run.findChild<QRadioButton*>(QStringLiteral("id481")), Qt::LeftButton);
+    ASSERT_EQ(config().colourMapView, 2);
+    EXPECT_EQ(legend(), scale("ppt", config().inphaseMin, config().inphaseMax));
+    screenshot(w, "logging-landscape-inphase-legend");
+    QTest::mouseClick(run.findChild<QRadioButton*>(QStringLiteral("id480")), Qt::LeftButton);
+    EXPECT_EQ(legend(), scale("mS/m", config().conductivityMin, 40.0));
+    for (const int view : {0, 1}) {
+        whenModal([view](QWidget* dialog) {
+            dialog->findChild<QComboBox*>(QStringLiteral("colourMapView"))->setCurrentIndex(view);
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        press(Qt::Key_Y);
+        ASSERT_EQ(config().colourMapView, view);
+        if (view == 0) {
+            EXPECT_EQ(legend(), std::vector<std::string>(4)) << "no legend in the positions view";
+            EXPECT_EQ(rampTop(), run.palette().color(run.backgroundRole()).rgb());
+        } else {
+            EXPECT_EQ(legend(), scale("mS/m", config().conductivityMin, 40.0));
+            EXPECT_EQ(rampTop(), qtColour(COLOUR_RAMP[LAST_COLOUR_CLASS]));
+        }
+    }
+
     // Audio Options from the menu: a box cleared is saved.
     whenMenu([](QMenu* menu) {
         for (QAction* a : menu->actions())
@@ -562,6 +604,7 @@ TEST_F(LoggingWindowTest, MenuAndDisplayDialogsInMonitoringAndStandBy)
         press(Qt::Key_M);
         EXPECT_EQ(run.session().status().mapVisible, visible);
         EXPECT_EQ(run.mapButton(MAP_ENTER_REVIEW)->isVisible(), visible == 1);
+        EXPECT_EQ(run.windowLayout().legend.shown, visible == 1) << "the legend goes with the map";
         if (visible == 0) {
             screenshot(w, "logging-landscape-map-hidden");
             for (const Qt::Key key : {Qt::Key_S, Qt::Key_Y}) {

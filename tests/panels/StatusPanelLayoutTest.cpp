@@ -228,6 +228,34 @@ TEST(StatusPanelTexts, Texts)
     EXPECT_EQ(off[2].font, PanelFont::Panel);
 }
 
+// The legend's texts follow the view and its scale, labelled as the colour
+// bar labels a scale; the positions view has none.
+TEST(StatusPanelTexts, LegendTextsFollowTheViewAndItsScale)
+{
+    struct Case {
+        int view;
+        double conductivityMin, conductivityMax, inphaseMin, inphaseMax;
+        LegendTexts texts;
+    };
+    const Case cases[] = {
+        {1, 0.0, 500.0, -25.0, 25.0, {"mS/m", "500.00", "250.00", "0.00"}},
+        {2, 0.0, 500.0, -25.0, 25.0, {"ppt", "25.00", "0.00", "-25.00"}},
+        {1, 10.0, 13.0, -25.0, 25.0, {"mS/m", "13.00", "11.50", "10.00"}},
+        {2, 10.0, 13.0, -3.5, 0.5, {"ppt", "0.50", "-1.50", "-3.50"}},
+        {0, 0.0, 500.0, -25.0, 25.0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << c.view << " " << c.texts.unit);
+        SurveyConfig config;
+        config.colourMapView = c.view;
+        config.conductivityMin = c.conductivityMin, config.conductivityMax = c.conductivityMax;
+        config.inphaseMin = c.inphaseMin, config.inphaseMax = c.inphaseMax;
+        const LegendTexts t = legendTexts(config);
+        EXPECT_EQ(t, c.texts) << t.unit << " " << t.maximum << " " << t.middle << " " << t.minimum;
+        EXPECT_EQ(t.shown(), c.view != 0);
+    }
+}
+
 TEST(StatusPanelTexts, PlaceholdersFollowTheRunAndTheKind)
 {
     PanelPlaceholderValues v;
@@ -344,6 +372,80 @@ TEST(StatusPanelLayout, FieldsStayInsideApartAndOffTheChildWindows)
                 for (const PanelLabel& l : s.instrumentBlock)
                     EXPECT_TRUE(inside({l.x, l.y, fakeWidth(l.text, l.font), in.textHeight[0]}, client)) << l.text;
             }
+}
+
+// The legend's labels, with the map laid out and GPS input: the unit on the
+// strip's top row, the maximum, middle and minimum right of the ramp and
+// centred on its top, middle and bottom, all inside the strip. Whenever the
+// map is laid out no other field, label or frame reaches into the strip.
+TEST(StatusPanelLayout, LegendLabelsBesideTheRampAndNothingElseInTheStrip)
+{
+    struct Size {
+        int w, h, lineHeight;
+        bool portrait;
+    };
+    const Size sizes[] = {{1280, 762, 18, false},
+                          {1280, 1024, 18, false},
+                          {800, 562, 16, false},
+                          {800, 1242, 18, true},
+                          {640, 986, 16, true}};
+    constexpr PanelField LEGEND[] = {PanelField::LegendUnit, PanelField::LegendMaximum, PanelField::LegendMiddle,
+                                     PanelField::LegendMinimum};
+    auto isLegend = [&](int i) {
+        return std::find(std::begin(LEGEND), std::end(LEGEND), PanelField(i)) != std::end(LEGEND);
+    };
+    for (const Size& z : sizes)
+        for (const bool visible : {true, false})
+            for (const bool gps : {true, false})
+                for (const bool slam : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << z.w << "x" << z.h << (visible ? " map" : " no map")
+                                                    << (gps ? " gps" : " no gps") << (slam ? " slam" : ""));
+                    StatusPanelInputs in = inputs(z.w, z.h, z.lineHeight, z.portrait, visible);
+                    in.gpsInput = gps;
+                    in.areas = loggingWindowLayout({z.w, z.h, z.lineHeight, z.portrait, visible, gps});
+                    in.coordinateDisplay = 1;
+                    in.nmeaData = slam ? 7 : 0, in.pseudoGgaSlam = slam;
+                    const StatusPanelLayout s = layoutStatusPanels(in);
+                    const LoggingWindowLayout& a = in.areas;
+                    const bool shown = visible && gps;
+                    EXPECT_EQ(s.legendPlaced, shown);
+                    for (const PanelField f : LEGEND)
+                        EXPECT_EQ(s.field(f).shown, shown) << name(f);
+                    if (shown) {
+                        const LayoutRect& strip = a.legend.rect;
+                        const LayoutRect& ramp = s.legendRamp;
+                        EXPECT_EQ(ramp, a.legendRamp);
+                        EXPECT_EQ(s.field(PanelField::LegendUnit).rect.y, strip.y);
+                        auto centre = [&](PanelField f) {
+                            const LayoutRect& r = s.field(f).rect;
+                            return r.y + r.height / 2;
+                        };
+                        EXPECT_NEAR(centre(PanelField::LegendMaximum), ramp.y, 1);
+                        EXPECT_NEAR(centre(PanelField::LegendMiddle), ramp.y + ramp.height / 2, 1);
+                        EXPECT_NEAR(centre(PanelField::LegendMinimum), ramp.y + ramp.height, 1);
+                        for (std::size_t i = 0; i < std::size(LEGEND); ++i) {
+                            const LayoutRect& r = s.field(LEGEND[i]).rect;
+                            EXPECT_TRUE(inside(r, strip)) << name(LEGEND[i]);
+                            EXPECT_GE(r.height, in.textHeight[0]) << name(LEGEND[i]);
+                            EXPECT_FALSE(overlap(r, ramp)) << name(LEGEND[i]);
+                            for (std::size_t j = i + 1; j < std::size(LEGEND); ++j)
+                                EXPECT_FALSE(overlap(r, s.field(LEGEND[j]).rect))
+                                    << name(LEGEND[i]) << " and " << name(LEGEND[j]);
+                        }
+                    }
+                    if (!a.map.shown)
+                        continue;
+                    const LayoutRect& strip = a.legend.rect;
+                    for (int i = 0; i < PANEL_FIELD_COUNT; ++i) {
+                        if (s.fields[i].shown && !isLegend(i)) {
+                            EXPECT_FALSE(overlap(s.fields[i].rect, strip)) << name(static_cast<PanelField>(i));
+                        }
+                    }
+                    for (const PanelLabel& l : s.labels)
+                        EXPECT_FALSE(overlap({l.x, l.y, fakeWidth(l.text, l.font), in.textHeight[0]}, strip)) << l.text;
+                    for (const LayoutRect& f : s.frames)
+                        EXPECT_FALSE(overlap(f, strip)) << "frame";
+                }
 }
 
 } // namespace

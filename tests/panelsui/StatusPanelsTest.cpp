@@ -2,6 +2,7 @@
 // to a field repaints that field's rectangle alone and shows up in its
 // pixels; the indicator and the SLAM warning get their colours; screenshots
 // of the landscape, map-hidden and portrait forms for a person to look at.
+#include "map/ColourScale.h"
 #include "panels/LoggingWindowLayout.h"
 #include "panels/MainWindowLayout.h"
 #include "panels/ui/StatusPanels.h"
@@ -204,8 +205,54 @@ TEST_F(StatusPanelsTest, IndicatorAndSlamWarningColours)
         EXPECT_EQ(window.panels.fieldText(f), "") << static_cast<int>(f);
 }
 
+// The legend beside the map: the ramp in the layout's rectangle (the top
+// class at its top, the first at its bottom, the black frame) and the four
+// labels; the positions view's empty texts clear both. A layout without the
+// map draws neither.
+TEST_F(StatusPanelsTest, LegendRampAndLabelsFollowTheTexts)
+{
+    const Form forms[] = {{"landscape", 1280, 762, false, true},
+                          {"portrait", 800, 1242, true, true},
+                          {"map hidden", 1280, 762, false, false}};
+    constexpr PanelField LABELS[] = {PanelField::LegendUnit, PanelField::LegendMaximum, PanelField::LegendMiddle,
+                                     PanelField::LegendMinimum};
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        PanelWindow window;
+        layOut(window, f);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.panels.showLegend({"mS/m", "500.00", "250.00", "0.00"});
+        QCoreApplication::processEvents();
+        QImage image = window.grab().toImage();
+        const LayoutRect ramp = window.panels.current().legendRamp;
+        ASSERT_EQ(window.panels.legendRampShown(), f.mapVisible);
+        if (!f.mapVisible) {
+            for (const PanelField l : LABELS)
+                EXPECT_FALSE(window.panels.current().field(l).shown);
+            continue;
+        }
+        const int mid = ramp.x + ramp.width / 2;
+        EXPECT_EQ(image.pixel(mid, ramp.y + 3), qtColour(COLOUR_RAMP[LAST_COLOUR_CLASS]));
+        EXPECT_EQ(image.pixel(mid, ramp.y + ramp.height - 3), qtColour(COLOUR_RAMP[0]));
+        EXPECT_EQ(image.pixel(ramp.x, ramp.y + ramp.height / 2), GDI_BLACK);
+        for (const PanelField l : LABELS)
+            EXPECT_GT(darkPixels(image, window.panels.fieldRect(l)), 10) << window.panels.fieldText(l);
+
+        window.panels.showLegend({});
+        QCoreApplication::processEvents();
+        image = window.grab().toImage();
+        EXPECT_FALSE(window.panels.legendRampShown());
+        const QRgb background = window.palette().color(QPalette::Button).rgb();
+        EXPECT_EQ(image.pixel(mid, ramp.y + 3), background);
+        EXPECT_EQ(image.pixel(ramp.x, ramp.y + ramp.height / 2), background);
+        for (const PanelField l : LABELS)
+            EXPECT_EQ(darkPixels(image, window.panels.fieldRect(l)), 0);
+    }
+}
+
 // The forms a person should look at: every shown field with a value, frames,
-// the instrument block and the pause hint.
+// the instrument block, the pause hint and the legend.
 TEST_F(StatusPanelsTest, Screenshots)
 {
     const Form forms[] = {{"PANELS-landscape-1280x762", 1280, 762, false, true},
@@ -222,6 +269,7 @@ TEST_F(StatusPanelsTest, Screenshots)
         window.panels.setMapLayerTitle("Conductivity");
         window.panels.setMapSizeText(mapSizeText(40, 0));
         window.panels.showPauseHint(true);
+        window.panels.showLegend({"mS/m", "500.00", "250.00", "0.00"});
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();

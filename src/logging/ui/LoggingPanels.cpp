@@ -121,6 +121,7 @@ void LoggingPanels::place(const LoggingWindowLayout& layout, const RunStatus& st
     v.nmeaData = config_.nmeaData;
     v.pseudoGgaSlam = config_.pseudoGgaSlam != 0;
     parts_->status.setPlaceholders(v);
+    showLegend();
 }
 
 void LoggingPanels::paint(QPainter& p, const QRect& exposed) { parts_->status.paint(p, exposed); }
@@ -140,6 +141,8 @@ void LoggingPanels::setMapTitle(int colourMapView, bool review)
 {
     parts_->status.setMapLayerTitle(mapLayerTitle(colourMapView, review));
 }
+
+void LoggingPanels::showLegend() { parts_->status.showLegend(legendTexts(config_)); }
 
 void LoggingPanels::showReading(const ReadingDisplay& d)
 {

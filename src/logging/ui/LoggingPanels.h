@@ -42,6 +42,8 @@ public:
     void showPauseHint(bool shown);
     void setMapSize(int mapSize, int mapUnits);
     void setMapTitle(int colourMapView, bool review);
+    // The colour legend beside the map follows the settings' scale and view.
+    void showLegend();
 
     void showReading(const ReadingDisplay& display);
     // The panel's part of a fix: the GPS fields, the speed field and bar and

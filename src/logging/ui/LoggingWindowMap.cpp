@@ -22,6 +22,7 @@ void LoggingWindow::carryOut(const RedrawPlan& plan)
         switch (step) {
         case RedrawStep::ChannelSelectors: showChannelSelectors(); break;
         case RedrawStep::MapTitle: updateMapTitle(); break;
+        case RedrawStep::Legend: panels_->showLegend(); break;
         case RedrawStep::UpdateWindow: update(); break;
         case RedrawStep::Relayout: placeChildren(); break;
         case RedrawStep::EmptyProfiles: panels_->emptyProfiles(); break;
@@ -145,6 +146,8 @@ void LoggingWindow::exitReview()
     session_->exitReview();
     showReviewButtons();
     updateMapTitle();
+    // A colour map chosen in review is undone: the legend follows.
+    panels_->showLegend();
     rebuildMap(MapViewKind::Live);
     if (session_->map().mapStarted)
         composeMap(MapViewKind::Live);

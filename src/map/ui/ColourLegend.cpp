@@ -3,8 +3,6 @@
 #include "map/ColourScale.h"
 #include "platform/ui/GdiPainter.h"
 
-#include <cstdio>
-
 namespace z31 {
 
 namespace {
@@ -37,14 +35,12 @@ void drawScaleBar(GdiPainter& p, int barX, int labelX, double scaleMin, double s
     }
     for (int k = 0; k <= 4; ++k) {
         const double value = scaleMin + k * (scaleMax - scaleMin) / 4.0;
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f", value);
         int y = T + B - k * B / 4 - 6;
         if (k == 0)
             y -= h;
         else if (k == 4)
             y += h;
-        p.text(labelX, y, QString::fromLatin1(text), font, GDI_BLACK);
+        p.text(labelX, y, QString::fromStdString(colourScaleText(value)), font, GDI_BLACK);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "gps/GpsTrack.h"
 #include "map/BackgroundDrawing.h"
 #include "map/BackgroundFiles.h"
+#include "map/ColourScale.h"
 #include "map/MapArea.h"
 #include "map/MapGrid.h"
 #include "map/ui/ColourLegend.h"
@@ -84,8 +85,7 @@ void drawLegend(QImage& image, int x0, const SurveyConfig& config, int mapSize, 
     const bool inphase = colourMapView == VIEW_INPHASE;
     p.text(left, 8, inphase ? QStringLiteral("Inphase [ppt]") : QStringLiteral("Conductivity [mS/m]"), title,
            GDI_BLACK);
-    const double lo = inphase ? config.inphaseMin : config.conductivityMin;
-    const double hi = inphase ? config.inphaseMax : config.conductivityMax;
+    const ColourScaleLimits scale = colourScaleLimits(config);
     const int top = 40;
     const int height = std::max(image.height() - top - 70, 52); // room for the two lines below
     const int width = 26;
@@ -95,8 +95,8 @@ void drawLegend(QImage& image, int x0, const SurveyConfig& config, int mapSize, 
         const int y = top + height - k * height / 4;
         p.setPen(GDI_BLACK, 1);
         p.line(left + width, y - (k == 0 ? 1 : 0), left + width + 5, y - (k == 0 ? 1 : 0));
-        std::snprintf(text, sizeof text, "%.2f", lo + k * (hi - lo) / 4.0);
-        p.text(left + width + 8, y - fontHeight / 2, QString::fromLatin1(text), label, GDI_BLACK);
+        const double value = scale.minimum + k * (scale.maximum - scale.minimum) / 4.0;
+        p.text(left + width + 8, y - fontHeight / 2, QString::fromStdString(colourScaleText(value)), label, GDI_BLACK);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "panels/ui/StatusPanels.h"
 
+#include "map/ui/ColourLegend.h"
 #include "platform/ui/GdiPainter.h"
 #include "platform/ui/UiFonts.h"
 
@@ -133,6 +134,17 @@ void StatusPanels::showPauseHint(bool shown)
     repaint(layout_.hintArea);
 }
 
+void StatusPanels::showLegend(const LegendTexts& texts)
+{
+    setField(PanelField::LegendUnit, texts.unit);
+    setField(PanelField::LegendMaximum, texts.maximum);
+    setField(PanelField::LegendMiddle, texts.middle);
+    setField(PanelField::LegendMinimum, texts.minimum);
+    legendRamp_ = texts.shown();
+    if (layout_.legendPlaced)
+        repaint(layout_.legendRamp);
+}
+
 void StatusPanels::drawField(QPainter& painter, PanelField f) const
 {
     const PanelFieldPlace& place = layout_.field(f);
@@ -213,6 +225,15 @@ void StatusPanels::paint(QPainter& painter, const QRect& exposed) const
     }
     if (layout_.indicatorsShown && (visible(toQRect(layout_.indicators[0])) || visible(toQRect(layout_.indicators[1]))))
         drawIndicators(painter);
+    const LayoutRect& ramp = layout_.legendRamp;
+    if (legendRampShown() && visible(toQRect(ramp))) {
+        QImage image = makeGdiImage(ramp.width, ramp.height);
+        {
+            GdiPainter gdi(image);
+            drawLegendRamp(gdi, 0, 0, ramp.width, ramp.height);
+        }
+        painter.drawImage(ramp.x, ramp.y, image);
+    }
     painter.restore();
 }
 

@@ -71,6 +71,10 @@ public:
     // true draws the two hint lines, false clears the hint area.
     void showPauseHint(bool shown);
     bool pauseHintShown() const { return hintShown_; }
+    // The colour legend beside the map: its four label fields and, when the
+    // texts show a scale, the ramp; a layout without the strip draws neither.
+    void showLegend(const LegendTexts& texts);
+    bool legendRampShown() const { return legendRamp_ && layout_.legendPlaced; }
 
 private:
     void repaint(const LayoutRect& r) const;
@@ -84,6 +88,7 @@ private:
     bool dilutionWarning_ = false;
     std::optional<GpsIndicatorState> indicator_;
     bool hintShown_ = false;
+    bool legendRamp_ = false;
 };
 
 } // namespace z31
