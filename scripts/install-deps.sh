@@ -14,10 +14,12 @@
 # dpkg-dev (dpkg-shlibdeps) and desktop-file-utils serve the package stage
 # (./test.sh --package): the package's dependencies and the desktop entry's check.
 # libgdal-dev lets z31 export write GeoPackages; gdal-bin's ogrinfo checks them in the tests.
+# libgeographiclib-dev is for bench/utm_bench alone, the yardstick of our UTM conversion;
+# the program and the tests build without it.
 set -euo pipefail
 packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev fonts-liberation clang-format
-          dpkg-dev desktop-file-utils libgdal-dev gdal-bin)
+          dpkg-dev desktop-file-utils libgdal-dev gdal-bin libgeographiclib-dev)
 # libclang-rt-14-dev holds libclang_rt.fuzzer and the ASan/UBSan runtimes; clang-14
 # only recommends it, and recommendations are not installed here.
 fuzz_packages=(clang-14 libclang-rt-14-dev)

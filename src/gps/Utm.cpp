@@ -67,8 +67,11 @@ UtmPoint geodeticToUtm(const UtmConstants& k, double latitude, double longitude,
 
     // A forced zone may lie across the antimeridian from the point (zone 60 for a point
     // at -179.9, or zone 1 for +179.9); the raw difference would then be near 360 degrees.
-    // remainder() is exact and leaves differences inside -180..180 unchanged.
-    const double dLonDeg = std::remainder(longitude - utmCentralMeridian(zone), 360.0);
+    // remainder() is exact and leaves differences inside -180..180 unchanged, so only
+    // those outside need it (it is a slow library call, and nearly every point is inside).
+    double dLonDeg = longitude - utmCentralMeridian(zone);
+    if (!(dLonDeg >= -180.0 && dLonDeg <= 180.0))
+        dLonDeg = std::remainder(dLonDeg, 360.0);
 
     const double phi = latitude * k.degToRad;
     const double dl = dLonDeg * k.degToRad;
@@ -79,49 +82,60 @@ UtmPoint geodeticToUtm(const UtmConstants& k, double latitude, double longitude,
     const double t2 = t * t;
     const double t4 = t2 * t2;
     const double t6 = t4 * t2;
-    const double eta2 = k.ep2 * c * c;
+    const double c2 = c * c;
+    const double eta2 = k.ep2 * c2;
     const double eta4 = eta2 * eta2;
     const double eta6 = eta4 * eta2;
     const double eta8 = eta4 * eta4;
-    const double nu = k.a / std::sqrt(1.0 - k.e2 * s * s);
-    const double c3 = c * c * c;
-    const double c5 = c3 * c * c;
-    const double c7 = c5 * c * c;
+    // Radius of curvature in the prime vertical, scaled to the central meridian.
+    const double nuK0 = k.a * k.k0 / std::sqrt(1.0 - k.e2 * s * s);
 
-    const double arc = k.arcA * phi - k.arcB * std::sin(2.0 * phi) + k.arcC * std::sin(4.0 * phi) -
-                       k.arcD * std::sin(6.0 * phi) + k.arcE * std::sin(8.0 * phi);
+    // Meridian arc A phi - B sin 2phi + C sin 4phi - D sin 6phi + E sin 8phi, the sines of
+    // the multiples summed by Clenshaw's recurrence from sin 2phi and cos 2phi, which come
+    // from s and c: one sine and cosine in all instead of five calls.
+    const double sin2 = 2.0 * s * c;
+    const double twoCos2 = 2.0 * (c - s) * (c + s);
+    const double b4 = k.arcE;
+    const double b3 = -k.arcD + twoCos2 * b4;
+    const double b2 = k.arcC + twoCos2 * b3 - b4;
+    const double b1 = -k.arcB + twoCos2 * b2 - b3;
+    const double arc = k.arcA * phi + b1 * sin2;
 
+    // The series' fixed divisors as products: a division costs several multiplications.
+    constexpr double by24 = 1.0 / 24.0;
+    constexpr double by720 = 1.0 / 720.0;
+    constexpr double by40320 = 1.0 / 40320.0;
+    constexpr double by6 = 1.0 / 6.0;
+    constexpr double by120 = 1.0 / 120.0;
+    constexpr double by5040 = 1.0 / 5040.0;
+
+    const double nsc = nuK0 * s * c;
     const double T1 = arc * k.k0;
-    const double T2 = nu * s * c * k.k0 / 2.0;
-    const double T3 = nu * s * c3 * k.k0 * (5.0 - t2 + 9.0 * eta2 + 4.0 * eta4) / 24.0;
-    const double T4 = nu * s * c5 * k.k0 *
+    const double T2 = 0.5 * nsc;
+    const double T3 = nsc * c2 * (5.0 - t2 + 9.0 * eta2 + 4.0 * eta4) * by24;
+    const double T4 = nsc * c2 * c2 *
                       (61.0 - 58.0 * t2 + t4 + 270.0 * eta2 - 330.0 * t2 * eta2 + 445.0 * eta4 + 324.0 * eta6 -
-                       680.0 * t2 * eta4 + 88.0 * eta8 - 600.0 * t2 * eta6 - 192.0 * t2 * eta8) /
-                      720.0;
-    const double T5 = nu * s * c7 * k.k0 * (1385.0 - 3111.0 * t2 + 543.0 * t4 - t6) / 40320.0;
+                       680.0 * t2 * eta4 + 88.0 * eta8 - 600.0 * t2 * eta6 - 192.0 * t2 * eta8) *
+                      by720;
+    const double T5 = nsc * c2 * c2 * c2 * (1385.0 - 3111.0 * t2 + 543.0 * t4 - t6) * by40320;
 
-    const double T6 = nu * c * k.k0;
-    const double T7 = nu * c3 * k.k0 * (1.0 - t2 + eta2) / 6.0;
-    const double T8 = nu * c5 * k.k0 *
+    const double nc = nuK0 * c;
+    const double T6 = nc;
+    const double T7 = nc * c2 * (1.0 - t2 + eta2) * by6;
+    const double T8 = nc * c2 * c2 *
                       (5.0 - 18.0 * t2 + t4 + 14.0 * eta2 - 58.0 * t2 * eta2 + 13.0 * eta4 + 4.0 * eta6 -
-                       64.0 * t2 * eta4 - 24.0 * t2 * eta6) /
-                      120.0;
-    const double T9 = nu * c7 * k.k0 * (61.0 - 479.0 * t2 + 179.0 * t4 - t6) / 5040.0;
+                       64.0 * t2 * eta4 - 24.0 * t2 * eta6) *
+                      by120;
+    const double T9 = nc * c2 * c2 * c2 * (61.0 - 479.0 * t2 + 179.0 * t4 - t6) * by5040;
 
     const double dl2 = dl * dl;
-    const double dl3 = dl2 * dl;
-    const double dl4 = dl2 * dl2;
-    const double dl5 = dl4 * dl;
-    const double dl6 = dl4 * dl2;
-    const double dl7 = dl6 * dl;
-    const double dl8 = dl4 * dl4;
 
     // No hemisphere setting: the sign of the latitude alone picks the false northing.
     const double falseNorthing = phi < 0.0 ? 10000000.0 : 0.0;
 
     UtmPoint p;
-    p.northing = falseNorthing + T1 + dl2 * T2 + dl4 * T3 + dl6 * T4 + dl8 * T5;
-    p.easting = k.falseEasting + dl * T6 + dl3 * T7 + dl5 * T8 + dl7 * T9;
+    p.northing = falseNorthing + T1 + dl2 * (T2 + dl2 * (T3 + dl2 * (T4 + dl2 * T5)));
+    p.easting = k.falseEasting + dl * (T6 + dl2 * (T7 + dl2 * (T8 + dl2 * T9)));
     return p;
 }
 
