@@ -57,7 +57,7 @@ protected:
         if (areas.speedBar.shown)
             child(areas.speedBar.rect, Qt::white);
         child(areas.pause, QColor(225, 225, 225));
-        panels.paint(p, event->rect());
+        panels.paint(p, event->region());
     }
 };
 

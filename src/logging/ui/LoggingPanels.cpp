@@ -124,7 +124,7 @@ void LoggingPanels::place(const LoggingWindowLayout& layout, const RunStatus& st
     showLegend();
 }
 
-void LoggingPanels::paint(QPainter& p, const QRect& exposed) { parts_->status.paint(p, exposed); }
+void LoggingPanels::paint(QPainter& p, const QRegion& exposed) { parts_->status.paint(p, exposed); }
 
 void LoggingPanels::showStatus(const std::string& text) { parts_->status.showRunState(text); }
 

@@ -9,6 +9,7 @@
 #include "panels/StatusPanelLayout.h"
 
 #include <QRect>
+#include <QRegion>
 
 #include <array>
 #include <filesystem>
@@ -35,7 +36,7 @@ public:
     void place(const LoggingWindowLayout& layout, const RunStatus& status, int lineHeight, const std::string& fileName,
                int positionCount);
     // The logging window's paint: labels, placeholders and current values in `exposed`.
-    void paint(QPainter& painter, const QRect& exposed);
+    void paint(QPainter& painter, const QRegion& exposed);
 
     void showStatus(const std::string& text);
     void showFileName(const std::string& text);

@@ -239,7 +239,7 @@ void LoggingWindow::closeRun()
 void LoggingWindow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    panels_->paint(p, event->rect());
+    panels_->paint(p, event->region());
 }
 
 } // namespace z31

@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace z31 {
 
 namespace {
@@ -47,6 +49,16 @@ void StatusPanels::layout(StatusPanelInputs in)
     for (int i = 0; i < PANEL_FONT_COUNT; ++i)
         in.textHeight[i] = metrics[i].height();
     layout_ = layoutStatusPanels(in);
+    // The labels' boxes once a layout: measuring every label's text at every
+    // paint (five a second while readings come in) was most of a paint's cost.
+    labelBoxes_.clear();
+    auto measure = [this](const PanelLabel& l) {
+        const QFontMetrics m(font(l.font));
+        labelBoxes_.push_back(QRect(l.x, l.y, m.horizontalAdvance(text(l.text)), m.height()));
+    };
+    std::for_each(layout_.labels.begin(), layout_.labels.end(), measure);
+    std::for_each(layout_.instrumentBlock.begin(), layout_.instrumentBlock.end(), measure);
+    std::for_each(layout_.hintLines.begin(), layout_.hintLines.end(), measure);
     window_->update();
 }
 
@@ -60,6 +72,10 @@ void StatusPanels::repaint(const LayoutRect& r) const
 
 void StatusPanels::setField(PanelField f, std::string value)
 {
+    // A field written again with what it shows costs no repaint (most fields
+    // of a reading repeat themselves five times a second).
+    if (values_[at(f)] == value && !(f == PanelField::Dilution && dilutionWarning_))
+        return;
     if (f == PanelField::Dilution)
         dilutionWarning_ = false;
     values_[at(f)] = std::move(value);
@@ -92,7 +108,10 @@ void StatusPanels::showGpsPosition(const PositionResult& result)
             setField(field, **value);
     if (t.slamConfidence) {
         setField(PanelField::Dilution, *t.slamConfidence);
-        dilutionWarning_ = t.slamConfidenceWarning;
+        if (dilutionWarning_ != t.slamConfidenceWarning) {
+            dilutionWarning_ = t.slamConfidenceWarning;
+            repaint(layout_.field(PanelField::Dilution).rect);
+        }
     }
     showIndicator(result.indicator);
 }
@@ -182,9 +201,11 @@ void StatusPanels::drawIndicators(QPainter& painter) const
     }
 }
 
-void StatusPanels::paint(QPainter& painter, const QRect& exposed) const
+void StatusPanels::paint(QPainter& painter, const QRegion& exposed) const
 {
-    auto visible = [&exposed](const QRect& r) { return r.intersects(exposed); };
+    // The region, not its bounding box: a reading's few small fields far
+    // apart would otherwise repaint everything between them.
+    auto visible = [&exposed](const QRect& r) { return exposed.intersects(r); };
     const QColor frame = window_->palette().color(QPalette::Dark);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -199,24 +220,23 @@ void StatusPanels::paint(QPainter& painter, const QRect& exposed) const
         painter.drawRoundedRect(r.adjusted(0, 0, -1, -1), PANEL_FRAME_RADIUS, PANEL_FRAME_RADIUS);
     }
 
-    auto drawLabel = [&](const PanelLabel& l) {
-        const QFontMetrics metrics(font(l.font));
-        const QString s = text(l.text);
-        if (!visible(QRect(l.x, l.y, metrics.horizontalAdvance(s), metrics.height())))
+    std::size_t box = 0;
+    auto drawLabel = [&](const PanelLabel& l, bool shown) {
+        const QRect& r = labelBoxes_[box++];
+        if (!shown || !visible(r))
             return;
         painter.setFont(font(l.font));
         painter.setPen(Qt::black);
-        painter.drawText(l.x, l.y + metrics.ascent(), s);
+        painter.drawText(l.x, l.y + QFontMetrics(font(l.font)).ascent(), text(l.text));
     };
     for (const PanelLabel& l : layout_.labels)
-        drawLabel(l);
+        drawLabel(l, true);
     for (const PanelLabel& l : layout_.instrumentBlock)
-        drawLabel(l);
+        drawLabel(l, true);
     if (visible(toQRect(layout_.hintArea)))
         painter.fillRect(toQRect(layout_.hintArea), window_->palette().color(QPalette::Button));
-    if (hintShown_)
-        for (const PanelLabel& l : layout_.hintLines)
-            drawLabel(l);
+    for (const PanelLabel& l : layout_.hintLines)
+        drawLabel(l, hintShown_);
 
     for (int i = 0; i < PANEL_FIELD_COUNT; ++i) {
         const PanelFieldPlace& place = layout_.fields[i];

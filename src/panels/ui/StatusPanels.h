@@ -16,10 +16,12 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QRegion>
 
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -43,7 +45,7 @@ public:
     const QFont& font(PanelFont f) const { return fonts_[static_cast<int>(f)]; }
 
     // Draws everything that intersects `exposed`; call from the window's paintEvent.
-    void paint(QPainter& painter, const QRect& exposed) const;
+    void paint(QPainter& painter, const QRegion& exposed) const;
 
     // Stores the value and repaints that field only. A field the layout does
     // not show keeps the value without drawing it.
@@ -89,6 +91,9 @@ private:
     std::optional<GpsIndicatorState> indicator_;
     bool hintShown_ = false;
     bool legendRamp_ = false;
+    // Where each label of the layout lies (labels, instrument block, hint
+    // lines, in that order), measured once a layout.
+    std::vector<QRect> labelBoxes_;
 };
 
 } // namespace z31

@@ -20,7 +20,10 @@ constexpr int INDICATOR_MARGIN = 3;
 
 } // namespace
 
-NumbersPanelWidget::NumbersPanelWidget(QWidget* parent) : FramedImageWidget(parent)
+NumbersPanelWidget::NumbersPanelWidget(QWidget* parent)
+    : FramedImageWidget(parent),
+      panelFont_(programFont(fontHeight_, PANEL_FONT_WEIGHT)),
+      valueFont_(programFont(fontHeight_, VALUE_FONT_WEIGHT))
 {
     setObjectName(QStringLiteral("NumbersWnd"));
 }
@@ -28,11 +31,16 @@ NumbersPanelWidget::NumbersPanelWidget(QWidget* parent) : FramedImageWidget(pare
 void NumbersPanelWidget::setFontHeight(int pixels)
 {
     fontHeight_ = pixels;
+    panelFont_ = programFont(fontHeight_, PANEL_FONT_WEIGHT);
+    valueFont_ = programFont(fontHeight_, VALUE_FONT_WEIGHT);
     redraw();
 }
 
 void NumbersPanelWidget::setTexts(const std::array<std::string, 4>& lines, bool loggingBackground, bool dipoleMismatch)
 {
+    // Readings come five times a second and mostly repeat the panel.
+    if (!notice_ && lines == lines_ && loggingBackground == loggingBackground_ && dipoleMismatch == dipoleMismatch_)
+        return;
     lines_ = lines;
     loggingBackground_ = loggingBackground;
     dipoleMismatch_ = dipoleMismatch;
@@ -68,8 +76,8 @@ void NumbersPanelWidget::redraw()
         p.ellipse(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
     }
 
-    const QFont panelFont = programFont(fontHeight_, PANEL_FONT_WEIGHT);
-    const QFont valueFont = programFont(fontHeight_, VALUE_FONT_WEIGHT);
+    const QFont& panelFont = panelFont_;
+    const QFont& valueFont = valueFont_;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::string& line = lines_[i];
         if (line.empty())

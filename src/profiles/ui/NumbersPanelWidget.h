@@ -7,6 +7,8 @@
 
 #include "profiles/ui/FramedImageWidget.h"
 
+#include <QFont>
+
 #include <array>
 #include <string>
 
@@ -51,6 +53,8 @@ private:
     bool dipoleMismatch_ = false;
     bool notice_ = false;
     int fontHeight_ = 14;
+    QFont panelFont_;
+    QFont valueFont_;
 };
 
 } // namespace z31
