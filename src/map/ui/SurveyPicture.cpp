@@ -292,6 +292,14 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
         out.error = "the track's extent is not a number";
         return out;
     }
+    if (options.centre) {
+        const double e = (*options.centre)[0], n = (*options.centre)[1];
+        if (!std::isfinite(e) || !std::isfinite(n)) {
+            out.error = "the centre must be two numbers";
+            return out;
+        }
+        map.setReviewAnchor(centredAnchor(map, MapExtent{e, e, n, n}));
+    }
     if (!extentFitsMap(map.area(), extent)) {
         out.error = "Map Size too small: the track does not fit the map at map size " + std::to_string(config.mapSize);
         return out;

@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -29,6 +30,10 @@ struct SurveyPictureOptions {
     std::optional<int> colourMapView; // 0 positions, 1 conductivity, 2 inphase; none: the settings
     int windowWidth = 800;            // the map window's side W (tiles are W - 2)
     std::optional<int> mapSize;       // map units across the window; none: fit all
+    // The survey coordinates (easting, northing; map units) at the middle of
+    // the map window; none: the middle of the track. To look at one place of
+    // a large survey at a close map size.
+    std::optional<std::array<double, 2>> centre;
     // Map units between grid lines, 0.5 or more; none: the readable interval
     // of the picture's scale (the settings' interval is the live map's).
     std::optional<double> gridInterval;
