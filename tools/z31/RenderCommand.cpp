@@ -74,8 +74,9 @@ int usage(FILE* out)
                  "                    out), so the field's contrast shows. The scale used is\n"
                  "                    printed. The positions view has no colour scale: there\n"
                  "                    --scale is noted and has no effect\n"
-                 "  --keep-tiles      keep every tile the replay draws, as the live map does\n"
-                 "                    (for measuring memory; the picture is the same)\n"
+                 "  --keep-tiles      after the picture, draw every tile of the track and keep\n"
+                 "                    it, as review holds them once scrolled over the whole\n"
+                 "                    survey (for measuring memory; the picture is the same)\n"
                  "  --background OTHER  lay a background file under the survey (repeatable,\n"
                  "                    drawn in the order given): a survey data file of a\n"
                  "                    recognised family, or an ASCII point file read with the\n"
@@ -357,6 +358,8 @@ int renderCommand(int argc, char** argv)
         picture.replay.filledBands, picture.replay.markedBars, picture.replaySeconds, picture.tiles,
         picture.tileBytes / (1024.0 * 1024.0), picture.tileRange.tileMinColumn, picture.tileRange.tileMaxColumn,
         picture.tileRange.tileMinRow, picture.tileRange.tileMaxRow);
+    std::printf("first picture: %.3f s, %d tiles drawn for it; index of the file's drawings %.1f MiB\n",
+                picture.firstPictureSeconds, picture.tilesDrawnFirst, picture.indexBytes / (1024.0 * 1024.0));
     std::printf("grid: %s (%s)\n", picture.gridText.c_str(),
                 options.picture.gridInterval ? "--grid" : "readable at this scale");
     for (const BackgroundSummary& b : picture.backgrounds) {
