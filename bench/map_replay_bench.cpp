@@ -4,11 +4,13 @@
 // swath bar. Two walks: a dense block (200 m lines 1 m apart) and a 1 km x 1 km
 // square (1 km lines 30 m apart) whose track crosses hundreds of tiles.
 //
-// Measured: reading the file alone (what `cat FILE > /dev/null` does), and the
-// replay's decoding and mark building at fit all and at map size 40 with an
-// 800-pixel map window, without painting pixels (`z31 render` adds those and
-// prints its replay time). The files stay in Z31_BENCH_DIR (default: the
-// temporary folder) so `z31 render` can be run on them afterwards.
+// Measured: reading the file alone (what `cat FILE > /dev/null` does), the
+// replay's decoding and mark building at fit all and at map sizes 40 and 5
+// with an 800-pixel map window, and review's first view (the index and the
+// view's four tiles) at fit all and map sizes 40, 20 and 5, all without
+// painting pixels (`z31 render` adds those and prints its times). The files
+// stay in Z31_BENCH_DIR (default: the temporary folder) so `z31 render` can
+// be run on them afterwards.
 #include "datafile/DataFile.h"
 #include "datafile/SurveyFileInfo.h"
 #include "gps/GpsTrack.h"
@@ -17,6 +19,7 @@
 #include "map/ColourScale.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
+#include "map/ReplayIndex.h"
 #include "map/TrackRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -184,44 +187,58 @@ public:
     std::set<int> tiles;
 };
 
-// mapSize 0: fit all.
-void replay(benchmark::State& state, const Walk& w, int mapSize)
+// The map of a bench survey at mapSize (0: fit all), the review view centred
+// as fit all centres it.
+struct BenchMap {
+    SurveyConfig config;
+    GpsTrack track;
+    MapView map{config, track};
+};
+
+bool prepare(benchmark::State& state, const std::filesystem::path& path, int mapSize, BenchMap& m)
 {
-    const std::filesystem::path& path = survey(w);
     std::string error;
     const auto info = readSurveyFileInfo(path, error);
     if (!info || !info->hasExtent) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
-    SurveyConfig config;
-    setDefaults(config);
-    recomputeDerived(config);
-    GpsTrack track;
-    track.originEasting = ORIGIN_E;
-    track.originNorthing = ORIGIN_N;
-    track.extentMinEasting = std::min(info->extent.minEasting, ORIGIN_E);
-    track.extentMaxEasting = std::max(info->extent.maxEasting, ORIGIN_E);
-    track.extentMinNorthing = std::min(info->extent.minNorthing, ORIGIN_N);
-    track.extentMaxNorthing = std::max(info->extent.maxNorthing, ORIGIN_N);
-    MapView map(config, track);
-    map.setWindowSize(WINDOW, WINDOW);
-    map.resetMap(true);
+    setDefaults(m.config);
+    recomputeDerived(m.config);
+    m.track.originEasting = ORIGIN_E;
+    m.track.originNorthing = ORIGIN_N;
+    m.track.extentMinEasting = std::min(info->extent.minEasting, ORIGIN_E);
+    m.track.extentMaxEasting = std::max(info->extent.maxEasting, ORIGIN_E);
+    m.track.extentMinNorthing = std::min(info->extent.minNorthing, ORIGIN_N);
+    m.track.extentMaxNorthing = std::max(info->extent.maxNorthing, ORIGIN_N);
+    m.map.setWindowSize(WINDOW, WINDOW);
+    m.map.resetMap(true);
+    m.map.enterReview();
+    // Fit all places the review view; a given map size keeps that view's place.
+    m.map.fitAll();
     if (mapSize > 0) {
-        config.mapSize = mapSize;
-        map.rescale();
-    } else {
-        map.fitAll();
+        m.config.mapSize = mapSize;
+        m.map.rescale();
     }
+    return true;
+}
+
+// mapSize 0: fit all.
+void replay(benchmark::State& state, const Walk& w, int mapSize)
+{
+    const std::filesystem::path& path = survey(w);
+    BenchMap m;
+    if (!prepare(state, path, mapSize, m))
+        return;
     CountingCanvas canvas;
     ReplayResult result;
     for (auto _ : state) {
         canvas = CountingCanvas{};
-        result = replayMap(path, map, config, canvas);
+        result = replayMap(path, m.map, m.config, canvas);
         benchmark::DoNotOptimize(result.bars);
     }
     state.counters["bars"] = result.bars;
-    state.counters["mapSize"] = config.mapSize;
+    state.counters["mapSize"] = m.config.mapSize;
     state.counters["lineCopies"] = static_cast<double>(canvas.lines);
     state.counters["tiles"] = static_cast<double>(canvas.tiles.size());
     // The data layers of every tile that receives a mark at one byte a pixel,
@@ -230,11 +247,41 @@ void replay(benchmark::State& state, const Walk& w, int mapSize)
     state.counters["tileMiB"] = canvas.tiles.size() * double(WINDOW - 2) * (WINDOW - 2) / (1024.0 * 1024.0);
 }
 
+// What review does before its first picture: the file walked into the
+// index, then the four tiles of the view built from it (marks counted, not
+// painted; `z31 render` prints the time with the painting).
+void firstView(benchmark::State& state, const Walk& w, int mapSize)
+{
+    const std::filesystem::path& path = survey(w);
+    BenchMap m;
+    if (!prepare(state, path, mapSize, m))
+        return;
+    CountingCanvas canvas;
+    ReplayIndex index;
+    int drawn = 0;
+    for (auto _ : state) {
+        canvas = CountingCanvas{};
+        indexMap(path, m.map, m.config, index, canvas);
+        drawn = index.drawTiles(m.map.composeTiles(MapViewKind::Review), m.map, canvas);
+        benchmark::DoNotOptimize(drawn);
+    }
+    state.counters["mapSize"] = m.config.mapSize;
+    state.counters["indexTiles"] = static_cast<double>(index.tiles());
+    state.counters["tilesDrawn"] = drawn;
+    state.counters["lineCopies"] = static_cast<double>(canvas.lines);
+    state.counters["indexMiB"] = index.bytes() / (1024.0 * 1024.0);
+}
+
 BENCHMARK_CAPTURE(readWholeFile, dense, DENSE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(replay, dense_fit_all, DENSE, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(replay, dense_map_size_40, DENSE, 40)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readWholeFile, square_1km, SQUARE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(replay, square_1km_fit_all, SQUARE, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(replay, square_1km_map_size_40, SQUARE, 40)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(replay, square_1km_map_size_5, SQUARE, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstView, square_1km_fit_all, SQUARE, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstView, square_1km_map_size_40, SQUARE, 40)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstView, square_1km_map_size_20, SQUARE, 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstView, square_1km_map_size_5, SQUARE, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -65,6 +65,8 @@ void LoggingSession::prepareMap()
     if (!run_.starting() && !data_.status.open()) {
         map_.resetMap(services_.config.gpsInput != GPS_INPUT_DISABLED);
         renderer_.startRun();
+        // The tiles start empty: nothing of an earlier file is owed them.
+        replayIndex_.clear();
         // Every run starts without background files.
         backgrounds_.clear();
         if (services_.resetMapPictures)
@@ -270,9 +272,38 @@ void LoggingSession::toggleMapVisible() { data_.status.mapVisible = data_.status
 
 ReplayResult LoggingSession::replayMap(ReplayCanvas& canvas)
 {
+    replayIndex_.clear();
     if (!file_.isOpen())
         return {};
-    return z31::replayMap(file_.path(), map_, services_.config, canvas, services_.ticks);
+    return indexMap(file_.path(), map_, services_.config, replayIndex_, canvas, services_.ticks);
+}
+
+std::array<ViewTile, 4> LoggingSession::composeTiles(MapViewKind kind, ReplayCanvas& canvas)
+{
+    const std::array<ViewTile, 4> tiles = map_.composeTiles(kind);
+    if (!replayIndex_.empty())
+        replayIndex_.drawTiles(tiles, map_, canvas);
+    return tiles;
+}
+
+void LoggingSession::drawReplayOwedTo(const FixDrawing& drawing, ReplayCanvas& canvas)
+{
+    if (replayIndex_.empty())
+        return;
+    const auto owe = [&](TileIndex tile) { replayIndex_.drawTile(tile, map_, canvas); };
+    if (drawing.firstPosition)
+        for (const TileIndex& t : drawing.firstTiles)
+            owe(t);
+    if (drawing.ensureViewTiles)
+        for (const TileIndex& t : drawing.viewTiles)
+            owe(t);
+    for (const TileLine& l : drawing.marks.lines)
+        owe(l.tile);
+    for (const TileDot& d : drawing.marks.dots)
+        owe(d.tile);
+    if (drawing.composeLiveView)
+        for (const ViewTile& v : drawing.liveTiles)
+            owe(v.tile);
 }
 
 RedrawState LoggingSession::redrawState() const

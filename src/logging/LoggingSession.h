@@ -28,6 +28,7 @@
 #include "map/BackgroundFiles.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
+#include "map/ReplayIndex.h"
 #include "map/TrackRenderer.h"
 #include "platform/Alerts.h"
 #include "platform/LocalTime.h"
@@ -189,11 +190,19 @@ public:
     // Loaded background points widen the track extent, so Fit All shows them.
     void widenTrackExtent(double minEasting, double maxEasting, double minNorthing, double maxNorthing);
     // The four tiles a composed view of the map window shows (the map widens
-    // its tile range by them).
-    std::array<ViewTile, 4> composeTiles(MapViewKind kind) { return map_.composeTiles(kind); }
-    // Redraws the open data file onto `canvas` at the map's scale; nothing
-    // (opened false) without a data file.
+    // its tile range by them), with what the last replay still owes them
+    // drawn onto `canvas` first.
+    std::array<ViewTile, 4> composeTiles(MapViewKind kind, ReplayCanvas& canvas);
+    // Replays the open data file at the map's scale: the file is walked once
+    // into an index, and each tile is drawn from it onto `canvas` when a view
+    // shows it or a fix draws on it, so a close zoom on a long survey shows
+    // its view without drawing every tile. Nothing (opened false) without a
+    // data file.
     ReplayResult replayMap(ReplayCanvas& canvas);
+    // Before a fix's drawing is painted: what the replay owes the tiles it
+    // draws on or shows, so they get the file's marks under the new ones.
+    void drawReplayOwedTo(const FixDrawing& drawing, ReplayCanvas& canvas);
+    const ReplayIndex& replayIndex() const { return replayIndex_; }
 
     // --- Background files. Messages are shown through the view. ---
     const BackgroundList& backgroundFiles() const { return backgrounds_.list(); }
@@ -251,6 +260,7 @@ private:
     RunControl run_;
     int savedColourMapView_ = 0;
     BackgroundFiles backgrounds_;
+    ReplayIndex replayIndex_; // the last replay's drawings, by tile
 };
 
 } // namespace z31

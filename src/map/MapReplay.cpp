@@ -6,6 +6,7 @@
 #include "instrument/Em31Decoder.h"
 #include "map/ColourScale.h"
 #include "map/ReadingBanks.h"
+#include "map/ReplayIndex.h"
 
 #include <array>
 #include <optional>
@@ -34,15 +35,64 @@ bool stopsCollecting(std::string_view record)
     }
 }
 
+// What the walk asks to be drawn, in file order: drawn at once (the full
+// replay) or noted in an index (the replay that draws a tile when it is shown).
+class ReplayDrawings {
+public:
+    virtual ~ReplayDrawings() = default;
+    virtual void fill(const PixelBar& bar, const PixelBar& previous, const std::int32_t* classes, int count) = 0;
+    virtual void mark(const PixelBar& bar) = 0;
+};
+
+class DrawNow final : public ReplayDrawings {
+public:
+    DrawNow(MapView& map, const SurveyConfig& config, ReplayCanvas& canvas)
+        : config_(config), canvas_(canvas), builder_(map, marks_)
+    {
+    }
+    void fill(const PixelBar& bar, const PixelBar& previous, const std::int32_t* classes, int count) override
+    {
+        builder_.fillBetweenBars(bar, previous, classes, count, count);
+        flush();
+    }
+    void mark(const PixelBar& bar) override
+    {
+        builder_.swathBar(bar, config_.positionSize);
+        flush();
+    }
+
+private:
+    void flush()
+    {
+        if (!marks_.empty())
+            canvas_.drawMarks(marks_);
+        marks_.clear();
+    }
+
+    const SurveyConfig& config_;
+    ReplayCanvas& canvas_;
+    TrackMarks marks_;
+    MarkBuilder builder_;
+};
+
+class NoteInIndex final : public ReplayDrawings {
+public:
+    NoteInIndex(MapView& map, ReplayIndex& index) : map_(map), index_(index) {}
+    void fill(const PixelBar& bar, const PixelBar& previous, const std::int32_t* classes, int count) override
+    {
+        index_.addFill(map_, bar, previous, classes, count);
+    }
+    void mark(const PixelBar& bar) override { index_.addMark(map_, bar); }
+
+private:
+    MapView& map_;
+    ReplayIndex& index_;
+};
+
 class Replay {
 public:
-    Replay(MapView& map, const SurveyConfig& config, ReplayCanvas& canvas, ReplayResult& result)
-        : map_(map),
-          config_(config),
-          canvas_(canvas),
-          result_(result),
-          builder_(map, marks_),
-          width_(classWidth(config))
+    Replay(MapView& map, const SurveyConfig& config, ReplayDrawings& drawings, ReplayResult& result)
+        : map_(map), config_(config), drawings_(drawings), result_(result), width_(classWidth(config))
     {
     }
 
@@ -91,9 +141,8 @@ public:
         const std::optional<PixelBar> pixels = toPixels(current_);
         if (!pixels)
             return;
-        builder_.swathBar(*pixels, config_.positionSize);
+        drawings_.mark(*pixels);
         ++result_.markedBars;
-        flush();
     }
 
 private:
@@ -125,27 +174,17 @@ private:
         // sequence has none, and a bar with a damaged corner is no edge) and
         // at least one reading.
         if (bar && previous_ && count_ > 0) {
-            builder_.fillBetweenBars(*bar, *previous_, classes_.data(), count_, count_);
+            drawings_.fill(*bar, *previous_, classes_.data(), count_);
             ++result_.filledBands;
-            flush();
         }
         previous_ = bar;
         count_ = 0;
     }
 
-    void flush()
-    {
-        if (!marks_.empty())
-            canvas_.drawMarks(marks_);
-        marks_.clear();
-    }
-
     MapView& map_;
     const SurveyConfig& config_;
-    ReplayCanvas& canvas_;
+    ReplayDrawings& drawings_;
     ReplayResult& result_;
-    TrackMarks marks_;
-    MarkBuilder builder_;
     double width_;
 
     bool collecting_ = false;
@@ -173,8 +212,10 @@ bool isReplayReadingRecord(char kind)
     }
 }
 
-ReplayResult replayMap(const std::filesystem::path& path, MapView& map, const SurveyConfig& config,
-                       ReplayCanvas& canvas, const TickSource& ticks)
+namespace {
+
+ReplayResult walkFile(const std::filesystem::path& path, MapView& map, const SurveyConfig& config,
+                      ReplayDrawings& drawings, ReplayCanvas& canvas, const TickSource& ticks)
 {
     ReplayResult result;
     RecordReader reader(path);
@@ -203,7 +244,7 @@ ReplayResult replayMap(const std::filesystem::path& path, MapView& map, const Su
         }
     }
 
-    Replay replay(map, config, canvas, result);
+    Replay replay(map, config, drawings, result);
     const bool colourMap = config.colourMapView != VIEW_POSITIONS;
     Tick busySince = ticks.now();
     while (next()) {
@@ -218,6 +259,25 @@ ReplayResult replayMap(const std::filesystem::path& path, MapView& map, const Su
         else
             replay.positionsRecord(record);
     }
+    return result;
+}
+
+} // namespace
+
+ReplayResult replayMap(const std::filesystem::path& path, MapView& map, const SurveyConfig& config,
+                       ReplayCanvas& canvas, const TickSource& ticks)
+{
+    DrawNow drawings(map, config, canvas);
+    return walkFile(path, map, config, drawings, canvas, ticks);
+}
+
+ReplayResult indexMap(const std::filesystem::path& path, MapView& map, const SurveyConfig& config, ReplayIndex& index,
+                      ReplayCanvas& canvas, const TickSource& ticks)
+{
+    index.start(map, config.positionSize);
+    NoteInIndex drawings(map, index);
+    const ReplayResult result = walkFile(path, map, config, drawings, canvas, ticks);
+    index.finish();
     return result;
 }
 

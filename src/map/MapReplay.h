@@ -26,6 +26,8 @@
 
 namespace z31 {
 
+class ReplayIndex;
+
 // Where the replay's marks go.
 class ReplayCanvas {
 public:
@@ -57,6 +59,13 @@ inline constexpr Tick REPLAY_BUSY_PERIOD_MS = 750;
 // Every tile that receives a mark widens the map's tile range.
 ReplayResult replayMap(const std::filesystem::path& path, MapView& map, const SurveyConfig& config,
                        ReplayCanvas& canvas, const TickSource& ticks = systemTicks());
+
+// The same walk, drawing nothing: every drawing is noted in `index` (with
+// the tiles it may touch), for the tiles to be drawn when they are shown
+// (map/ReplayIndex.h). The map's tile range widens and the result counts as
+// with replayMap; `canvas` only steps the busy marker.
+ReplayResult indexMap(const std::filesystem::path& path, MapView& map, const SurveyConfig& config, ReplayIndex& index,
+                      ReplayCanvas& canvas, const TickSource& ticks = systemTicks());
 
 // A reading record whose frame the replay classes: "T" and the other frame
 // letters of the instrument family ("D", "E", "F", "M", "N", "P", "Q").

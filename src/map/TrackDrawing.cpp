@@ -24,7 +24,7 @@ int clampClass(std::int32_t c) { return std::clamp<std::int32_t>(c, 0, LAST_COLO
 void MarkBuilder::copyInto(TileIndex tile, int x1, int y1, int x2, int y2, MarkPen pen, int colourClass)
 {
     map_.widenTileRange(tile.column, tile.row);
-    if (!tileSlotValid(tile.column, tile.row))
+    if (!tileSlotValid(tile.column, tile.row) || (only_ && *only_ != tile))
         return;
     const TilePixel a = map_.pixelInTile(x1, y1, tile.column, tile.row);
     const TilePixel b = map_.pixelInTile(x2, y2, tile.column, tile.row);
@@ -95,7 +95,7 @@ void MarkBuilder::walkTiles(int x1, int y1, int x2, int y2, MarkPen pen, int col
 void MarkBuilder::dot(TileIndex tile, int cx, int cy, int r)
 {
     map_.widenTileRange(tile.column, tile.row);
-    if (!tileSlotValid(tile.column, tile.row))
+    if (!tileSlotValid(tile.column, tile.row) || (only_ && *only_ != tile))
         return;
     out_.dots.push_back({tile, cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1});
 }
@@ -126,18 +126,15 @@ void MarkBuilder::swathBar(const PixelBar& bar, int positionSize)
         dot({p.column, p.row - 1}, p.tx, p.ty - th, r);
 }
 
-void MarkBuilder::fillBetweenBars(const PixelBar& bar, const PixelBar& previous, const std::int32_t* classes,
-                                  int classCount, int spread)
+int MarkBuilder::fillLineCount(const PixelBar& bar, const PixelBar& previous) const
 {
-    if (classes == nullptr || classCount <= 0)
-        return;
     const double a = bar[0], b = bar[1], c = bar[2], d = bar[3];
     const double e = previous[0], f = previous[1], g = previous[2], h = previous[3];
     const double len1 = std::trunc(std::hypot(a - e, b - f));
     const double len2 = std::trunc(std::hypot(c - g, d - h));
     const double longer = std::max(len1, len2);
     if (!(longer >= 1.0))
-        return;
+        return 0;
     // Tiles a line between the two ends of a bar may cross (the walk stays in the store).
     const auto tilesAcross = [this](double x1, double y1, double x2, double y2) {
         const double across = std::abs(x2 - x1) / map_.tileWidth() + std::abs(y2 - y1) / map_.tileHeight();
@@ -146,19 +143,31 @@ void MarkBuilder::fillBetweenBars(const PixelBar& bar, const PixelBar& previous,
     // The lines run between the two bars, so none is longer than the wider bar.
     const double copiesPerLine = std::max(tilesAcross(a, b, c, d), tilesAcross(e, f, g, h));
     const double cap = std::min<double>(MAX_FILL_LINES, std::max(1.0, std::floor(MAX_FILL_COPIES / copiesPerLine)));
-    const int n = static_cast<int>(longer > cap ? cap : longer);
-    spread = std::max(spread, 0);
+    return static_cast<int>(longer > cap ? cap : longer);
+}
+
+PixelBar MarkBuilder::fillLine(const PixelBar& bar, const PixelBar& previous, int lineCount, int i)
+{
     // i * (a - e) is exact, so a point that falls on a whole pixel is not
     // truncated to the one below by a rounded i / n.
-    const auto at = [n](double from, double to, int i) {
-        return static_cast<int>(std::trunc(from + static_cast<double>(i) * (to - from) / n));
+    const auto at = [lineCount, i](double from, double to) {
+        return static_cast<int>(std::trunc(from + static_cast<double>(i) * (to - from) / lineCount));
     };
+    return {at(previous[0], bar[0]), at(previous[1], bar[1]), at(previous[2], bar[2]), at(previous[3], bar[3])};
+}
+
+void MarkBuilder::fillBetweenBars(const PixelBar& bar, const PixelBar& previous, const std::int32_t* classes,
+                                  int classCount, int spread)
+{
+    if (classes == nullptr || classCount <= 0)
+        return;
+    const int n = fillLineCount(bar, previous);
+    spread = std::max(spread, 0);
     for (int i = 0; i < n; ++i) {
-        const int x1 = at(e, a, i), y1 = at(f, b, i);
-        const int x2 = at(g, c, i), y2 = at(h, d, i);
+        const PixelBar l = fillLine(bar, previous, n, i);
         const long long index = static_cast<long long>(i) * spread / n;
         const std::int32_t cls = classes[std::min<long long>(index, classCount - 1)];
-        line(x1, y1, x2, y2, MarkPen::ColourClass, clampClass(cls));
+        line(l[0], l[1], l[2], l[3], MarkPen::ColourClass, clampClass(cls));
     }
 }
 

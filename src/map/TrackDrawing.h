@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace z31 {
@@ -77,7 +78,13 @@ public:
     // of any real swath stay far below it and keep one line per pixel.
     static constexpr int MAX_FILL_COPIES = 1 << 21;
 
-    MarkBuilder(MapView& map, TrackMarks& out) : map_(map), out_(out) {}
+    // With `only`, copies go into that tile alone (the tile range still
+    // widens by every tile the marks ask for), so one tile can be drawn
+    // again from a replay's index with exactly the copies a full replay gives it.
+    MarkBuilder(MapView& map, TrackMarks& out, std::optional<TileIndex> only = std::nullopt)
+        : map_(map), out_(out), only_(only)
+    {
+    }
 
     // A line from map pixel (x1, y1) to (x2, y2): into the tile of its start,
     // the tile of its end when that differs, and, when they differ in both
@@ -103,6 +110,11 @@ public:
     void fillBetweenBars(const PixelBar& bar, const PixelBar& previous, const std::int32_t* classes, int classCount,
                          int spread);
 
+    // The lines fillBetweenBars draws between the two bars (0: none), and
+    // line i of them in map pixels (x1, y1, x2, y2).
+    int fillLineCount(const PixelBar& bar, const PixelBar& previous) const;
+    static PixelBar fillLine(const PixelBar& bar, const PixelBar& previous, int lineCount, int i);
+
 private:
     void copyInto(TileIndex tile, int x1, int y1, int x2, int y2, MarkPen pen, int colourClass);
     void dot(TileIndex tile, int cx, int cy, int r);
@@ -110,6 +122,7 @@ private:
 
     MapView& map_;
     TrackMarks& out_;
+    std::optional<TileIndex> only_;
 };
 
 // drawCursor: a cross of the cursor pen at window position (x, y), arm

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -172,6 +173,45 @@ TEST_F(RenderGrid, BadIntervalsAreUsageErrors)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("[--grid M]"), std::string::npos) << help.output;
     EXPECT_NE(help.output.find("  --grid M "), std::string::npos) << help.output;
+}
+
+// Pixels of the map window that are the track's: neither white, black nor grid grey.
+int trackPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < WINDOW; ++y)
+        for (int x = 0; x < WINDOW; ++x) {
+            const QRgb p = image.pixel(x, y) | 0xFF000000u;
+            n += p != 0xFFFFFFFFu && p != BLACK && p != GRID;
+        }
+    return n;
+}
+
+TEST_F(RenderGrid, CentreShowsOnePlaceOfTheSurveyCloseUp)
+{
+    // The walk's first line starts at the run's start and runs north; the
+    // middle of the track at 5 m across lies between two lines, 32 m apart.
+    const ToolRun info = runZ31(home_, {"info", path("BIG.T31")});
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    double e = 0.0, n = 0.0;
+    const std::size_t at = info.output.find("start position  E ");
+    ASSERT_NE(at, std::string::npos) << info.output;
+    ASSERT_EQ(std::sscanf(info.output.c_str() + at, "start position  E %lf N %lf", &e, &n), 2) << info.output;
+    const std::string onFirstLine = std::to_string(e) + "," + std::to_string(n + 100.0);
+
+    const ToolRun middle = runZ31(home_, {"render", path("BIG.T31"), "--png", path("middle.png"), "--map-size", "5"});
+    ASSERT_EQ(middle.exitCode, 0) << middle.output;
+    EXPECT_EQ(trackPixels(QImage(path("middle.png"))), 0);
+    const ToolRun close = runZ31(home_, {"render", path("BIG.T31"), "--png", path("close.png"), "--map-size", "5",
+                                         "--centre", QString::fromStdString(onFirstLine)});
+    ASSERT_EQ(close.exitCode, 0) << close.output;
+    EXPECT_GT(trackPixels(QImage(path("close.png"))), WINDOW * WINDOW / 10) << onFirstLine;
+
+    for (const char* bad : {"445515", "a,b", "1,nan"}) {
+        const ToolRun run = runZ31(home_, {"render", path("BIG.T31"), "--png", path("bad.png"), "--centre", bad});
+        EXPECT_EQ(run.exitCode, 2) << bad;
+        EXPECT_NE(run.output.find("--centre is EASTING,NORTHING"), std::string::npos) << run.output;
+    }
 }
 
 } // namespace

@@ -96,6 +96,9 @@ public:
                 store_->paintFix(d);
     }
 
+    // Seconds without a fix (a GPS gap).
+    void wait(double seconds) { clock_ += seconds; }
+
     void go()
     {
         renderer.resetBarTrack();

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -43,7 +44,7 @@ int usage(FILE* out)
 {
     std::fprintf(out,
                  "usage: z31 render FILE --png OUT [--view conductivity|inphase|positions]\n"
-                 "                  [--width PIXELS] [--map-size UNITS] [--grid M]\n"
+                 "                  [--width PIXELS] [--map-size UNITS] [--centre E,N] [--grid M]\n"
                  "                  [--scale MIN:MAX|auto] [--background OTHER ...]\n\n"
                  "Replays a survey data file onto the map, as review does, and writes the map\n"
                  "window with its grid and a legend of the colour scale as a PNG picture.\n\n"
@@ -53,6 +54,10 @@ int usage(FILE* out)
                  "  --width PIXELS    side of the square map window (%d..%d, default 800);\n"
                  "                    the picture is %d pixels wider for the legend\n"
                  "  --map-size UNITS  map units across the window; default: fit all\n"
+                 "  --centre E,N      the map window's middle at easting E, northing N (map\n"
+                 "                    units, as the file records them); default: the middle of\n"
+                 "                    the track. With --map-size, one place of a large survey\n"
+                 "                    seen close up\n"
                  "  --grid M          map units between grid lines (%.1f to %.0f); default: the\n"
                  "                    smallest of 0.5, 1, 2, 5, 10, 20, 50, ... that puts the\n"
                  "                    lines at least %d pixels apart, so that the grid of a\n"
@@ -69,8 +74,9 @@ int usage(FILE* out)
                  "                    out), so the field's contrast shows. The scale used is\n"
                  "                    printed. The positions view has no colour scale: there\n"
                  "                    --scale is noted and has no effect\n"
-                 "  --keep-tiles      keep every tile the replay draws, as the live map does\n"
-                 "                    (for measuring memory; the picture is the same)\n"
+                 "  --keep-tiles      after the picture, draw every tile of the track and keep\n"
+                 "                    it, as review holds them once scrolled over the whole\n"
+                 "                    survey (for measuring memory; the picture is the same)\n"
                  "  --background OTHER  lay a background file under the survey (repeatable,\n"
                  "                    drawn in the order given): a survey data file of a\n"
                  "                    recognised family, or an ASCII point file read with the\n"
@@ -124,6 +130,20 @@ bool parseGrid(std::string_view text, SurveyPictureOptions& picture)
         return false;
     }
     picture.gridInterval = interval;
+    return true;
+}
+
+bool parseCentre(std::string_view text, SurveyPictureOptions& picture)
+{
+    const std::size_t comma = text.find(',');
+    double e = 0.0, n = 0.0;
+    if (comma == std::string_view::npos || !options::parseDouble(std::string(text.substr(0, comma)), e) ||
+        !options::parseDouble(std::string(text.substr(comma + 1)), n) || !std::isfinite(e) || !std::isfinite(n)) {
+        std::fprintf(stderr, "z31 render: --centre is EASTING,NORTHING (two numbers), not '%.*s'\n",
+                     static_cast<int>(text.size()), text.data());
+        return false;
+    }
+    picture.centre = std::array<double, 2>{e, n};
     return true;
 }
 
@@ -219,7 +239,7 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
             haveValue = true;
         }
         if (name != "--png" && name != "--view" && name != "--width" && name != "--map-size" &&
-            name != "--background" && name != "--scale" && name != "--grid") {
+            name != "--background" && name != "--scale" && name != "--grid" && name != "--centre") {
             std::fprintf(stderr, "z31 render: unknown option '%s'\n", argv[i]);
             return false;
         }
@@ -237,6 +257,9 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
                 return false;
         } else if (name == "--grid") {
             if (!parseGrid(value, o.picture))
+                return false;
+        } else if (name == "--centre") {
+            if (!parseCentre(value, o.picture))
                 return false;
         } else if (name == "--background") {
             o.picture.backgrounds.emplace_back(std::string(value));
@@ -335,6 +358,8 @@ int renderCommand(int argc, char** argv)
         picture.replay.filledBands, picture.replay.markedBars, picture.replaySeconds, picture.tiles,
         picture.tileBytes / (1024.0 * 1024.0), picture.tileRange.tileMinColumn, picture.tileRange.tileMaxColumn,
         picture.tileRange.tileMinRow, picture.tileRange.tileMaxRow);
+    std::printf("first picture: %.3f s, %d tiles drawn for it; index of the file's drawings %.1f MiB\n",
+                picture.firstPictureSeconds, picture.tilesDrawnFirst, picture.indexBytes / (1024.0 * 1024.0));
     std::printf("grid: %s (%s)\n", picture.gridText.c_str(),
                 options.picture.gridInterval ? "--grid" : "readable at this scale");
     for (const BackgroundSummary& b : picture.backgrounds) {

@@ -18,6 +18,7 @@ public:
     void paintFix(const FixDisplay& fix)
     {
         for (const FixDrawing& drawing : fix.drawings) {
+            window_.session_->drawReplayOwedTo(drawing, *this);
             store_.paintFix(drawing);
             if (drawing.firstPosition)
                 window_.mapFrameDrawn_ = true;

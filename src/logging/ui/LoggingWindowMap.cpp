@@ -97,7 +97,7 @@ bool LoggingWindow::mapCommandsAvailable() const
 void LoggingWindow::composeMap(MapViewKind kind)
 {
     store_->clearWindow();
-    store_->composeView(session_->composeTiles(kind));
+    store_->composeView(session_->composeTiles(kind, *livePainter_));
     mapWidget_->update();
 }
 
@@ -111,9 +111,9 @@ void LoggingWindow::panMap(ScrollDirection direction)
 
 bool LoggingWindow::rebuildMap(MapViewKind kind)
 {
-    // A new scale: every tile is drawn again from the file, which takes a
-    // while on a long survey, so the operator sees "Please Wait" and the
-    // stepping marker meanwhile.
+    // A new scale: the file is walked again (the tiles are drawn from it as
+    // they are shown), which takes a moment on a long survey, so the
+    // operator sees "Please Wait" and the stepping marker meanwhile.
     store_->clearWindow();
     store_->showPleaseWait(session_->status().mapVisible != 0);
     mapWidget_->repaint();

@@ -8,6 +8,7 @@
 #include "map/ColourScale.h"
 #include "map/MapArea.h"
 #include "map/MapGrid.h"
+#include "map/ReplayIndex.h"
 #include "map/ui/ColourLegend.h"
 #include "map/ui/TileStore.h"
 #include "platform/Paths.h"
@@ -292,6 +293,14 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
         out.error = "the track's extent is not a number";
         return out;
     }
+    if (options.centre) {
+        const double e = (*options.centre)[0], n = (*options.centre)[1];
+        if (!std::isfinite(e) || !std::isfinite(n)) {
+            out.error = "the centre must be two numbers";
+            return out;
+        }
+        map.setReviewAnchor(centredAnchor(map, MapExtent{e, e, n, n}));
+    }
     if (!extentFitsMap(map.area(), extent)) {
         out.error = "Map Size too small: the track does not fit the map at map size " + std::to_string(config.mapSize);
         return out;
@@ -306,15 +315,11 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
     store.setGrid(grid.lines);
     out.gridInterval = grid.interval;
     out.gridText = gridCoordinateText(grid.interval, grid.interval) + " " + unitsText(config.mapUnits);
-    if (!options.keepAllTiles) {
-        const std::array<ViewTile, 4> shown = map.viewTiles(MapViewKind::Review);
-        store.setMarkFilter([shown](TileIndex t) {
-            return std::any_of(shown.begin(), shown.end(), [t](const ViewTile& v) { return v.tile == t; });
-        });
-    }
+    // The file is walked once into an index; the view's tiles are drawn from
+    // it first, as review draws them, and the rest only when asked for.
+    ReplayIndex index;
     const auto started = std::chrono::steady_clock::now();
-    out.replay = replayMap(file, map, config, store);
-    out.replaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out.replay = indexMap(file, map, config, index, store);
     if (!out.replay.opened) {
         out.error = "the file cannot be read";
         return out;
@@ -338,7 +343,14 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
         out.backgrounds.push_back(std::move(summary));
     }
     store.setBackgrounds(std::move(underlay));
-    store.composeView(map.composeTiles(MapViewKind::Review));
+    const std::array<ViewTile, 4> shown = map.composeTiles(MapViewKind::Review);
+    out.tilesDrawnFirst = index.drawTiles(shown, map, store);
+    store.composeView(shown);
+    out.firstPictureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (options.keepAllTiles)
+        index.drawAll(map, store);
+    out.replaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out.indexBytes = index.bytes();
     out.tiles = store.tileCount();
     out.tileBytes = store.layerBytes();
     out.mapWindow = store.window();

@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -29,11 +30,16 @@ struct SurveyPictureOptions {
     std::optional<int> colourMapView; // 0 positions, 1 conductivity, 2 inphase; none: the settings
     int windowWidth = 800;            // the map window's side W (tiles are W - 2)
     std::optional<int> mapSize;       // map units across the window; none: fit all
+    // The survey coordinates (easting, northing; map units) at the middle of
+    // the map window; none: the middle of the track. To look at one place of
+    // a large survey at a close map size.
+    std::optional<std::array<double, 2>> centre;
     // Map units between grid lines, 0.5 or more; none: the readable interval
     // of the picture's scale (the settings' interval is the live map's).
     std::optional<double> gridInterval;
-    // Keep every tile the replay draws, as the live map does, instead of only
-    // the four the picture shows (for measuring the live store's memory).
+    // After the picture, draw and keep every tile of the track, as review
+    // holds them once the operator has scrolled over the whole survey,
+    // instead of only the four the picture shows (for measuring memory).
     bool keepAllTiles = false;
     // Background files laid under the survey, in this order: survey data
     // files of a recognised family, or ASCII point files read with the
@@ -67,7 +73,13 @@ struct SurveyPicture {
     TileRange tileRange;        // every tile the track asked for
     std::size_t tiles = 0;      // tiles held at the end
     std::size_t tileBytes = 0;  // their pixel memory
-    double replaySeconds = 0.0; // the replay with its painting, wall clock
+    std::size_t indexBytes = 0; // the replay's index of drawings by tile
+    // Wall clock from the start of the replay: to the composed view (the
+    // file's index and the view's tiles drawn), and to the end of the drawing
+    // (with keepAllTiles every tile, otherwise the same).
+    double firstPictureSeconds = 0.0;
+    double replaySeconds = 0.0;
+    int tilesDrawnFirst = 0; // tiles drawn for the composed view
 };
 
 // The picture's size for a map window of side `windowWidth`.

@@ -348,8 +348,6 @@ void TileStore::drawLine(GdiPainter& painter, const TileLine& line)
 void TileStore::drawMarks(const TrackMarks& marks)
 {
     for (const TileLine& line : marks.lines) {
-        if (accept_ && !accept_(line.tile))
-            continue;
         Tile* tile = ensureEntry(line.tile);
         if (!tile)
             continue;
@@ -357,8 +355,6 @@ void TileStore::drawMarks(const TrackMarks& marks)
         drawLine(painter, line);
     }
     for (const TileDot& dot : marks.dots) {
-        if (accept_ && !accept_(dot.tile))
-            continue;
         Tile* tile = ensureEntry(dot.tile);
         if (!tile)
             continue;

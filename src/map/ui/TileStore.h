@@ -38,7 +38,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -130,11 +129,6 @@ public:
     void advanceBusyMarker() override { stepBusyMarker(); }
     void paintFix(const FixDrawing& drawing);
 
-    // Marks go only into the tiles this accepts (none set: every tile). A
-    // picture of one view needs only that view's tiles; the map's tile range
-    // still covers every tile the marks asked for.
-    void setMarkFilter(std::function<bool(TileIndex)> accept) { accept_ = std::move(accept); }
-
     std::size_t tileCount() const { return tiles_.size(); }
     // Data layers held unpacked now.
     std::size_t residentTiles() const { return resident_.size(); }
@@ -183,7 +177,6 @@ private:
     QSize layerSize_;
     QImage window_;
     BusyMarker busy_;
-    std::function<bool(TileIndex)> accept_;
     BackgroundMarks backgrounds_;
     QFont labelFont_;
 };
