@@ -6,6 +6,8 @@
 #include "SimNmea.h"
 #include "SimOptions.h"
 #include "SimPty.h"
+#include "SimReplay.h"
+#include "SimReplayScript.h"
 #include "SimSession.h"
 #include "SimWrite.h"
 #include "StopSignals.h"
@@ -27,6 +29,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -161,8 +164,8 @@ int simWrite(sim::SimOptions options)
         path.string().c_str(), static_cast<unsigned long long>(sizeError ? 0 : size), r.readings, r.epochs,
         kind ? kind->name : "?", options.gpsRate, r.positions, r.seconds, options.origin.latitude,
         options.origin.longitude, static_cast<unsigned long long>(run.seed));
-    if (options.area)
-        std::printf("z31 sim: the walk: %d lines of %g m, %.2f m apart, at %.2f m/s\n", r.lineCount, *options.area,
+    if (options.area || options.lineSpacing || options.walkSpeed)
+        std::printf("z31 sim: the walk: %d lines of %g m, %.2f m apart, at %.2f m/s\n", r.lineCount, r.lineLength,
                     r.lineSpacing, r.speed);
     if (r.positionLimit)
         std::printf(
@@ -170,6 +173,54 @@ int simWrite(sim::SimOptions options)
             "without PAUSED, as in the program\n",
             r.positions);
     std::fflush(stdout);
+    return 0;
+}
+
+// Plays a recorded survey on the linked ports; 1 when a damaged record
+// stopped it.
+int replay(const sim::SimOptions& options, const sim::ReplayScript& script, sim::SimPty& instrument, sim::SimPty& gps,
+           int instrumentCom, int gpsCom, PortLink& instrumentLink, PortLink& gpsLink, const sigset_t& waitMask)
+{
+    const double speed = options.replaySpeed.value_or(1.0);
+    const double recordedS = script.items.empty() ? 0.0 : script.items.back().ms / 1000.0;
+    std::printf("z31 sim: instrument COM%d: %s -> %s\n", instrumentCom, instrumentLink.link.c_str(),
+                instrument.slavePath().c_str());
+    std::printf("z31 sim: GPS COM%d: %s -> %s\n", gpsCom, gpsLink.link.c_str(), gps.slavePath().c_str());
+    std::printf(
+        "z31 sim: replaying %s: %ld readings (each frame sent %d times, %ld frames), %ld GPS sentences, "
+        "%.1f s recorded, played at speed %g in %.1f s\n",
+        options.replayFile.c_str(), script.readingRecords, script.framesPerReading, script.frames, script.sentences,
+        recordedS, speed, recordedS / speed);
+    if (script.sentences == 0)
+        std::printf(
+            "z31 sim: note: the file holds no GPS sentences; the instrument is replayed alone and the GPS "
+            "port stays silent\n");
+    if (script.trailingBytes > 0)
+        std::printf("z31 sim: note: the file ends in a partial record (%zu bytes), left out\n", script.trailingBytes);
+    if (options.duration)
+        std::printf("z31 sim: running for %g s at most\n", *options.duration);
+    else
+        std::printf("z31 sim: running until the recording ends (Ctrl+C stops it sooner)\n");
+    std::fflush(stdout);
+
+    const sim::ReplayTotals totals =
+        sim::playReplay(script, speed, options.duration, instrument, gps, stopRequested, &waitMask);
+
+    sim::unlinkPort(instrumentLink.link, instrumentLink.target);
+    sim::unlinkPort(gpsLink.link, gpsLink.target);
+    instrumentLink.made = gpsLink.made = false;
+    std::printf(
+        "z31 sim: %s after %.1f s: %llu frames, %llu GPS sentences, %llu commands answered, %llu unread "
+        "bytes dropped; links removed\n",
+        totals.finished ? "replay ended" : "stopped", totals.seconds, static_cast<unsigned long long>(totals.frames),
+        static_cast<unsigned long long>(totals.sentences), static_cast<unsigned long long>(totals.commands),
+        static_cast<unsigned long long>(totals.droppedBytes));
+    std::fflush(stdout);
+    if (totals.finished && script.damagedRecord) {
+        std::fprintf(stderr, "z31 sim: record %ld damaged (%s), replay stopped\n", *script.damagedRecord,
+                     script.damage.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -189,6 +240,15 @@ int simCommand(int argc, char** argv)
     }
     if (!options.writeFile.empty())
         return simWrite(options);
+
+    std::optional<sim::ReplayScript> script;
+    if (!options.replayFile.empty()) {
+        script = sim::loadReplayScript(options.replayFile, error);
+        if (!script) {
+            std::fprintf(stderr, "z31 sim: %s %s\n", options.replayFile.c_str(), error.c_str());
+            return 1;
+        }
+    }
 
     const SurveyConfig settings = currentSettings();
     // Settings hold port indices, COM numbers less one.
@@ -230,6 +290,9 @@ int simCommand(int argc, char** argv)
         l->made = true;
     }
 
+    if (script)
+        return replay(options, *script, instrument, gps, instrumentCom, gpsCom, instrumentLink, gpsLink, waitMask);
+
     const std::uint64_t seed = options.seed.value_or(std::random_device{}());
     const sim::NmeaKind* kind = sim::findNmeaKind(options.gpsKind);
     std::printf("z31 sim: instrument COM%d: %s -> %s\n", instrumentCom, instrumentLink.link.c_str(),
@@ -253,6 +316,11 @@ int simCommand(int argc, char** argv)
         std::printf("z31 sim: note: the settings %s the SLAM fields of the pseudo-GGA; this run sends %s\n",
                     settings.pseudoGgaSlam ? "expect" : "do not expect", options.slam ? "them" : "none");
     noteAntennaOffset(options, settings);
+    if (options.lineSpacing || options.walkSpeed) {
+        const sim::SimWalker::Pattern walk = sim::chosenPattern({}, options);
+        std::printf("z31 sim: the walk: %d lines of %g m, %.2f m apart, at %.2f m/s\n", walk.lineCount, walk.lineLength,
+                    walk.lineSpacing, walk.speed);
+    }
     if (options.duration)
         std::printf("z31 sim: running for %g s\n", *options.duration);
     else

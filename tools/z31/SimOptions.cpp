@@ -5,7 +5,9 @@
 #include "OptionParsing.h"
 #include "SimNmea.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace z31::sim {
 
@@ -28,6 +30,18 @@ bool parsePercent(const std::string& text, double& value)
 }
 
 } // namespace
+
+SimWalker::Pattern chosenPattern(SimWalker::Pattern p, const SimOptions& o)
+{
+    if (o.lineSpacing) {
+        if (o.area)
+            p.lineCount = static_cast<int>(std::clamp(std::floor(*o.area / *o.lineSpacing + 1e-9) + 1.0, 2.0, 1e6));
+        p.lineSpacing = *o.lineSpacing;
+    }
+    if (o.walkSpeed)
+        p.speed = *o.walkSpeed;
+    return p;
+}
 
 std::string escapeReceived(const std::uint8_t* bytes, std::size_t size)
 {
@@ -94,7 +108,24 @@ std::string simUsage()
            "                          one line per chunk read: \"EM31 <bytes>\" or \"GPS <bytes>\",\n"
            "                          printable ASCII as it is, \\\\ for a backslash, \\r, \\n,\n"
            "                          and \\xHH for any other byte\n"
+           "  --line-spacing M        metres between the walk's lines (default 1, or what\n"
+           "                          --area gives); wider than the swath leaves holes\n"
+           "  --speed-mps V           walking speed in metres per second (default 1.2, or\n"
+           "                          what --area gives), up to 50: a walk too fast\n"
            "  --help                  this text\n"
+           "\n"
+           "usage: z31 sim --replay FILE [--speed N] [options]\n"
+           "Plays a recorded survey data file on the two ports as it was recorded: each\n"
+           "reading's instrument frame and each GPS sentence (rejected lines too) at its\n"
+           "recorded tick, the times divided by N (default 1; above 0, up to 1000). In\n"
+           "Auto mode the file kept one frame in every frames-per-reading (from its header's\n"
+           "reading period), so each reading's frame is sent that many times, one frame\n"
+           "period apart, and a logging run against the replay takes its readings at the\n"
+           "recorded rate. Pauses in the recording are silent. A file without GPS sentences\n"
+           "plays the instrument alone (the GPS port stays silent). The replay ends with the\n"
+           "file (or --duration); a damaged record stops it there, after what came before,\n"
+           "with \"record N damaged\" and exit code 1. Only --instrument-port, --gps-port\n"
+           "and --duration go with --replay.\n"
            "\n"
            "usage: z31 sim --write FILE --positions N [--area METRES] [options]\n"
            "Writes at once, without ports or waiting, the survey data file that z31 log\n"
@@ -103,13 +134,15 @@ std::string simUsage()
            "the swath bars and PAUSED. A run that reaches the program's position limit\n"
            "(28800 positions counted) stops recording there, as the program does, without\n"
            "PAUSED. The file must not exist. With --write only --dipole, --gps-rate,\n"
-           "--gps-kind, --slam, --rts-feet, --origin, --antenna-offset and --seed apply.\n"
+           "--gps-kind, --slam, --rts-feet, --origin, --antenna-offset, --line-spacing,\n"
+           "--speed-mps and --seed apply.\n"
            "\n"
            "  --write FILE            the data file (.T31 is added to a name without one)\n"
            "  --positions N           GPS epochs recorded after Go, 1 or more\n"
            "  --area METRES           the walk covers a square of this side in back-and-forth\n"
            "                          lines spaced to fill it, at 1.2 m/s or faster (towed) when\n"
-           "                          the run is short (default: a 40 m block in 1 m lines)\n";
+           "                          the run is short (default: a 40 m block in 1 m lines);\n"
+           "                          --line-spacing sets fewer or more lines across it\n";
 }
 
 bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
@@ -186,6 +219,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 return false;
             }
             o.origin = {lat, lon};
+            o.originGiven = true;
         } else if (name == "--antenna-offset") {
             if (!next(v))
                 return false;
@@ -264,6 +298,23 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 return false;
             }
             o.area = a;
+        } else if (name == "--line-spacing" || name == "--speed-mps" || name == "--speed") {
+            double x = 0.0;
+            if (!next(v))
+                return false;
+            // Upper limits against typing errors: a 10 km line gap, a car on a
+            // motorway, a day in under two minutes.
+            const double limit = name == "--line-spacing" ? 10000.0 : name == "--speed-mps" ? 50.0 : 1000.0;
+            if (!parseDouble(v, x) || !(x > 0.0) || x > limit) {
+                char range[64];
+                std::snprintf(range, sizeof range, "a number above 0 and up to %g", limit);
+                error = expectedError(name, range, v);
+                return false;
+            }
+            (name == "--line-spacing" ? o.lineSpacing : name == "--speed-mps" ? o.walkSpeed : o.replaySpeed) = x;
+        } else if (name == "--replay") {
+            if (!nextFileName(o.replayFile))
+                return false;
         } else {
             error = "unknown option '" + name + "'";
             return false;
@@ -295,6 +346,36 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                                                         : nullptr;
         if (live) {
             error = std::string(live) + " does not go with --write";
+            return false;
+        }
+    }
+    if (o.replaySpeed && o.replayFile.empty()) {
+        error = "--speed goes with --replay FILE (the walking speed is --speed-mps)";
+        return false;
+    }
+    if (!o.replayFile.empty()) {
+        // The recording decides what is sent; none of the walk's choices apply.
+        const char* walk = !o.writeFile.empty()         ? "--write"
+                           : o.dipoleGiven              ? "--dipole"
+                           : o.gpsRate != 1.0           ? "--gps-rate"
+                           : o.gpsKindGiven             ? "--gps-kind"
+                           : o.slam                     ? "--slam"
+                           : o.rtsFeet                  ? "--rts-feet"
+                           : o.antennaOffsetGiven       ? "--antenna-offset"
+                           : o.originGiven              ? "--origin"
+                           : o.lineSpacing              ? "--line-spacing"
+                           : o.walkSpeed                ? "--speed-mps"
+                           : !o.em31Silences.empty()    ? "--em31-silence"
+                           : !o.gpsSilences.empty()     ? "--gps-silence"
+                           : !o.em31Unplugs.empty()     ? "--em31-unplug"
+                           : o.badChecksumPercent > 0.0 ? "--bad-checksum"
+                           : o.garbagePercent > 0.0     ? "--garbage"
+                           : o.seed                     ? "--seed"
+                           : !o.frameLog.empty()        ? "--log-frames"
+                           : !o.receivedLog.empty()     ? "--log-received"
+                                                        : nullptr;
+        if (walk) {
+            error = std::string(walk) + " does not go with --replay";
             return false;
         }
     }

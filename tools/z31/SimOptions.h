@@ -28,6 +28,7 @@ struct SimOptions {
     bool slam = false;                  // kind 7: pseudo-GGA with the SLAM fields
     bool rtsFeet = false;               // kind 7: grid values in international feet
     Geodetic origin{45.3876, -75.6960}; // a field on the edge of a city: plausible, northern and western
+    bool originGiven = false;
     // Where the GPS antenna sits on the instrument (the walker): the sentences
     // give the antenna's position.
     AntennaOffset antennaOffset;
@@ -53,10 +54,20 @@ struct SimOptions {
     // --write: the survey data file of a simulated logging run, written at
     // once instead of playing the devices; empty: play them.
     std::string writeFile;
-    std::optional<long> positions; // --write: GPS epochs recorded
-    std::optional<double> area;    // side of the square walked, metres; none: the walker's own block
+    std::optional<long> positions;     // --write: GPS epochs recorded
+    std::optional<double> area;        // side of the square walked, metres; none: the walker's own block
+    std::optional<double> lineSpacing; // metres between the walk's lines; none: 1 m, or what --area gives
+    std::optional<double> walkSpeed;   // metres per second; none: 1.2, or what --area gives
+    // --replay: a recorded survey file played on the ports instead of the walk.
+    std::string replayFile;
+    std::optional<double> replaySpeed; // recorded time divided by this; none: 1
     bool help = false;
 };
+
+// The walk `base` with the options' --line-spacing and --speed-mps: a square
+// (--area) keeps its side and gets fewer or more lines across it; the open
+// block keeps its line count and widens or narrows.
+SimWalker::Pattern chosenPattern(SimWalker::Pattern base, const SimOptions& options);
 
 // Parses argv[1..argc-1] (argv[0] is "sim"). Accepts "--name value" and
 // "--name=value". Returns false with a message in `error` on bad input.

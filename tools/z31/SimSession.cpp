@@ -49,7 +49,12 @@ double utcSecondsOfDayNow()
 
 SimSession::SimSession(const SimOptions& options, std::uint64_t seed, SimPty& instrument, SimPty& gps,
                        PlugHooks plugHooks)
-    : options_(options), instrument_(instrument), gps_(gps), plugHooks_(std::move(plugHooks)), rng_(seed)
+    : options_(options),
+      instrument_(instrument),
+      gps_(gps),
+      plugHooks_(std::move(plugHooks)),
+      walker_(chosenPattern({}, options)),
+      rng_(seed)
 {
     if (!options_.frameLog.empty())
         frameLog_ = std::fopen(options_.frameLog.c_str(), "w");

@@ -100,8 +100,10 @@ public:
         if (options_.area) {
             // The walk is planned for the epochs before Go (the first fix) too.
             const double seconds = epochOffset_ + double(*options_.positions + 2) * period_;
-            walker_ = SimWalker(SimWalker::squarePattern(*options_.area, seconds));
+            walker_ = SimWalker(chosenPattern(SimWalker::squarePattern(*options_.area, seconds), options_));
             fieldScale_ = FIELD_BLOCK_METRES / *options_.area;
+        } else {
+            walker_ = SimWalker(chosenPattern({}, options_));
         }
         em31_.setReadingCallback([this](Em31Frame frame) { pendingReading_ = readingNotices_.post(std::move(frame)); });
         NmeaReaderHooks hooks;
@@ -119,6 +121,7 @@ public:
     SimWriteResult play()
     {
         result_.lineSpacing = walker_.pattern().lineSpacing;
+        result_.lineLength = walker_.pattern().lineLength;
         result_.lineCount = walker_.pattern().lineCount;
         result_.speed = walker_.pattern().speed;
         if (!kind_)

@@ -41,6 +41,7 @@ struct SimWriteResult {
     std::string pauseText;    // the event the run ended with; empty at the position limit
     double seconds = 0.0;     // simulated time from the first frame to the end
     double lineSpacing = 0.0; // metres between the walk's lines
+    double lineLength = 0.0;  // metres
     int lineCount = 0;
     double speed = 0.0; // metres per second
 };

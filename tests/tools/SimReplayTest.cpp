@@ -1,0 +1,243 @@
+// z31 sim --replay run as a tester runs it: a survey written with z31 sim
+// --write is played back on the virtual ports and logged again with z31 log;
+// the new file must hold the recording's own frames and sentences, in order.
+// Deadlines are generous; the verdicts come from files and exit codes.
+#include "SimProcess.h"
+#include "ToolRun.h"
+
+#include "config/SettingValues.h"
+#include "config/SettingsFile.h"
+#include "config/SurveyConfig.h"
+#include "datafile/RecordReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace z31;
+using namespace std::chrono_literals;
+
+namespace {
+
+using z31::test::runZ31;
+using z31::test::SimProcess;
+using z31::test::ToolHomeTest;
+using z31::test::ToolRun;
+
+std::vector<std::string> readingFrames(const std::vector<std::string>& records)
+{
+    std::vector<std::string> frames;
+    for (const std::string& r : records)
+        if (r[0] == 'T')
+            frames.push_back(r.substr(0, 12));
+    return frames;
+}
+
+// The accepted sentences of the file, each put together from its records.
+std::vector<std::string> sentences(const std::vector<std::string>& records)
+{
+    std::vector<std::string> out;
+    std::string text;
+    for (const std::string& r : records) {
+        if (r[0] == '@')
+            text = r.substr(1, 25);
+        else if (r[0] == '#')
+            text += r.substr(1, 25);
+        else if (r[0] == '!' && !text.empty()) {
+            text.erase(text.find_last_not_of(' ') + 1);
+            out.push_back(text);
+            text.clear();
+        }
+    }
+    return out;
+}
+
+// `part` appears in `whole` as one unbroken run, in the same order.
+bool containsRun(const std::vector<std::string>& whole, const std::vector<std::string>& part)
+{
+    return std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string joined(const std::vector<std::string>& records)
+{
+    std::string bytes;
+    for (const std::string& r : records)
+        bytes += r;
+    return bytes;
+}
+
+int defaultFramesPerReading()
+{
+    SurveyConfig cfg;
+    setDefaults(cfg);
+    recomputeDerived(cfg);
+    return cfg.framesPerReading;
+}
+
+class SimReplay : public ToolHomeTest {
+protected:
+    SimReplay() : ToolHomeTest("z31-sim-replay") {}
+
+    // A recorded survey of `positions` GPS epochs, its records.
+    std::vector<std::string> writeSurvey(const fs::path& file, int positions)
+    {
+        const ToolRun w = runZ31(home_, {"sim", "--write", QString::fromStdString(file.string()), "--positions",
+                                         QString::number(positions), "--seed", "7"});
+        EXPECT_EQ(w.exitCode, 0) << w.output;
+        return RecordReader::readAll(file);
+    }
+
+    // Plays `file` at speed 10 and logs it for four seconds into `logged`.
+    void replayAndLog(const fs::path& file, const fs::path& logged, SimProcess& sim)
+    {
+        sim.start(home_, {"--replay", QString::fromStdString(file.string()), "--speed", "10"});
+        ASSERT_TRUE(sim.waitReady()) << sim.output() << sim.errors();
+        const ToolRun log =
+            runZ31(home_, {"log", "--file", QString::fromStdString(logged.string()), "--duration", "4"});
+        ASSERT_EQ(log.exitCode, 0) << log.output;
+        EXPECT_EQ(sim.waitFinished(60s), 0) << sim.output() << sim.errors();
+    }
+
+    void saveSettings(int gpsInput)
+    {
+        SurveyConfig cfg;
+        setDefaults(cfg);
+        cfg.gpsInput = gpsInput;
+        const fs::path settings = home_ / "Zandor31MK2" / "Zandor31MK2_230.INI";
+        fs::create_directories(settings.parent_path());
+        ASSERT_TRUE(SettingsFile(settings).save(cfg));
+    }
+};
+
+// Each reading's frame is sent framesPerReading times, so the logger, which
+// keeps one frame in that many, records every reading of the file: an unbroken
+// run of the recording's frames, not every other one.
+TEST_F(SimReplay, LoggedAgainHoldsTheRecordedFramesAndSentencesInOrder)
+{
+    const std::vector<std::string> original = writeSurvey(home_ / "day.T31", 150);
+    SimProcess sim;
+    replayAndLog(home_ / "day.T31", home_ / "again.T31", sim);
+    EXPECT_NE(sim.output().find("replay ended"), std::string::npos) << sim.output();
+
+    const std::vector<std::string> again = RecordReader::readAll(home_ / "again.T31");
+    const std::vector<std::string> frames = readingFrames(again);
+    const std::vector<std::string> sent = sentences(again);
+    // Four seconds at ten times the recorded speed: dozens of each.
+    ASSERT_GE(frames.size(), 50u);
+    ASSERT_GE(sent.size(), 10u);
+    EXPECT_TRUE(containsRun(readingFrames(original), frames));
+    EXPECT_TRUE(containsRun(sentences(original), sent));
+}
+
+TEST_F(SimReplay, AFileWithoutPositionsReplaysTheInstrumentAlone)
+{
+    std::vector<std::string> records = writeSurvey(home_ / "day.T31", 150);
+    // The recording of a run with the GPS off: no sentences, no swath bars.
+    std::erase_if(records, [](const std::string& r) { return std::string("@#!?\"{").find(r[0]) != std::string::npos; });
+    writeBytes(home_ / "instrument.T31", joined(records));
+    saveSettings(GPS_INPUT_DISABLED);
+
+    SimProcess sim;
+    replayAndLog(home_ / "instrument.T31", home_ / "again.T31", sim);
+    EXPECT_NE(sim.output().find("no GPS sentences"), std::string::npos) << sim.output();
+    EXPECT_NE(sim.output().find(" 0 GPS sentences,"), std::string::npos) << sim.output();
+
+    const std::vector<std::string> again = RecordReader::readAll(home_ / "again.T31");
+    const std::vector<std::string> frames = readingFrames(again);
+    ASSERT_GE(frames.size(), 50u);
+    EXPECT_TRUE(containsRun(readingFrames(records), frames));
+    EXPECT_TRUE(sentences(again).empty());
+}
+
+// Whatever the damage, the replay plays every record before the damaged one,
+// then stops with that record's number and exit code 1.
+TEST_F(SimReplay, ADamagedRecordStopsTheReplayWithItsNumber)
+{
+    const std::vector<std::string> original = writeSurvey(home_ / "day.T31", 60);
+    auto nth = [&](char kind, int n) {
+        for (std::size_t i = 0; i < original.size(); ++i)
+            if (original[i][0] == kind && --n == 0)
+                return i;
+        return original.size();
+    };
+    struct Case {
+        const char* name;
+        std::size_t index; // 0-based
+        void (*damage)(std::string& record);
+    };
+    const Case cases[] = {
+        {"no line feed", nth('T', 50), [](std::string& r) { r[26] = 'x'; }},
+        {"reading without its tick", nth('T', 80), [](std::string& r) { r.replace(16, 10, 10, ' '); }},
+        {"continuation without its beginning", nth('@', 12), [](std::string& r) { r[0] = '#'; }},
+    };
+    const int copies = defaultFramesPerReading();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.index, original.size());
+        std::vector<std::string> records = original;
+        c.damage(records[c.index]);
+        const fs::path file = home_ / (std::string("damaged-") + std::to_string(c.index) + ".T31");
+        writeBytes(file, joined(records));
+        const auto before = original.begin() + static_cast<long>(c.index);
+        const long readings = std::count_if(original.begin(), before, [](const std::string& r) { return r[0] == 'T'; });
+        const long trailers = std::count_if(original.begin(), before, [](const std::string& r) { return r[0] == '!'; });
+
+        SimProcess sim;
+        sim.start(home_, {"--replay", QString::fromStdString(file.string()), "--speed", "1000"});
+        ASSERT_TRUE(sim.waitReady()) << sim.output() << sim.errors();
+        EXPECT_EQ(sim.waitFinished(60s), 1) << sim.output() << sim.errors();
+        EXPECT_NE(sim.errors().find("record " + std::to_string(c.index + 1) + " damaged"), std::string::npos)
+            << sim.errors();
+        const std::string played =
+            ": " + std::to_string(readings * copies) + " frames, " + std::to_string(trailers) + " GPS sentences,";
+        EXPECT_NE(sim.output().find(played), std::string::npos) << played << "\n" << sim.output();
+    }
+}
+
+TEST_F(SimReplay, BadOptionsAreUsageErrors)
+{
+    writeSurvey(home_ / "day.T31", 5);
+    const QString file = QString::fromStdString((home_ / "day.T31").string());
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--replay", file, "--speed", "0"}, "--speed: a number above 0 and up to 1000 is expected, not '0'"},
+        {{"--replay", file, "--speed", "-2"}, "not '-2'"},
+        {{"--replay", file, "--speed", "fast"}, "not 'fast'"},
+        {{"--replay", file, "--speed", "5000"}, "not '5000'"},
+        {{"--speed", "10"}, "--speed goes with --replay FILE"},
+        {{"--replay", file, "--dipole", "H"}, "--dipole does not go with --replay"},
+        {{"--replay", file, "--write", "x.T31", "--positions", "3"}, "--write does not go with --replay"},
+        {{"--replay", ""}, "--replay needs a file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ToolRun r = runZ31(home_, QStringList{"sim"} + c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(SimReplay, AFileThatIsNoSurveyIsRefused)
+{
+    writeBytes(home_ / "notes.T31", "not a survey, just some notes\n");
+    const ToolRun r = runZ31(home_, {"sim", "--replay", QString::fromStdString((home_ / "notes.T31").string())});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("not a survey data file"), std::string::npos) << r.output;
+}
+
+} // namespace
