@@ -2,7 +2,9 @@
 // survey: the readings' places of a z31 sim --write file, exported with
 // z31 export, lie on lines the given distance apart, each reading the walking
 // speed's share of the way further along its line.
+#include "SimOptions.h"
 #include "SimProcess.h"
+#include "SimWalker.h"
 #include "ToolRun.h"
 
 #include "config/SurveyConfig.h"
@@ -136,6 +138,35 @@ TEST_F(SimWalkPattern, LineSpacingAndSpeedShapeTheWalk)
             EXPECT_NEAR(lines[i] - lines[i - 1], c.spacing, 0.05) << "between lines " << i << " and " << i + 1;
         EXPECT_NEAR(medianStep(places), c.speed * readingSeconds, 0.05 * c.speed * readingSeconds);
     }
+}
+
+// The live walk takes the same options: the frame log's places, each where
+// the instrument was at its frame, lie on lines the spacing apart.
+TEST_F(SimWalkPattern, TheLiveWalkKeepsTheLineSpacing)
+{
+    const fs::path log = home_ / "frames.txt";
+    // 40 m/s: two lines and more of 40 m in three seconds.
+    const ToolRun run = runZ31(home_, {"sim", "--duration", "3", "--line-spacing", "5", "--speed-mps", "40",
+                                       "--log-frames", QString::fromStdString(log.string())});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("the walk: 40 lines of 40 m, 5.00 m apart, at 40.00 m/s"), std::string::npos)
+        << run.output;
+
+    // A line keeps its longitude exactly; a turn passes through others once.
+    std::map<std::string, int> framesAt;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+        ++framesAt[line.substr(line.rfind(' ') + 1)];
+    std::vector<double> lines;
+    for (const auto& [longitude, frames] : framesAt)
+        if (frames >= 4)
+            lines.push_back(std::stod(longitude));
+    std::sort(lines.begin(), lines.end());
+    ASSERT_GE(lines.size(), 2u) << run.output;
+    const sim::SimOptions defaults;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        EXPECT_NEAR(lines[k], sim::localToGeodetic(defaults.origin, 5.0 * double(k), 0.0).longitude, 2e-9)
+            << "line " << k + 1;
 }
 
 TEST_F(SimWalkPattern, BadValuesAreUsageErrors)
