@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,13 +100,14 @@ protected:
         return RecordReader::readAll(file);
     }
 
-    // Plays `file` at speed 10 and logs it for four seconds into `logged`.
-    void replayAndLog(const fs::path& file, const fs::path& logged, SimProcess& sim)
+    // Plays `file` at `speed` and logs it for `seconds` into `logged`.
+    void replayAndLog(const fs::path& file, const fs::path& logged, SimProcess& sim, const char* speed = "10",
+                      const char* seconds = "4")
     {
-        sim.start(home_, {"--replay", QString::fromStdString(file.string()), "--speed", "10"});
+        sim.start(home_, {"--replay", QString::fromStdString(file.string()), "--speed", speed});
         ASSERT_TRUE(sim.waitReady()) << sim.output() << sim.errors();
         const ToolRun log =
-            runZ31(home_, {"log", "--file", QString::fromStdString(logged.string()), "--duration", "4"});
+            runZ31(home_, {"log", "--file", QString::fromStdString(logged.string()), "--duration", seconds});
         ASSERT_EQ(log.exitCode, 0) << log.output;
         EXPECT_EQ(sim.waitFinished(60s), 0) << sim.output() << sim.errors();
     }
@@ -159,6 +161,54 @@ TEST_F(SimReplay, AFileWithoutPositionsReplaysTheInstrumentAlone)
     ASSERT_GE(frames.size(), 50u);
     EXPECT_TRUE(containsRun(readingFrames(records), frames));
     EXPECT_TRUE(sentences(again).empty());
+}
+
+// A pause in the recording (here five recorded seconds, one at speed 5)
+// stays silent, so the logging run sees the instrument lost there, as it
+// would have been, and goes on with the frames after it.
+TEST_F(SimReplay, APauseInTheRecordingIsSilent)
+{
+    std::vector<std::string> records = writeSurvey(home_ / "day.T31", 60);
+    int readings = 0;
+    bool after = false;
+    for (std::string& r : records) {
+        if (after && std::string("T!X").find(r[0]) != std::string::npos) {
+            char tick[11];
+            std::snprintf(tick, sizeof tick, "%10lu", std::stoul(r.substr(16, 10)) + 5000);
+            r.replace(16, 10, tick);
+        }
+        if (r[0] == 'T' && ++readings == 150)
+            after = true;
+    }
+    writeBytes(home_ / "paused.T31", joined(records));
+
+    SimProcess sim;
+    replayAndLog(home_ / "paused.T31", home_ / "again.T31", sim, "5", "8");
+    const std::vector<std::string> again = RecordReader::readAll(home_ / "again.T31");
+    const long breaks =
+        std::count_if(again.begin(), again.end(), [](const std::string& r) { return r.rfind("X1CONN BRK 1", 0) == 0; });
+    EXPECT_GE(breaks, 1);
+    const std::vector<std::string> frames = readingFrames(again);
+    ASSERT_GE(frames.size(), 100u);
+    EXPECT_TRUE(containsRun(readingFrames(records), frames));
+}
+
+// The ports and the duration are taken as for the walk.
+TEST_F(SimReplay, PortsAndDurationAsForTheWalk)
+{
+    writeSurvey(home_ / "day.T31", 60);
+    SimProcess sim;
+    sim.start(home_, {"--replay", QString::fromStdString((home_ / "day.T31").string()), "--instrument-port", "7",
+                      "--gps-port", "9", "--duration", "1"});
+    ASSERT_TRUE(sim.waitReady()) << sim.output() << sim.errors();
+    EXPECT_EQ(sim.instrument.com, 7);
+    EXPECT_EQ(sim.gps.com, 9);
+    EXPECT_TRUE(fs::is_symlink(sim.instrument.link));
+    // A minute of recording cut to a second.
+    EXPECT_EQ(sim.waitFinished(60s), 0) << sim.output() << sim.errors();
+    EXPECT_NE(sim.output().find("z31 sim: stopped after"), std::string::npos) << sim.output();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(sim.instrument.link)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(sim.gps.link)));
 }
 
 // Whatever the damage, the replay plays every record before the damaged one,
