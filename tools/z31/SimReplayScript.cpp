@@ -173,7 +173,8 @@ std::optional<ReplayScript> loadReplayScript(const std::filesystem::path& path, 
         }
     }
     if (number == 0 || script.headers == 0) {
-        error = number == 0 ? "is empty" : "is not a survey data file (no identification record at its start)";
+        error =
+            number == 0 ? "holds no whole record" : "is not a survey data file (no identification record at its start)";
         return std::nullopt;
     }
     if (reader.failed()) {
