@@ -303,6 +303,29 @@ double speedBinWidth(double top, int maxBins)
     return 5.0;
 }
 
+std::vector<double> axisTicks(double lo, double hi, int maxTicks)
+{
+    if (!(hi > lo) || maxTicks < 2 || !std::isfinite(lo) || !std::isfinite(hi))
+        return {lo};
+    double step = std::pow(10.0, std::floor(std::log10((hi - lo) / maxTicks)));
+    for (;;) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            const double s = step * m;
+            const double first = std::ceil(lo / s - 1e-9) * s;
+            const int n = static_cast<int>(std::floor((hi - first) / s + 1e-9)) + 1;
+            if (n <= maxTicks) {
+                std::vector<double> ticks;
+                for (int i = 0; i < n; ++i) {
+                    const double t = first + i * s;
+                    ticks.push_back(std::fabs(t) < s * 1e-9 ? 0.0 : t);
+                }
+                return ticks;
+            }
+        }
+        step *= 10.0;
+    }
+}
+
 SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOptions& options)
 {
     SurveyReport report;

@@ -118,4 +118,9 @@ SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOp
 // bins: the smallest of 0.05, 0.1, 0.2, 0.25, 0.5, 1, 2, 5 m/s that does.
 double speedBinWidth(double top, int maxBins);
 
+// Axis ticks of a plot from `lo` to `hi`: multiples of 1, 2 or 5 times a
+// power of ten, the finest step giving at most `maxTicks` ticks inside the
+// range (ends included). One tick at `lo` for an empty or reversed range.
+std::vector<double> axisTicks(double lo, double hi, int maxTicks);
+
 } // namespace z31

@@ -176,6 +176,30 @@ TEST(SpeedBinWidth, SmallestRoundWidthThatFits)
         EXPECT_DOUBLE_EQ(speedBinWidth(c.top, 30), c.width) << c.top;
 }
 
+TEST(AxisTicks, RoundStepsInsideTheRange)
+{
+    struct Case {
+        double lo, hi;
+        int maxTicks;
+        std::vector<double> ticks;
+    };
+    const Case cases[] = {
+        {0, 10, 6, {0, 2, 4, 6, 8, 10}},
+        {0, 10, 11, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {0.3, 2.9, 6, {0.5, 1, 1.5, 2, 2.5}},
+        {-3, 3, 4, {-2, 0, 2}},
+        {0, 480, 6, {0, 100, 200, 300, 400}},
+        {11.2, 12.9, 5, {11.5, 12, 12.5}},
+        {5, 5, 5, {5}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = axisTicks(c.lo, c.hi, c.maxTicks);
+        ASSERT_EQ(got.size(), c.ticks.size()) << c.lo << ".." << c.hi;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.ticks[i], 1e-9) << c.lo << ".." << c.hi << " tick " << i;
+    }
+}
+
 TEST_F(SurveyReportTest, GpsQualityPerFixAndGapsLongerThanTheLimit)
 {
     header();
