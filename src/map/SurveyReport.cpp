@@ -139,6 +139,7 @@ public:
         lastN_ = row.northing;
         lastPlacedTick_ = row.tick;
         line.profile.push_back({line.lengthM, row.conductivityRecorded ? row.conductivity : row.inphase});
+        r_.inphaseProfiles = !row.conductivityRecorded;
     }
 
     void finish(double headerPeriod)

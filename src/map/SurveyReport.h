@@ -97,7 +97,8 @@ struct SurveyReport {
     double speedTarget = 0.0;     // m/s; 0 when neither source gives a period
     double overTargetShare = 0.0; // whole survey, of its moving time
 
-    long readings = 0; // ground readings
+    long readings = 0;            // ground readings
+    bool inphaseProfiles = false; // the survey recorded the inphase only: profiles show it
     long positioned = 0;
     std::vector<ReportLine> lines;
     SpeedHistogram speeds;
