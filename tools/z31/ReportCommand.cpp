@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace z31::tool {
@@ -104,6 +105,14 @@ int reportCommand(int argc, char** argv)
         return usage(stderr);
     if (help)
         return usage(stdout);
+
+    for (const std::string& out : {options.pdf, options.html}) {
+        std::error_code ec;
+        if (!out.empty() && std::filesystem::exists(out, ec) && std::filesystem::equivalent(out, options.file, ec)) {
+            std::fprintf(stderr, "z31 report: %s is the survey file itself; it is never overwritten\n", out.c_str());
+            return 1;
+        }
+    }
 
     const SurveyReport report = buildSurveyReport(options.file);
     if (!report.ok) {
