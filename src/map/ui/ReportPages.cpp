@@ -58,6 +58,7 @@ struct Series {
     QString name;
     bool steps = false; // held until the next point (a state, not a measurement)
     bool dots = false;
+    double breakGap = 0.0; // points further apart in x are not joined (a GPS gap); 0: always joined
 };
 
 struct Plot {
@@ -77,10 +78,12 @@ struct Plot {
     double barWidth = 0.0;
 };
 
-QString number(double v)
+// Tick labels with as many decimals as the step between them needs.
+QString tickLabel(double v, const std::vector<double>& ticks)
 {
-    QString s = QString::number(v, 'f', std::fabs(v) < 10 && v != std::floor(v) ? 2 : (v != std::floor(v) ? 1 : 0));
-    return s;
+    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 6);
+    return QString::number(v, 'f', decimals);
 }
 
 QImage drawPlot(const Plot& plot, QSize size)
@@ -133,18 +136,20 @@ QImage drawPlot(const Plot& plot, QSize size)
             const double a = X(from), z = std::max(X(to), a + 2.0); // a short break stays visible
             p.fillRect(QRectF(a, area.top(), z - a, area.height()), b.colour);
         }
-    for (double t : axisTicks(x0, x1, 8)) {
+    const std::vector<double> xTicks = axisTicks(x0, x1, 8);
+    for (double t : xTicks) {
         p.setPen(GRID);
         p.drawLine(QPointF(X(t), area.top()), QPointF(X(t), area.bottom()));
         p.setPen(INK);
-        p.drawText(QRectF(X(t) - 40, area.bottom() + 4, 80, 18), Qt::AlignCenter, number(t));
+        p.drawText(QRectF(X(t) - 40, area.bottom() + 4, 80, 18), Qt::AlignCenter, tickLabel(t, xTicks));
     }
+    const std::vector<double> yTicks = axisTicks(y0, y1, 6);
     if (plot.yAxis)
-        for (double t : axisTicks(y0, y1, 6)) {
+        for (double t : yTicks) {
             p.setPen(GRID);
             p.drawLine(QPointF(area.left(), Y(t)), QPointF(area.right(), Y(t)));
             p.setPen(INK);
-            p.drawText(QRectF(0, Y(t) - 9, left - 6, 18), Qt::AlignRight | Qt::AlignVCenter, number(t));
+            p.drawText(QRectF(0, Y(t) - 9, left - 6, 18), Qt::AlignRight | Qt::AlignVCenter, tickLabel(t, yTicks));
         }
     p.setPen(INK);
     p.drawText(QRect(area.left(), area.bottom() + 22, area.width(), 18), Qt::AlignCenter, plot.xLabel);
@@ -174,7 +179,7 @@ QImage drawPlot(const Plot& plot, QSize size)
         QPainterPath path;
         for (std::size_t i = 0; i < s.points.size(); ++i) {
             const QPointF q(X(s.points[i].x()), Y(s.points[i].y()));
-            if (i == 0)
+            if (i == 0 || (s.breakGap > 0.0 && s.points[i].x() - s.points[i - 1].x() > s.breakGap))
                 path.moveTo(q);
             else if (s.steps) {
                 path.lineTo(q.x(), path.currentPosition().y());
@@ -278,6 +283,7 @@ ReportPictures drawReportPictures(const SurveyReport& r, QImage map, std::string
     Series quality{{}, BLUE, "", true, false};
     Series satellites{{}, GREEN, "", true, false};
     Series dilution{{}, ORANGE, "", false, false};
+    quality.breakGap = satellites.breakGap = dilution.breakGap = r.gapLimitS / axis.divisor;
     for (const ReportFix& f : r.fixes) {
         const double t = f.t / axis.divisor;
         quality.points.emplace_back(t, f.quality);
