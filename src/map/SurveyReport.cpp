@@ -304,6 +304,37 @@ double speedBinWidth(double top, int maxBins)
     return 5.0;
 }
 
+std::vector<ProfilePoint> profileForColumns(const std::vector<ProfilePoint>& points, int columns)
+{
+    if (columns < 1 || points.size() <= 2 * static_cast<std::size_t>(columns))
+        return points;
+    const double from = points.front().distance;
+    const double span = points.back().distance - from;
+    std::vector<ProfilePoint> out;
+    out.reserve(2 * static_cast<std::size_t>(columns));
+    std::size_t i = 0;
+    while (i < points.size()) {
+        const int column =
+            span > 0.0 ? std::min(columns - 1, static_cast<int>((points[i].distance - from) / span * columns)) : 0;
+        std::size_t lo = i, hi = i, j = i;
+        for (; j < points.size(); ++j) {
+            const int c =
+                span > 0.0 ? std::min(columns - 1, static_cast<int>((points[j].distance - from) / span * columns)) : 0;
+            if (c != column)
+                break;
+            if (points[j].value < points[lo].value)
+                lo = j;
+            if (points[j].value > points[hi].value)
+                hi = j;
+        }
+        out.push_back(points[std::min(lo, hi)]);
+        if (lo != hi)
+            out.push_back(points[std::max(lo, hi)]);
+        i = j;
+    }
+    return out;
+}
+
 std::vector<double> axisTicks(double lo, double hi, int maxTicks)
 {
     if (!(hi > lo) || maxTicks < 2 || !std::isfinite(lo) || !std::isfinite(hi))

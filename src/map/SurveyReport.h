@@ -119,6 +119,12 @@ SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOp
 // bins: the smallest of 0.05, 0.1, 0.2, 0.25, 0.5, 1, 2, 5 m/s that does.
 double speedBinWidth(double top, int maxBins);
 
+// A profile to be drawn `columns` pixels wide: at most the lowest and the
+// highest point of each column's stretch of distance, in their order along
+// the line, so a day-long line draws as its every reading would at that
+// width. A profile of no more than two points a column comes back whole.
+std::vector<ProfilePoint> profileForColumns(const std::vector<ProfilePoint>& points, int columns);
+
 // Axis ticks of a plot from `lo` to `hi`: multiples of 1, 2 or 5 times a
 // power of ten, the finest step giving at most `maxTicks` ticks inside the
 // range (ends included). One tick at `lo` for an empty or reversed range.

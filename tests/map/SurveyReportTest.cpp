@@ -176,6 +176,38 @@ TEST(SpeedBinWidth, SmallestRoundWidthThatFits)
         EXPECT_DOUBLE_EQ(speedBinWidth(c.top, 30), c.width) << c.top;
 }
 
+TEST(ProfileForColumns, KeepsEachColumnsLowestAndHighestInOrder)
+{
+    // 1000 readings over 100 m, a slow rise with one spike up and one down.
+    std::vector<ProfilePoint> points;
+    for (int i = 0; i < 1000; ++i)
+        points.push_back({i * 0.1, 20.0 + i * 0.01 + (i == 437 ? 50.0 : 0.0) - (i == 812 ? 30.0 : 0.0)});
+    const std::vector<ProfilePoint> drawn = profileForColumns(points, 10);
+    ASSERT_LE(drawn.size(), 20u);
+    for (std::size_t k = 1; k < drawn.size(); ++k)
+        EXPECT_LT(drawn[k - 1].distance, drawn[k].distance) << "in order along the line";
+    for (int column = 0; column < 10; ++column) {
+        double lo = 1e9, hi = -1e9, drawnLo = 1e9, drawnHi = -1e9;
+        for (const ProfilePoint& p : points)
+            if (std::min(9, static_cast<int>(p.distance / 99.9 * 10)) == column) {
+                lo = std::min(lo, p.value);
+                hi = std::max(hi, p.value);
+            }
+        for (const ProfilePoint& p : drawn)
+            if (std::min(9, static_cast<int>(p.distance / 99.9 * 10)) == column) {
+                drawnLo = std::min(drawnLo, p.value);
+                drawnHi = std::max(drawnHi, p.value);
+            }
+        EXPECT_DOUBLE_EQ(drawnLo, lo) << column;
+        EXPECT_DOUBLE_EQ(drawnHi, hi) << column;
+    }
+
+    const std::vector<ProfilePoint> few(points.begin(), points.begin() + 20);
+    EXPECT_EQ(profileForColumns(few, 10).size(), 20u) << "two a column or fewer: whole";
+    const std::vector<ProfilePoint> standing(50, ProfilePoint{3.0, 7.0});
+    EXPECT_EQ(profileForColumns(standing, 10).size(), 1u) << "no distance: one column of equal values";
+}
+
 TEST(AxisTicks, RoundStepsInsideTheRange)
 {
     struct Case {

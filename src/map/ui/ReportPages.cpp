@@ -364,10 +364,11 @@ ReportPictures drawReportPictures(const SurveyReport& r, QImage map, std::string
         pr.xLabel = "metres along the line";
         pr.yLabel = r.inphaseProfiles ? "inphase, ppt" : "conductivity, mS/m";
         Series values{{}, BLUE, "", false, false};
-        values.points.reserve(line.profile.size());
-        for (const ProfilePoint& pt : line.profile)
+        // Four points a pixel column at most: the same picture, a path a day's line does not swell.
+        for (const ProfilePoint& pt : profileForColumns(line.profile, 2 * profileSize.width()))
             values.points.emplace_back(pt.distance, pt.value);
         pr.series.push_back(std::move(values));
+        pr.xRange = std::make_pair(line.profile.front().distance, line.profile.back().distance);
         out.profiles.push_back(drawPlot(pr, profileSize));
         out.profileLines.push_back(i);
     }
