@@ -188,9 +188,11 @@ private:
         if (!trailer.tick || format_.sentenceId.empty() || sentence_.find(format_.sentenceId) == std::string::npos)
             return;
         const PositionResult result = decoder_.decodePosition(sentence_, header_.config, 0);
+        const GpsFix& fix = decoder_.fix();
+        if (options_.sentenceSink)
+            options_.sentenceSink({*trailer.tick, result.valid, fix.quality, fix.satellites, fix.dilution});
         if (!result.valid)
             return;
-        const GpsFix& fix = decoder_.fix();
         GpsFixAt at;
         at.fix.tick = *trailer.tick;
         if (fix.geographic) {
@@ -382,6 +384,8 @@ ExportSummary exportSurvey(const std::filesystem::path& path, const ExportOption
                 summary.firstDamagedRecord = i;
             continue;
         }
+        if (options.recordSink)
+            options.recordSink(i, *r);
         exporter.record(i, *r);
     }
     summary.trailingBytes = reader.partial().size();

@@ -33,6 +33,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace z31 {
 
@@ -69,8 +70,23 @@ struct ExportRow {
     bool marker = false; // the instrument's trigger was pressed (status 64 and up)
 };
 
+// One position sentence of the header's data kind, as the logger decoded it,
+// valid or not (a rejected "?" group is never decoded).
+struct ExportSentence {
+    Tick tick = 0;         // arrival, from the group's trailer
+    bool valid = false;    // the fix would go to the track
+    int quality = 0;       // fix quality code
+    int satellites = 0;    // in use
+    double dilution = 0.0; // as the data kind gives it; NO_DILUTION before any
+};
+
 struct ExportOptions {
     Tick maxFixGapMs = DEFAULT_MAX_FIX_GAP_MS;
+    // Optional, for a reader that wants more of the file in the same pass:
+    // every whole record before the export walks it, and every position
+    // sentence as decoded.
+    std::function<void(long index, std::string_view record)> recordSink;
+    std::function<void(const ExportSentence&)> sentenceSink;
 };
 
 struct ExportSummary {

@@ -27,6 +27,7 @@ const Command COMMANDS[] = {
     {"nmea", z31::tool::nmeaCommand, "decode a GPS capture with the program's NMEA reader and fix decoder"},
     {"render", z31::tool::renderCommand, "replay a survey file onto the map and write it as a PNG picture"},
     {"export", z31::tool::exportCommand, "every reading with its position, as CSV, XYZ, GeoPackage or GeoJSON"},
+    {"report", z31::tool::reportCommand, "the day-end report of a survey file as an A4 PDF or an HTML page"},
 #ifndef _WIN32 // links to /dev devices; Windows names its COM ports itself
     {"ports", z31::tool::portsCommand, "list the serial ports and their COM names; link a COM name to a device"},
 #endif
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
 {
     // Drawing text into pictures needs the GUI application; it runs on the
     // offscreen platform unless the user chose one, so no display is needed.
-    const bool drawing = argc > 1 && !std::strcmp(argv[1], "render");
+    const bool drawing = argc > 1 && (!std::strcmp(argv[1], "render") || !std::strcmp(argv[1], "report"));
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app =
