@@ -102,12 +102,22 @@ void CoverageGrid::fillTriangle(CoveragePoint a, CoveragePoint b, CoveragePoint 
     const auto y1 = static_cast<std::int64_t>(std::floor(maxN / cell_));
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > MAX_TRIANGLE_CELLS)
         return;
-    // A centre on an edge counts, so the shared edge of two triangles is covered once.
-    const double eps = -1e-9 * cell_ * cell_;
+    // A centre exactly on an edge belongs to one side only (the top-left rule
+    // of raster fills: left edges and top edges count), so two triangles
+    // sharing an edge never both take it and a swath whose ends fall on cell
+    // centres is not a cell too wide.
+    const auto inside = [](CoveragePoint from, CoveragePoint to, CoveragePoint p) {
+        const double w = cross(from, to, p);
+        if (w != 0.0)
+            return w > 0.0;
+        const double dx = to.easting - from.easting;
+        const double dy = to.northing - from.northing;
+        return dy < 0.0 || (dy == 0.0 && dx < 0.0);
+    };
     for (std::int64_t iy = y0; iy <= y1; ++iy) {
         for (std::int64_t ix = x0; ix <= x1; ++ix) {
             const CoveragePoint p{(static_cast<double>(ix) + 0.5) * cell_, (static_cast<double>(iy) + 0.5) * cell_};
-            if (cross(a, b, p) >= eps && cross(b, c, p) >= eps && cross(c, a, p) >= eps)
+            if (inside(a, b, p) && inside(b, c, p) && inside(c, a, p))
                 mark(ix, iy, pass);
         }
     }

@@ -11,10 +11,10 @@ namespace {
 // A north-south line of bars 0.5 m apart with a 1 m swath centred on
 // `easting`, from northing `from` to `to` (either way). Walking south the
 // left end is the east one, as the bars of a real track lie.
-void walk(CoverageGrid& grid, int pass, double easting, double from, double to, Tick& tick)
+void walk(CoverageGrid& grid, int pass, double easting, double from, double to, Tick& tick, double swath = 1.0)
 {
     const double step = to > from ? 0.5 : -0.5;
-    const double side = to > from ? 0.5 : -0.5;
+    const double side = to > from ? swath / 2.0 : -swath / 2.0;
     for (double n = from; step > 0 ? n <= to + 1e-9 : n >= to - 1e-9; n += step) {
         grid.addBar(tick, pass, BarEnds{easting - side, n, easting + side, n});
         tick += 500;
@@ -40,23 +40,26 @@ TEST(CoverageGrid, AreaAndShareOfTheHull)
 {
     struct Case {
         const char* name;
+        double swath;      // m
         double secondLine; // easting of the second line's centre; 0: none
         double area;       // m²
         double share;
     };
     const Case cases[] = {
-        {"one line 20 m by 1 m", 0.0, 20.0, 1.0},
-        {"two lines touching", 1.0, 40.0, 1.0},
-        {"two lines 1 m apart", 2.0, 40.0, 40.0 / 60.0}, // hull 3 m by 20 m
+        {"one line 20 m by 1 m", 1.0, 0.0, 20.0, 1.0},
+        {"two lines touching", 1.0, 1.0, 40.0, 1.0},
+        {"two lines 1 m apart", 1.0, 2.0, 40.0, 40.0 / 60.0}, // hull 3 m by 20 m
+        // 5 cm cells: the swath's ends fall on cell centres, which count once.
+        {"narrow swath, ends on cell centres", 0.25, 0.25, 10.0, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CoverageGrid grid(1.0, 0.5);
+        CoverageGrid grid(c.swath, c.swath / 2.0);
         Tick tick = 0;
-        walk(grid, 1, 0.0, 0.0, 20.0, tick);
+        walk(grid, 1, 0.0, 0.0, 20.0, tick, c.swath);
         if (c.secondLine != 0.0)
-            walk(grid, 2, c.secondLine, 20.0, 0.0, tick);
-        EXPECT_DOUBLE_EQ(grid.coveredArea(), c.area);
+            walk(grid, 2, c.secondLine, 20.0, 0.0, tick, c.swath);
+        EXPECT_NEAR(grid.coveredArea(), c.area, 1e-9);
         EXPECT_NEAR(grid.coveredShare(), c.share, 1e-9);
     }
 }
