@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -121,9 +120,11 @@ std::string qualitySettingsText(const QualitySettings& settings)
 {
     std::string out = "# Live quality checks\n";
     for (const Key& k : KEYS) {
+        // The shortest text that reads back as the same number.
         char value[32];
-        std::snprintf(value, sizeof value, "%g", settings.*(k.field));
-        out += "# " + std::string(k.comment) + "\n" + std::string(k.name) + " = " + value + "\n";
+        const auto written = std::to_chars(value, value + sizeof value, settings.*(k.field));
+        out +=
+            "# " + std::string(k.comment) + "\n" + std::string(k.name) + " = " + std::string(value, written.ptr) + "\n";
     }
     return out;
 }
