@@ -104,17 +104,38 @@ std::optional<QualityWarning> QualityChecks::onBatteryFrame(Tick tick, double fi
                   low ? formatted(QualityCause::BatteryLow, volts, settings_.batteryLow) : std::string());
 }
 
+void QualityChecks::onTrackPosition(double easting, double northing)
+{
+    if (hasPosition_)
+        along_ += std::hypot(easting - easting_, northing - northing_);
+    hasPosition_ = true;
+    easting_ = easting;
+    northing_ = northing;
+}
+
 std::vector<QualityWarning> QualityChecks::onBarPlacement(Tick tick, const BarPlacement& placement)
 {
-    std::vector<int> reported;
     switch (placement.kind) {
-    case BarPlacement::Kind::SequenceStart:
+    case BarPlacement::Kind::SequenceStart: return onBarRecord(tick, BarTags::SequenceStart, {});
+    case BarPlacement::Kind::FirstBars: {
+        std::vector<QualityWarning> warnings = onBarRecord(tick, BarTags::FirstBar, placement.firstBar);
+        for (QualityWarning& w : onBarRecord(tick, BarTags::NextBar, placement.bar))
+            warnings.push_back(std::move(w));
+        return warnings;
+    }
+    case BarPlacement::Kind::NextBar: return onBarRecord(tick, BarTags::NextBar, placement.bar);
+    }
+    return {};
+}
+
+std::vector<QualityWarning> QualityChecks::onBarRecord(Tick tick, BarTags tags, const BarEnds& ends)
+{
+    if (tags == BarTags::SequenceStart) {
         ++pass_;
         window_.clear(); // the spacing across a pause or a change of line is no walking speed
         return {};
-    case BarPlacement::Kind::FirstBars: coverage_.addBar(tick, pass_, placement.firstBar); [[fallthrough]];
-    case BarPlacement::Kind::NextBar: reported = coverage_.addBar(tick, pass_, placement.bar); break;
     }
+    const std::vector<int> reported = coverage_.addBar(tick, pass_, ends);
     std::vector<QualityWarning> warnings;
     CauseState& s = state(QualityCause::CoverageHole);
     for (int id : reported) {

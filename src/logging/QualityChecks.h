@@ -48,6 +48,12 @@ public:
 
     // A recorded reading `alongTrack` map units along the track.
     std::optional<QualityWarning> onReading(Tick tick, double alongTrack);
+    // The run's way of feeding it: each valid fix moves the track, and a
+    // recorded reading sits at the track's length so far. Readings between
+    // two fixes share a place, but the mean spacing over the window is the
+    // distance walked in it over the spacings, which comes out the same.
+    void onTrackPosition(double easting, double northing);
+    std::optional<QualityWarning> onRecordedReading(Tick tick) { return onReading(tick, along_); }
     // A position fix and whether it met the warning mask.
     std::optional<QualityWarning> onFix(Tick tick, bool maskMet);
     // A battery frame's two levels, volts; the lower one counts.
@@ -55,6 +61,8 @@ public:
     // What a moving fix gave the swath bars: a new bar sequence starts a new
     // pass (and a new spacing window); bars are added to the coverage.
     std::vector<QualityWarning> onBarPlacement(Tick tick, const BarPlacement& placement);
+    // The same from the bar records a fix writes (the map's own road).
+    std::vector<QualityWarning> onBarRecord(Tick tick, BarTags tags, const BarEnds& ends);
 
     bool active(QualityCause cause) const;
     // The active causes' lines, the most recent cause first, on one line.
@@ -90,6 +98,10 @@ private:
     std::vector<GpsPoorStretch> stretches_;
     CoverageGrid coverage_;
     int pass_ = 0;
+    bool hasPosition_ = false;
+    double easting_ = 0.0; // the last fix, map units
+    double northing_ = 0.0;
+    double along_ = 0.0; // track length so far, map units
 };
 
 } // namespace z31

@@ -115,6 +115,34 @@ TEST(QualityChecks, TooFastNeedsTwoSpacingsAndForgetsOutsideTheWindow)
     EXPECT_FALSE(checks.active(QualityCause::TooFast));
 }
 
+TEST(QualityChecks, TooFastFromTheFixesTheReadingsFallBetween)
+{
+    // A fix a second, four readings a second: the readings between two fixes
+    // share its place, and the spacing is what the walking speed gives.
+    struct Case {
+        const char* name;
+        double speed; // m/s
+        bool fast;
+    };
+    const Case cases[] = {
+        {"1.8 m/s: 0.45 m a reading", 1.8, false},
+        {"2.0 m/s: 0.5 m a reading", 2.0, false},
+        {"2.5 m/s: 0.625 m a reading", 2.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QualityChecks checks(settings(), 1.0);
+        bool warned = false;
+        for (Tick t = 0; t <= 10000; t += 250) {
+            if (t % 1000 == 0)
+                checks.onTrackPosition(500000.0 + c.speed * t / 1000.0, 4000000.0);
+            warned = checks.onRecordedReading(t).has_value() || warned;
+        }
+        EXPECT_EQ(warned, c.fast);
+        EXPECT_EQ(checks.active(QualityCause::TooFast), c.fast);
+    }
+}
+
 TEST(QualityChecks, PersistentCauseSoundsOncePerHoldOff)
 {
     // Too fast from t0 on, 1 m between readings 250 ms apart, plus a reading
