@@ -94,7 +94,12 @@ double holeWidthFor(const QualitySettings& settings, double swathWidth)
     return settings.holeWidth > 0.0 ? settings.holeWidth : 0.5 * swathWidth;
 }
 
-std::filesystem::path qualitySettingsPath() { return Paths::settingsFolder() / "Zandor31Quality.txt"; }
+std::filesystem::path qualitySettingsPathBeside(const std::filesystem::path& settingsFile)
+{
+    return settingsFile.parent_path() / "Zandor31Quality.txt";
+}
+
+std::filesystem::path qualitySettingsPath() { return qualitySettingsPathBeside(Paths::settingsFile()); }
 
 QualitySettingsRead parseQualitySettings(std::string_view text, const std::string& pathText)
 {

@@ -41,7 +41,9 @@ struct QualitySettingsRead {
     std::vector<int> damagedLines; // 1-based
 };
 
-// <settings folder>/Zandor31Quality.txt
+// Zandor31Quality.txt in the folder of `settingsFile`.
+std::filesystem::path qualitySettingsPathBeside(const std::filesystem::path& settingsFile);
+// Beside the program's settings file.
 std::filesystem::path qualitySettingsPath();
 
 // Parses the file's text; `pathText` names the file in the message.

@@ -186,6 +186,7 @@ public:
     // The live quality checks' thresholds, for the checks of the next data
     // file (they start with its first Go).
     void setQualitySettings(const QualitySettings& settings) { qualitySettings_ = settings; }
+    const QualitySettings& qualitySettings() const { return qualitySettings_; }
     // The checks of the data file in use; null before its first Go.
     const QualityChecks* qualityChecks() const { return quality_ ? &*quality_ : nullptr; }
 

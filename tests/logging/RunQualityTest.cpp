@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace z31::testing {
 namespace {
@@ -100,6 +103,38 @@ TEST_F(RunGpsQuality, PositionsBelowTheMaskForTheGpsPoorTimeWarnOnce)
     EXPECT_EQ(run->qualityChecks()->gpsPoorStretches()[0].start, t0);
     EXPECT_EQ(run->qualityChecks()->gpsPoorStretches()[0].end, t0 + 7000);
     EXPECT_THAT(view.of("quality"), ElementsAre("GPS below the warning mask for 5 s", ""));
+}
+
+using SessionQuality = SessionFixture;
+
+TEST_F(SessionQuality, ReadsItsSettingsBesideTheSettingsFile)
+{
+    struct Case {
+        const char* name;
+        const char* text; // nullptr: no file
+        double batteryLow;
+        std::string message;
+    };
+    const std::string path = (folder_ / "Zandor31Quality.txt").string();
+    const Case cases[] = {
+        {"first run: no file", nullptr, 10.0, ""},
+        {"read whole", "batteryLow = 10.8\n", 10.8, ""},
+        {"damaged line", "batteryLow = 10.8\nholdOffGps = never\n", 10.8,
+         "Quality settings file damaged, defaults used: " + path + " line 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder_ / "Zandor31Quality.txt");
+        if (c.text) {
+            std::ofstream out(folder_ / "Zandor31Quality.txt", std::ios::binary);
+            out << c.text;
+        }
+        makeSession();
+        EXPECT_DOUBLE_EQ(session->qualitySettings().batteryLow, c.batteryLow);
+        EXPECT_DOUBLE_EQ(session->qualitySettings().holdOffGps, 30.0);
+        EXPECT_EQ(session->qualitySettingsMessage(), c.message);
+        session.reset();
+    }
 }
 
 } // namespace
