@@ -235,7 +235,7 @@ bool CoverageGrid::alreadyKnown(const HoleSample& sample) const
     const CoveragePoint middle{(sample.from.easting + sample.to.easting) / 2.0,
                                (sample.from.northing + sample.to.northing) / 2.0};
     for (const CoverageHole& hole : holes_) {
-        if (hole.pass == lastPass_ || middle.easting < hole.boxMin.easting - 2.0 * cell_ ||
+        if (hole.pass == strip_ || middle.easting < hole.boxMin.easting - 2.0 * cell_ ||
             middle.easting > hole.boxMax.easting + 2.0 * cell_ ||
             middle.northing < hole.boxMin.northing - 2.0 * cell_ ||
             middle.northing > hole.boxMax.northing + 2.0 * cell_)
@@ -310,16 +310,30 @@ std::vector<int> CoverageGrid::addSample(int side, int pass, const HoleSample& s
 
 std::vector<int> CoverageGrid::addBar(Tick tick, int pass, const BarEnds& bar)
 {
-    const auto id = static_cast<std::uint16_t>((static_cast<unsigned>(pass) - 1u) % 65535u + 1u);
+    const double barWidth = std::hypot(bar.rightEasting - bar.leftEasting, bar.rightNorthing - bar.leftNorthing);
+    const CoveragePoint across = barWidth > 0.0 ? CoveragePoint{(bar.rightEasting - bar.leftEasting) / barWidth,
+                                                                (bar.rightNorthing - bar.leftNorthing) / barWidth}
+                                                : CoveragePoint{};
+    const auto startStrip = [&] {
+        ++strip_;
+        stripAcross_ = across;
+        following_[0] = following_[1] = -1;
+        pending_.clear();
+    };
     if (!hasLast_ || pass != lastPass_) {
         hasLast_ = true;
         lastPass_ = pass;
         last_ = bar;
-        following_[0] = following_[1] = -1;
-        pending_.clear();
+        startStrip();
         addToHull({bar.leftEasting, bar.leftNorthing}, {bar.rightEasting, bar.rightNorthing});
         return {};
     }
+    // A pass that has turned back on itself (more than 120 degrees from the
+    // heading its strip began with) goes on as a new strip, so a line walked
+    // back and forth without a new line is checked against its own first leg.
+    if (across.easting * stripAcross_.easting + across.northing * stripAcross_.northing < -0.5)
+        startStrip();
+    const auto id = static_cast<std::uint16_t>((static_cast<unsigned>(strip_) - 1u) % 65535u + 1u);
     const CoveragePoint l1{last_.leftEasting, last_.leftNorthing};
     const CoveragePoint r1{last_.rightEasting, last_.rightNorthing};
     const CoveragePoint l2{bar.leftEasting, bar.leftNorthing};
@@ -351,7 +365,7 @@ std::vector<int> CoverageGrid::addBar(Tick tick, int pass, const BarEnds& bar)
         if (probe(end, sx, sy, id, sample))
             gap = gapAlong(sample);
         if (gap > holeWidth_ && !alreadyKnown(sample)) {
-            for (int r : addSample(side, pass, sample, gap))
+            for (int r : addSample(side, strip_, sample, gap))
                 reported.push_back(r);
         } else {
             std::erase_if(pending_, [&](const CoverageHole& h) { return h.id == following_[side]; });

@@ -61,7 +61,9 @@ public:
 
     // A bar of pass `pass` (numbered from 1 by the caller, a new number for
     // every bar sequence: a new line or Go after Pause). The first bar of a
-    // pass covers nothing yet. Gives the ids of holes reported by this bar.
+    // pass covers nothing yet. A pass that turns back on itself continues as
+    // a new strip, and holes are looked for between strips. Gives the ids of
+    // holes reported by this bar.
     std::vector<int> addBar(Tick tick, int pass, const BarEnds& bar);
 
     double cellSize() const { return cell_; }
@@ -104,8 +106,12 @@ private:
     std::uint64_t coveredCells_ = 0;
     std::vector<CoveragePoint> hull_;
 
-    int lastPass_ = 0;
+    int lastPass_ = 0; // the caller's
     bool hasLast_ = false;
+    // Strips: a caller's pass, cut where it turns back on itself; cells keep
+    // the strip that first covered them (numbers wrap after 65 535).
+    int strip_ = 0;
+    CoveragePoint stripAcross_; // unit vector along the strip's first bar
     BarEnds last_;
 
     // The hole being followed on each side of the current pass (left, right),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 using namespace z31;
@@ -141,4 +143,36 @@ TEST(CoverageGrid, AShortPocketIsNoHole)
         tick += 500;
     }
     EXPECT_TRUE(grid.holes().empty());
+}
+
+TEST(CoverageGrid, TheLegsOfOneLineWalkedBackAndForthAreCheckedAgainstEachOther)
+{
+    // One pass: north along 0 m, a U-turn of radius 1 m about (1, 10), south
+    // along 2 m: its legs leave a 1 m gap.
+    struct Case {
+        const char* name;
+        double radius; // of the turn, m
+        std::size_t holes;
+    };
+    const Case cases[] = {{"legs 2 m apart", 1.0, 1}, {"legs 1 m apart: touching", 0.5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoverageGrid grid(1.0, 0.5);
+        Tick tick = 0;
+        for (double n = 0.0; n <= 10.0; n += 0.5, tick += 500)
+            grid.addBar(tick, 1, BarEnds{-0.5, n, 0.5, n});
+        const double pi = 3.14159265358979323846;
+        for (int k = 1; k < 8; ++k, tick += 500) {
+            const double a = pi - k * pi / 8.0;
+            const double e = c.radius + c.radius * std::cos(a);
+            const double n = 10.0 + c.radius * std::sin(a);
+            grid.addBar(tick, 1,
+                        BarEnds{e + 0.5 * std::cos(a), n + 0.5 * std::sin(a), e - 0.5 * std::cos(a),
+                                n - 0.5 * std::sin(a)});
+        }
+        const double back = 2.0 * c.radius;
+        for (double n = 10.0; n >= 0.0; n -= 0.5, tick += 500)
+            grid.addBar(tick, 1, BarEnds{back + 0.5, n, back - 0.5, n});
+        EXPECT_EQ(grid.holes().size(), c.holes);
+    }
 }
