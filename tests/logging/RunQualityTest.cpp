@@ -4,12 +4,15 @@
 #include "NmeaChecksum.h"
 #include "RunTestSupport.h"
 
+#include "datafile/SurveyFileInfo.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace z31::testing {
@@ -54,6 +57,11 @@ TEST_F(RunQuality, LowBatteryIsRecordedShownAndSoundsOncePerHoldOff)
 
     const std::vector<std::string> recs = records(folder() / "240517_000.T31");
     EXPECT_EQ(countRecords(recs, "XQC BATT"), 2);
+    // The file's summary (z31 info) counts them among its events.
+    std::string error;
+    const std::optional<SurveyFileInfo> info = readSurveyFileInfo(folder() / "240517_000.T31", error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->events.at("QC BATT"), 2);
     EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 1);
     EXPECT_THAT(view.of("quality"), ElementsAre("Battery low: 9.7 V (warning below 10.0 V)", "",
                                                 "Battery low: 9.7 V (warning below 10.0 V)"));
