@@ -13,7 +13,7 @@
 #                         runs and the coverage and fails on any crash, leak, timeout or
 #                         memory blow-up (scripts/fuzz.sh; inputs kept under
 #                         build-fuzz/fuzz-run/artifacts). TARGET: nmea em31 settings
-#                         append_check map_replay file_info background_ascii
+#                         quality_settings append_check map_replay file_info background_ascii
 #                         background_datafile (default all)
 #   ./test.sh --tsan      the threaded tests under ThreadSanitizer (build-tsan): the
 #                         engine's reader threads and hand-overs on scripted ports

@@ -7,6 +7,7 @@
 //   fuzz_seeds <tests/data folder> <out folder>
 #include "FuzzSupport.h"
 
+#include "config/QualitySettings.h"
 #include "config/SettingsFile.h"
 #include "datafile/DataFile.h"
 #include "gps/NmeaFormat.h"
@@ -104,6 +105,17 @@ void settingsSeeds(const fs::path& data, const fs::path& out)
     writeSeed(dir, "changed.INI", settingsFileText(c));
 }
 
+void qualitySettingsSeeds(const fs::path& out)
+{
+    const fs::path dir = out / "quality_settings";
+    QualitySettings q;
+    writeSeed(dir, "defaults.txt", qualitySettingsText(q));
+    q.holeWidth = 0.75;
+    q.batteryLow = 10.6;
+    writeSeed(dir, "changed.txt", qualitySettingsText(q));
+    writeSeed(dir, "damaged.txt", "readingSpacing = fast\r\nbatteryLow=1e400\n# c\nholdOffGps = 0\n");
+}
+
 // A small survey: header, a line, readings between swath bars, sentence
 // groups, a pause, and optionally an appended part.
 std::string survey(const fs::path& scratch, const SurveyConfig& cfg, bool appended, int bars)
@@ -195,6 +207,7 @@ int main(int argc, char** argv)
     nmeaSeeds(data, out);
     em31Seeds(out);
     settingsSeeds(data, out);
+    qualitySettingsSeeds(out);
     dataFileSeeds(out);
     backgroundAsciiSeeds(data, out);
     return 0;

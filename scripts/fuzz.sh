@@ -15,7 +15,7 @@ shift || true
 # Targets to run (default: all of them).
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(nmea em31 settings append_check map_replay file_info background_ascii background_datafile)
+    targets=(nmea em31 settings quality_settings append_check map_replay file_info background_ascii background_datafile)
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

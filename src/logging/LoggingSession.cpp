@@ -1,5 +1,6 @@
 #include "logging/LoggingSession.h"
 
+#include "config/QualitySettings.h"
 #include "config/SettingValues.h"
 #include "logging/AlertRules.h"
 
@@ -48,6 +49,11 @@ LoggingSession::LoggingSession(SessionServices services)
     hooks.replay = services_.replay;
     steps_.setMapHooks(std::move(hooks));
     setMapWindowSize(NOMINAL_MAP_WINDOW_PIXELS, NOMINAL_MAP_WINDOW_PIXELS);
+    // The quality checks' thresholds live beside the settings file; a damaged
+    // file leaves a message for the window to show once it is up.
+    const QualitySettingsRead quality = loadQualitySettings(qualitySettingsPathBeside(services_.settings.path()));
+    run_.setQualitySettings(quality.settings);
+    qualitySettingsMessage_ = quality.message;
 }
 
 LoggingSession::~LoggingSession() { run_.exitLogging(1); }

@@ -233,6 +233,11 @@ public:
     const TrackRenderer& renderer() const { return renderer_; }
     bool liveDisplay() const { return run_.liveDisplay(); }
     double classWidth() const { return run_.classWidth(); }
+    // The quality settings file's message from start-up ("" when it was
+    // missing or read whole) and the checks of the data file in use.
+    const std::string& qualitySettingsMessage() const { return qualitySettingsMessage_; }
+    const QualitySettings& qualitySettings() const { return run_.qualitySettings(); }
+    const QualityChecks* qualityChecks() const { return run_.qualityChecks(); }
     // Timer 1's period in ms; 0 while it is stopped.
     int supervisionTimerPeriod() const { return run_.supervisionTimerPeriod(); }
     // The button set, layout and windows for the run as it stands.
@@ -258,6 +263,7 @@ private:
     // only with a fix, long after construction.
     MapTrackRecorder recorder_;
     RunControl run_;
+    std::string qualitySettingsMessage_;
     int savedColourMapView_ = 0;
     BackgroundFiles backgrounds_;
     ReplayIndex replayIndex_; // the last replay's drawings, by tile

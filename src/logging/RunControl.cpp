@@ -1,5 +1,7 @@
 #include "logging/RunControl.h"
 
+#include "config/ConfigLists.h"
+
 #include "config/SettingValues.h"
 #include "datafile/DataFile.h"
 #include "gps/GpsMask.h"
@@ -437,6 +439,8 @@ void RunControl::file()
     if (standBy) {
         status_.dataFileFailed = false;
         reconnect_.newFile();
+        quality_.reset(); // a new survey, or one whose earlier coverage is not known here
+        qualityLineShown_.clear();
         nmeaRecorder_.rearm();
         status_.runState = RunState::StandBy;
         view_.showButtonSet(screenFor(RunState::StandBy).buttons, 0);
@@ -493,6 +497,8 @@ void RunControl::go()
         onDataFileWriteFailed();
         return;
     }
+    if (!quality_)
+        quality_.emplace(qualitySettings_, mapSwathWidth(config_.mapSwathIndex));
     liveDisplay_ = true;
     view_.focusLoggingWindow();
 }
@@ -709,8 +715,47 @@ void RunControl::onReadingMessage(const ReadingNotice& notice)
         return;
     if (liveDisplay_)
         view_.showReading(outcome->display);
-    if (outcome->status == ReadingStatus::WriteFailed)
+    if (outcome->status == ReadingStatus::WriteFailed) {
         onDataFileWriteFailed();
+        return;
+    }
+    if (outcome->status == ReadingStatus::Recorded && quality_) {
+        const Em31Reading& r = outcome->display.reading;
+        if (r.batteryFrame)
+            deliver(quality_->onBatteryFrame(notice.frame.tick, r.conductivity, r.inphase));
+        else
+            deliver(quality_->onRecordedReading(notice.frame.tick));
+        showQualityLine();
+    }
+}
+
+void RunControl::showQualityLine()
+{
+    // Shown when it changes: a cause raised, or one that cleared.
+    const std::string line = quality_->statusLine();
+    if (line != qualityLineShown_ && liveDisplay_) {
+        qualityLineShown_ = line;
+        view_.showQualityLine(line);
+    }
+}
+
+void RunControl::deliver(const std::optional<QualityWarning>& warning)
+{
+    if (warning)
+        deliver(std::vector<QualityWarning>{*warning});
+}
+
+void RunControl::deliver(const std::vector<QualityWarning>& warnings)
+{
+    for (const QualityWarning& w : warnings) {
+        if (!file_.writeEventRecord(std::string(w.eventText), EVENT_MARK)) {
+            onDataFileWriteFailed();
+            return;
+        }
+        // The player drops a clip that would cut into another one.
+        if (w.sound)
+            deps_.alerts.playAlert(qualityTexts(w.cause).clip);
+    }
 }
 
 void RunControl::onGpsPosition(const std::string& sentence, Tick arrivalTick)
@@ -727,6 +772,16 @@ void RunControl::onGpsPosition(const std::string& sentence, Tick arrivalTick)
     view_.showFix(outcome.display);
     if (outcome.maskWarning)
         playAlertFor(deps_.alerts, AlertEvent::GpsMaskFailed, config_);
+    if (quality_ && status_.logging()) {
+        const PositionResult& p = outcome.display.position;
+        if (p.valid)
+            quality_->onTrackPosition(p.easting, p.northing);
+        deliver(quality_->onFix(arrivalTick, p.maskMet));
+        for (const FixDrawing& drawing : outcome.display.drawings)
+            for (const FixBarRecord& bar : drawing.bars)
+                deliver(quality_->onBarRecord(arrivalTick, bar.tags, bar.ends));
+        showQualityLine();
+    }
     if (outcome.limitReached)
         onPositionLimit();
 }

@@ -23,6 +23,7 @@
 #include "logging/DataFileSyncer.h"
 #include "logging/InstrumentReconnect.h"
 #include "logging/MapTrackRecorder.h"
+#include "logging/QualityChecks.h"
 #include "logging/ReadingHandler.h"
 #include "logging/RunData.h"
 #include "logging/RunFiles.h"
@@ -182,6 +183,12 @@ public:
     const Em31Link& instrumentLink() const { return em31_; }
     // Width of the speed bar in pixels, for the speed field's empty width.
     void setSpeedBarWidth(int pixels) { speedBarWidth_ = pixels; }
+    // The live quality checks' thresholds, for the checks of the next data
+    // file (they start with its first Go).
+    void setQualitySettings(const QualitySettings& settings) { qualitySettings_ = settings; }
+    const QualitySettings& qualitySettings() const { return qualitySettings_; }
+    // The checks of the data file in use; null before its first Go.
+    const QualityChecks* qualityChecks() const { return quality_ ? &*quality_ : nullptr; }
 
 private:
     void resetRun();
@@ -206,6 +213,11 @@ private:
     // The screen for `state` with the run's other facts as they stand.
     RunScreen screenFor(RunState state) const;
     void onPositionLimit();
+    // Writes each warning as an event record, sounds those that may and
+    // shows the checks' line.
+    void deliver(const std::vector<QualityWarning>& warnings);
+    void deliver(const std::optional<QualityWarning>& warning);
+    void showQualityLine();
     // Queues `task` on the UI thread; it is dropped when this run control is gone.
     void postToUi(std::function<void()> task);
     void message(const std::string& title, const std::string& text);
@@ -222,6 +234,9 @@ private:
     int timerPeriodMs_ = 0;
     int speedBarWidth_ = 0;
     bool starting_ = false;
+    QualitySettings qualitySettings_;
+    std::optional<QualityChecks> quality_;
+    std::string qualityLineShown_;
     // The GPS port's failure message now open (title, text), if any.
     std::optional<std::pair<std::string, std::string>> gpsPortMessage_;
     Tick waitBegin_ = 0;

@@ -64,7 +64,10 @@ public:
 
     // Map and profile state owned by the window side.
     virtual void resetCurvePosition() {} // Go: the curve profile starts afresh
-    virtual void leaveReview() {}        // Exit in review mode: restore the map scale and grid
+    // The live quality checks' line for the status panel (the most recent
+    // cause first); empty when no cause is active.
+    virtual void showQualityLine(const std::string& /*text*/) {}
+    virtual void leaveReview() {} // Exit in review mode: restore the map scale and grid
     // The run reached the position limit and its message was acknowledged.
     virtual void quitProgram() {}
 };

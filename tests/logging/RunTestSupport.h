@@ -153,6 +153,7 @@ public:
     void showDilution(const std::string& text) override { record("dilution", text); }
     void clearGpsPanel() override { record("clearGpsPanel", ""); }
     void resetCurvePosition() override { record("resetCurvePosition", ""); }
+    void showQualityLine(const std::string& text) override { record("quality", text); }
     void leaveReview() override { record("leaveReview", ""); }
     void quitProgram() override { record("quit", ""); }
 

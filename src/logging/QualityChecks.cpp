@@ -1,0 +1,176 @@
+#include "logging/QualityChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace z31 {
+
+namespace {
+
+Tick msOf(double seconds) { return static_cast<Tick>(std::lround(std::max(0.0, seconds) * 1000.0)); }
+
+template <typename... Values>
+std::string formatted(QualityCause cause, Values... values)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, qualityTexts(cause).statusFormat.data(), values...);
+    return text;
+}
+
+} // namespace
+
+QualityChecks::QualityChecks(const QualitySettings& settings, double swathWidth)
+    : settings_(settings), coverage_(swathWidth, holeWidthFor(settings, swathWidth))
+{
+    state(QualityCause::TooFast).holdOff = HoldOff(msOf(settings.holdOffFast));
+    state(QualityCause::CoverageHole).holdOff = HoldOff(msOf(settings.holdOffHole));
+    state(QualityCause::GpsQuality).holdOff = HoldOff(msOf(settings.holdOffGps));
+    state(QualityCause::BatteryLow).holdOff = HoldOff(msOf(settings.holdOffBattery));
+}
+
+QualityWarning QualityChecks::warn(QualityCause cause, Tick tick, const std::string& text, bool sound)
+{
+    CauseState& s = state(cause);
+    s.text = text;
+    s.order = ++order_;
+    return QualityWarning{cause, text, qualityTexts(cause).eventText, tick, sound};
+}
+
+std::optional<QualityWarning> QualityChecks::update(QualityCause cause, bool active, Tick tick, const std::string& text)
+{
+    CauseState& s = state(cause);
+    if (!active) {
+        s.active = false;
+        return std::nullopt;
+    }
+    const bool rising = !s.active;
+    s.active = true;
+    // A cause that comes back within its hold-off is shown and written, but
+    // stays silent.
+    const bool sound = s.holdOff.due(tick);
+    if (!rising && !sound)
+        return std::nullopt;
+    return warn(cause, tick, text, sound);
+}
+
+std::optional<QualityWarning> QualityChecks::onReading(Tick tick, double alongTrack)
+{
+    window_.push_back({tick, alongTrack});
+    const Tick windowMs = msOf(settings_.fastWindow);
+    while (ticksSince(tick, window_.front().tick) > windowMs)
+        window_.pop_front();
+    // Two spacings at least, so one odd position alone does not warn.
+    double mean = 0.0;
+    if (window_.size() >= 3) {
+        double walked = 0.0;
+        for (std::size_t i = 1; i < window_.size(); ++i)
+            walked += std::abs(window_[i].along - window_[i - 1].along);
+        mean = walked / static_cast<double>(window_.size() - 1);
+    }
+    const bool fast = window_.size() >= 3 && mean > settings_.readingSpacing;
+    return update(QualityCause::TooFast, fast, tick,
+                  fast ? formatted(QualityCause::TooFast, mean, settings_.readingSpacing) : std::string());
+}
+
+std::optional<QualityWarning> QualityChecks::onFix(Tick tick, bool maskMet)
+{
+    if (maskMet) {
+        if (!stretches_.empty() && stretches_.back().open) {
+            stretches_.back().end = tick;
+            stretches_.back().open = false;
+        }
+        poorSince_.reset();
+        return update(QualityCause::GpsQuality, false, tick, {});
+    }
+    if (!poorSince_)
+        poorSince_ = tick;
+    const Tick poorFor = ticksSince(tick, *poorSince_);
+    if (poorFor < msOf(settings_.gpsPoorTime))
+        return std::nullopt;
+    if (stretches_.empty() || !stretches_.back().open)
+        stretches_.push_back({*poorSince_, tick, true});
+    else
+        stretches_.back().end = tick;
+    return update(QualityCause::GpsQuality, true, tick,
+                  formatted(QualityCause::GpsQuality, std::floor(static_cast<double>(poorFor) / 1000.0)));
+}
+
+std::optional<QualityWarning> QualityChecks::onBatteryFrame(Tick tick, double firstVolts, double secondVolts)
+{
+    const double volts = std::min(firstVolts, secondVolts);
+    const bool low = volts < settings_.batteryLow;
+    return update(QualityCause::BatteryLow, low, tick,
+                  low ? formatted(QualityCause::BatteryLow, volts, settings_.batteryLow) : std::string());
+}
+
+void QualityChecks::onTrackPosition(double easting, double northing)
+{
+    if (hasPosition_)
+        along_ += std::hypot(easting - easting_, northing - northing_);
+    hasPosition_ = true;
+    easting_ = easting;
+    northing_ = northing;
+}
+
+std::vector<QualityWarning> QualityChecks::onBarPlacement(Tick tick, const BarPlacement& placement)
+{
+    switch (placement.kind) {
+    case BarPlacement::Kind::SequenceStart: return onBarRecord(tick, BarTags::SequenceStart, {});
+    case BarPlacement::Kind::FirstBars: {
+        std::vector<QualityWarning> warnings = onBarRecord(tick, BarTags::FirstBar, placement.firstBar);
+        for (QualityWarning& w : onBarRecord(tick, BarTags::NextBar, placement.bar))
+            warnings.push_back(std::move(w));
+        return warnings;
+    }
+    case BarPlacement::Kind::NextBar: return onBarRecord(tick, BarTags::NextBar, placement.bar);
+    }
+    return {};
+}
+
+std::vector<QualityWarning> QualityChecks::onBarRecord(Tick tick, BarTags tags, const BarEnds& ends)
+{
+    if (tags == BarTags::SequenceStart) {
+        ++pass_;
+        window_.clear(); // the spacing across a pause or a change of line is no walking speed
+        return {};
+    }
+    const std::vector<int> reported = coverage_.addBar(tick, pass_, ends);
+    std::vector<QualityWarning> warnings;
+    CauseState& s = state(QualityCause::CoverageHole);
+    for (int id : reported) {
+        const auto hole = std::find_if(coverage_.holes().begin(), coverage_.holes().end(),
+                                       [id](const CoverageHole& h) { return h.id == id; });
+        if (hole == coverage_.holes().end())
+            continue;
+        // Each hole warns once; the hold-off keeps a row of them from
+        // sounding at every bar.
+        warnings.push_back(warn(QualityCause::CoverageHole, tick,
+                                formatted(QualityCause::CoverageHole, hole->width, coverage_.holeWidth()),
+                                s.holdOff.due(tick)));
+    }
+    s.active = !coverage_.holes().empty();
+    return warnings;
+}
+
+bool QualityChecks::active(QualityCause cause) const
+{
+    if (cause == QualityCause::CoverageHole)
+        return !coverage_.holes().empty();
+    return state(cause).active;
+}
+
+std::string QualityChecks::statusLine() const
+{
+    std::vector<const CauseState*> shown;
+    for (const QualityCauseTexts& t : QUALITY_TEXTS)
+        if (active(t.cause) && !state(t.cause).text.empty())
+            shown.push_back(&state(t.cause));
+    std::sort(shown.begin(), shown.end(), [](const CauseState* a, const CauseState* b) { return a->order > b->order; });
+    std::string line;
+    for (const CauseState* s : shown)
+        line += (line.empty() ? "" : "; ") + s->text;
+    return line;
+}
+
+} // namespace z31

@@ -1,0 +1,149 @@
+// The live quality checks on a run's own roads: a recorded battery frame and
+// the position sentences reach the checks while Logging, and each warning is
+// an event record, a sound within its hold-off and the checks' status line.
+#include "NmeaChecksum.h"
+#include "RunTestSupport.h"
+
+#include "datafile/SurveyFileInfo.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace z31::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+long countRecords(const std::vector<std::string>& records, const std::string& start)
+{
+    return std::count_if(records.begin(), records.end(), [&](const std::string& r) { return r.rfind(start, 0) == 0; });
+}
+
+long countClips(const std::vector<std::string>& clips, std::string_view clip)
+{
+    return std::count(clips.begin(), clips.end(), std::string(clip));
+}
+
+// GGA of second `second` with fix quality `quality`, 11 satellites.
+std::string gga(int second, int quality)
+{
+    char body[128];
+    std::snprintf(body, sizeof body, "GPGGA,1335%02d,4336.5940,N,07936.6403,W,%d,11,2.0,142.5,M,-35.4,M,,", second,
+                  quality);
+    return z31::test::withNmeaChecksum(body);
+}
+
+using RunQuality = RunFixture;
+
+TEST_F(RunQuality, LowBatteryIsRecordedShownAndSoundsOncePerHoldOff)
+{
+    make();
+    startWithFrame();
+    toStandBy();
+    run->go();
+    ASSERT_NE(run->qualityChecks(), nullptr);
+    // Battery frames (status '3'): 3880 counts are 9.7 V, 4800 are 12.0 V.
+    feedFrame("T3-3880-3880"); // low: written, shown, sounds
+    feedFrame("T3-3880-3880"); // still low within the hold-off: nothing new
+    feedFrame("T3-4800-4760"); // fresh pack: the line clears
+    feedFrame("T3-3880-3880"); // low again within the hold-off: written and shown, silent
+    run->pause();
+
+    const std::vector<std::string> recs = records(folder() / "240517_000.T31");
+    EXPECT_EQ(countRecords(recs, "XQC BATT"), 2);
+    // The file's summary (z31 info) counts them among its events.
+    std::string error;
+    const std::optional<SurveyFileInfo> info = readSurveyFileInfo(folder() / "240517_000.T31", error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->events.at("QC BATT"), 2);
+    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 1);
+    EXPECT_THAT(view.of("quality"), ElementsAre("Battery low: 9.7 V (warning below 10.0 V)", "",
+                                                "Battery low: 9.7 V (warning below 10.0 V)"));
+}
+
+TEST_F(RunQuality, NothingIsCheckedOutsideLogging)
+{
+    make();
+    startWithFrame();
+    feedFrame("T3-3880-3880"); // Monitoring: shown only
+    EXPECT_EQ(run->qualityChecks(), nullptr);
+    EXPECT_TRUE(view.of("quality").empty());
+    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 0);
+}
+
+class RunGpsQuality : public RunFixture {
+protected:
+    RunGpsQuality()
+    {
+        config.gpsInput = 1;
+        config.gpsMaskEnabled = 1;
+        config.gpsMinQuality = 3;   // above the plain fixes fed here
+        config.gpsAudioWarning = 0; // only the quality check's own sound
+    }
+};
+
+TEST_F(RunGpsQuality, PositionsBelowTheMaskForTheGpsPoorTimeWarnOnce)
+{
+    QualitySettings q;
+    q.gpsPoorTime = 5.0;
+    make();
+    run->setQualitySettings(q);
+    startWithFrame();
+    toStandBy();
+    run->go();
+    const Tick t0 = 2'000'000;
+    for (int s = 0; s <= 6; ++s)
+        run->onGpsPosition(gga(10 + s, 1), t0 + static_cast<Tick>(s) * 1000);
+    ASSERT_FALSE(view.fixes.empty());
+    ASSERT_FALSE(view.fixes.back().position.maskMet);
+    run->onGpsPosition(gga(17, 4), t0 + 7000); // meets the mask again
+    run->pause();
+
+    EXPECT_EQ(countRecords(records(folder() / "240517_000.T31"), "XQC GPS"), 1);
+    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 1);
+    ASSERT_EQ(run->qualityChecks()->gpsPoorStretches().size(), 1u);
+    EXPECT_EQ(run->qualityChecks()->gpsPoorStretches()[0].start, t0);
+    EXPECT_EQ(run->qualityChecks()->gpsPoorStretches()[0].end, t0 + 7000);
+    EXPECT_THAT(view.of("quality"), ElementsAre("GPS below the warning mask for 5 s", ""));
+}
+
+using SessionQuality = SessionFixture;
+
+TEST_F(SessionQuality, ReadsItsSettingsBesideTheSettingsFile)
+{
+    struct Case {
+        const char* name;
+        const char* text; // nullptr: no file
+        double batteryLow;
+        std::string message;
+    };
+    const std::string path = (folder_ / "Zandor31Quality.txt").string();
+    const Case cases[] = {
+        {"first run: no file", nullptr, 10.0, ""},
+        {"read whole", "batteryLow = 10.8\n", 10.8, ""},
+        {"damaged line", "batteryLow = 10.8\nholdOffGps = never\n", 10.8,
+         "Quality settings file damaged, defaults used: " + path + " line 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder_ / "Zandor31Quality.txt");
+        if (c.text) {
+            std::ofstream out(folder_ / "Zandor31Quality.txt", std::ios::binary);
+            out << c.text;
+        }
+        makeSession();
+        EXPECT_DOUBLE_EQ(session->qualitySettings().batteryLow, c.batteryLow);
+        EXPECT_DOUBLE_EQ(session->qualitySettings().holdOffGps, 30.0);
+        EXPECT_EQ(session->qualitySettingsMessage(), c.message);
+        session.reset();
+    }
+}
+
+} // namespace
+} // namespace z31::testing
