@@ -44,14 +44,14 @@ std::optional<QualityWarning> QualityChecks::update(QualityCause cause, bool act
         s.active = false;
         return std::nullopt;
     }
-    const bool rising = !s.active;
     s.active = true;
-    // A cause that comes back within its hold-off is shown and written, but
-    // stays silent.
-    const bool sound = s.holdOff.due(tick);
-    if (!rising && !sound)
+    // One warning a hold-off, written and sounded together: a cause that
+    // flickers about its threshold (a walk just at the spacing target) comes
+    // back within its hold-off as the same warning, shown on the status line
+    // but neither written again nor sounded.
+    if (!s.holdOff.due(tick))
         return std::nullopt;
-    return warn(cause, tick, text, sound);
+    return warn(cause, tick, text, true);
 }
 
 std::optional<QualityWarning> QualityChecks::onReading(Tick tick, double alongTrack)

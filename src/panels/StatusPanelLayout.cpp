@@ -432,6 +432,15 @@ void pauseHint(StatusPanelLayout& s, const StatusPanelInputs& in, const Measure&
     for (int i = 0; i < 2; ++i)
         s.hintLines[i] = {lines[i], s.hintArea.x + (s.hintArea.width - m.width(lines[i], font)) / 2,
                           s.hintArea.y + (i + 1) * h, font};
+    // The warnings' line: the hint area's last panel-font line below the two
+    // hint lines, across the area's width, when the area has room for it.
+    const int lineHeight = m.height(PanelFont::Panel);
+    const int top = s.hintArea.y + 3 * h + h / 2;
+    const int bottom = s.hintArea.y + s.hintArea.height;
+    if (s.hintArea.width > 0 && top + lineHeight <= bottom)
+        at(s.fields, PanelField::QualityWarnings) = {
+            LayoutRect{s.hintArea.x + 2, std::max(top, bottom - lineHeight - 4), s.hintArea.width - 4, lineHeight},
+            PanelFont::Panel, true};
 }
 
 } // namespace

@@ -57,8 +57,11 @@ enum class PanelField {
     LegendMaximum,
     LegendMiddle,
     LegendMinimum,
+    // The live quality warnings, most recent cause first, on one line under
+    // the pause hint (the operator looks at the PAUSE button while walking).
+    QualityWarnings,
 };
-inline constexpr int PANEL_FIELD_COUNT = static_cast<int>(PanelField::LegendMinimum) + 1;
+inline constexpr int PANEL_FIELD_COUNT = static_cast<int>(PanelField::QualityWarnings) + 1;
 
 inline constexpr int PANEL_FRAME_RADIUS = 10;
 inline constexpr int GPS_INDICATOR_SIZE = 13;

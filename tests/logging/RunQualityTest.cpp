@@ -52,16 +52,16 @@ TEST_F(RunQuality, LowBatteryIsRecordedShownAndSoundsOncePerHoldOff)
     feedFrame("T3-3880-3880"); // low: written, shown, sounds
     feedFrame("T3-3880-3880"); // still low within the hold-off: nothing new
     feedFrame("T3-4800-4760"); // fresh pack: the line clears
-    feedFrame("T3-3880-3880"); // low again within the hold-off: written and shown, silent
+    feedFrame("T3-3880-3880"); // low again within the hold-off: shown, neither written nor sounded
     run->pause();
 
     const std::vector<std::string> recs = records(folder() / "240517_000.T31");
-    EXPECT_EQ(countRecords(recs, "XQC BATT"), 2);
+    EXPECT_EQ(countRecords(recs, "XQC BATT"), 1) << "one warning a hold-off, however the cause flickers";
     // The file's summary (z31 info) counts them among its events.
     std::string error;
     const std::optional<SurveyFileInfo> info = readSurveyFileInfo(folder() / "240517_000.T31", error);
     ASSERT_TRUE(info) << error;
-    EXPECT_EQ(info->events.at("QC BATT"), 2);
+    EXPECT_EQ(info->events.at("QC BATT"), 1);
     EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 1);
     EXPECT_THAT(view.of("quality"), ElementsAre("Battery low: 9.7 V (warning below 10.0 V)", "",
                                                 "Battery low: 9.7 V (warning below 10.0 V)"));

@@ -356,6 +356,11 @@ TEST(StatusPanelLayout, FieldsStayInsideApartAndOffTheChildWindows)
                     for (const auto& [c, child] : children) {
                         if (zoneUnderBars && what == name(PanelField::Zone))
                             continue;
+                        // The warnings' line shares the pause hint's area, which
+                        // the button sets cover except while Logging, the one
+                        // state with warnings; only PAUSE is shown then.
+                        if (what == name(PanelField::QualityWarnings) && child != "pause")
+                            continue;
                         EXPECT_FALSE(overlap(r, c)) << what << " under " << child;
                     }
                 EXPECT_TRUE(inside(s.hintArea, client));
@@ -446,6 +451,43 @@ TEST(StatusPanelLayout, LegendLabelsBesideTheRampAndNothingElseInTheStrip)
                     for (const LayoutRect& f : s.frames)
                         EXPECT_FALSE(overlap(f, strip)) << "frame";
                 }
+}
+
+} // namespace
+} // namespace z31
+
+namespace z31 {
+namespace {
+
+// The quality warnings' line lies in the pause hint's area, below both hint
+// lines, and clear of every other field, in every form the window takes.
+TEST(StatusPanelLayout, QualityWarningsUnderThePauseHint)
+{
+    struct Size {
+        int w, h, lineHeight;
+        bool portrait;
+    };
+    const Size sizes[] = {{1280, 762, 18, false},
+                          {1280, 1024, 18, false},
+                          {800, 562, 16, false},
+                          {800, 1242, 18, true},
+                          {640, 986, 16, true}};
+    for (const Size& z : sizes)
+        for (const bool gps : {true, false}) {
+            SCOPED_TRACE(testing::Message() << z.w << "x" << z.h << (gps ? " gps" : " no gps"));
+            StatusPanelInputs in = inputs(z.w, z.h, z.lineHeight, z.portrait, true);
+            in.gpsInput = gps;
+            in.areas = loggingWindowLayout({z.w, z.h, z.lineHeight, z.portrait, true, gps});
+            const StatusPanelLayout s = layoutStatusPanels(in);
+            const PanelFieldPlace& q = s.field(PanelField::QualityWarnings);
+            ASSERT_TRUE(q.shown);
+            EXPECT_TRUE(inside(q.rect, s.hintArea));
+            for (const PanelLabel& l : s.hintLines)
+                EXPECT_GE(q.rect.y, l.y + z.lineHeight - 2) << "below the hint line at " << l.y;
+            for (int i = 0; i < PANEL_FIELD_COUNT; ++i)
+                if (PanelField(i) != PanelField::QualityWarnings && s.field(PanelField(i)).shown)
+                    EXPECT_FALSE(overlap(q.rect, s.field(PanelField(i)).rect)) << name(PanelField(i));
+        }
 }
 
 } // namespace

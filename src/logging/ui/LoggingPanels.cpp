@@ -195,6 +195,11 @@ void LoggingPanels::showNotice(const std::array<std::string_view, 3>& lines)
     parts_->numbers->showNotice(texts);
 }
 
+void LoggingPanels::showQualityLine(const std::string& text)
+{
+    parts_->status.setField(PanelField::QualityWarnings, text);
+}
+
 void LoggingPanels::clearNotice() { parts_->numbers->clearTexts(); }
 
 void LoggingPanels::redrawProfiles()

@@ -51,6 +51,8 @@ public:
     // the position count, each when the fix carries it.
     void showFix(const FixDisplay& fix);
     void showDilution(const std::string& text);
+    // The live quality warnings' line; empty clears it.
+    void showQualityLine(const std::string& text);
     void clearGpsPanel();
     void redrawGpsPanel(const RunStatus& status);
     // The line, station and position fields from the run as it stands.

@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/qt/QtAlertPlayer.h"
 #include "platform/qt/QtPortFactory.h"
+#include "platform/ui/MessageDialog.h"
 #include "platform/ui/QtColourPicker.h"
 #include "platform/ui/UiFonts.h"
 
@@ -218,6 +219,12 @@ void LoggingWindow::startRun()
     store_->setBackgrounds({});
     setGeometry(0, 0, parentWidget() ? parentWidget()->width() : width(),
                 parentWidget() ? parentWidget()->height() : height());
+    // A damaged quality settings file is told once, before the first run
+    // uses its defaults.
+    if (!qualityMessageShown_ && !session_->qualitySettingsMessage().empty()) {
+        qualityMessageShown_ = true;
+        z31::showMessage(parentWidget(), MessageButtons::Ok, "WARNING", session_->qualitySettingsMessage());
+    }
     const StartStatus s = session_->start();
     if (s == StartStatus::Waiting)
         startTimer_.start();

@@ -115,6 +115,7 @@ public:
     void showFix(const FixDisplay& fix) override;
     void showDilution(const std::string& text) override;
     void clearGpsPanel() override;
+    void showQualityLine(const std::string& text) override;
     void resetCurvePosition() override;
     void leaveReview() override;
     void quitProgram() override;
@@ -207,6 +208,7 @@ private:
         QDialog* dialog;
     };
     std::vector<OpenMessage> openMessages_;
+    bool qualityMessageShown_ = false;
 
     LoggingWindowLayout layout_;
     RunLayout runLayout_ = RunLayout::Full;

@@ -182,6 +182,8 @@ void LoggingWindow::showDilution(const std::string& text) { panels_->showDilutio
 
 void LoggingWindow::clearGpsPanel() { panels_->clearGpsPanel(); }
 
+void LoggingWindow::showQualityLine(const std::string& text) { panels_->showQualityLine(text); }
+
 void LoggingWindow::resetCurvePosition() { panels_->resetCurve(); }
 
 void LoggingWindow::leaveReview()

@@ -168,7 +168,8 @@ void StatusPanels::drawField(QPainter& painter, PanelField f) const
 {
     const PanelFieldPlace& place = layout_.field(f);
     const QRect r = toQRect(place.rect);
-    const bool warning = f == PanelField::Dilution && dilutionWarning_;
+    const bool warning = (f == PanelField::Dilution && dilutionWarning_) ||
+                         (f == PanelField::QualityWarnings && !values_[at(f)].empty());
     painter.fillRect(r, warning ? toQColor(PANEL_WARNING_COLOUR) : window_->palette().color(QPalette::Button));
     const std::string& value = values_[at(f)];
     if (value.empty())
