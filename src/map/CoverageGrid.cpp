@@ -14,7 +14,10 @@ constexpr double CELLS_PER_SWATH = 8.0;
 constexpr double MIN_CELL = 0.05;
 // Beyond this many swath widths from the bar end an earlier pass is not a
 // neighbour but another block of the survey: no hole is looked for there.
-constexpr double REACH_SWATHS = 3.0;
+// Lines walked at several swaths apart (a hurried crew, a spacing typed
+// wrong) are the holes most worth telling, so the reach goes well past the
+// usual spacing of one swath.
+constexpr double REACH_SWATHS = 10.0;
 // A quadrilateral spanning more cells than this is a jump of the position,
 // not walking; it is left out rather than filling a field.
 constexpr std::int64_t MAX_TRIANGLE_CELLS = std::int64_t{1} << 22;

@@ -76,9 +76,13 @@ TEST(CoverageGrid, GapBetweenLinesAgainstTheHoleWidth)
         std::size_t holes;
     };
     const Case cases[] = {
-        {"touching", 1.0, 0},         {"gap one cell under the width", 1.375, 0},
-        {"gap at the width", 1.5, 0}, {"gap one cell over the width", 1.625, 1},
-        {"gap of a swath", 2.0, 1},   {"beyond the reach: another block", 5.0, 0},
+        {"touching", 1.0, 0},
+        {"gap one cell under the width", 1.375, 0},
+        {"gap at the width", 1.5, 0},
+        {"gap one cell over the width", 1.625, 1},
+        {"gap of a swath", 2.0, 1},
+        {"lines several swaths apart", 5.0, 1},
+        {"beyond the reach: another block", 12.0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +116,7 @@ TEST(CoverageGrid, AHoleFilledByALaterLineGoesAway)
         {"leaving exactly the width", 1.0, 0.0, 10.0, 0},
         {"leaving a cell more than the width", 0.9, 0.0, 10.0, 1},
         {"over half the length", 1.25, 0.0, 5.0, 1},
-        {"beside the survey", 8.0, 0.0, 10.0, 1},
+        {"beside the survey, out of reach", 20.0, 0.0, 10.0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

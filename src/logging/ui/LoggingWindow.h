@@ -138,6 +138,8 @@ private:
     void placeChildren();
     void setDefaultButton(int index);
     void showRunButtons();
+    // The coverage holes still open, outlined over the live map.
+    void showHoles();
     void onRunButton(int index);
     void onMapButton(int index);
     void dispatch(LoggingCommand command);

@@ -98,6 +98,7 @@ void LoggingWindow::composeMap(MapViewKind kind)
 {
     store_->clearWindow();
     store_->composeView(session_->composeTiles(kind, *livePainter_));
+    showHoles();
     mapWidget_->update();
 }
 

@@ -3,9 +3,11 @@
 #include "logging/ui/LoggingWindow.h"
 
 #include "logging/FixHandler.h"
+#include "logging/QualityChecks.h"
 #include "logging/ReadingHandler.h"
 #include "logging/ui/LiveMapPainter.h"
 #include "logging/ui/LoggingPanels.h"
+#include "map/HoleOutlines.h"
 #include "map/ui/MapWindowWidget.h"
 #include "map/ui/TileStore.h"
 #include "platform/ui/MessageDialog.h"
@@ -176,6 +178,18 @@ void LoggingWindow::showFix(const FixDisplay& fix)
         enableControls(RunControls::ColourMapSelectors, true);
     }
     livePainter_->paintFix(fix);
+    showHoles();
+}
+
+void LoggingWindow::showHoles()
+{
+    std::vector<QRect> rects;
+    // Placed by the live view's transform; review shows the file as it is.
+    const QualityChecks* checks = session_->qualityChecks();
+    if (checks && !session_->status().reviewMode)
+        for (const LayoutRect& r : holeWindowRects(checks->coverage().holes(), session_->map()))
+            rects.emplace_back(r.x, r.y, r.width, r.height);
+    mapWidget_->setHoles(std::move(rects));
 }
 
 void LoggingWindow::showDilution(const std::string& text) { panels_->showDilution(text); }
