@@ -4,6 +4,7 @@
 #include "datafile/RecordLayout.h"
 #include "datafile/SurveyFileInfo.h"
 #include "gps/GpsFix.h"
+#include "map/CoverageGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,6 +205,7 @@ private:
         if (b.startsSequence()) {
             prevBar_ = false;
             haveCorners_ = 0;
+            ++pass_;
             return;
         }
         const int c = b.corner();
@@ -226,6 +228,12 @@ private:
             }
             std::copy(std::begin(corners_), std::end(corners_), std::begin(prev_));
             prevBar_ = true;
+            // The grid takes its cell size from the swath the bars show.
+            const double swath = std::hypot(corners_[2] - corners_[0], corners_[3] - corners_[1]);
+            if (!grid_ && swath > 0.0 && std::isfinite(swath))
+                grid_.emplace(swath, 0.0);
+            if (grid_)
+                grid_->addBar(0, std::max(pass_, 1), BarEnds{corners_[0], corners_[1], corners_[2], corners_[3]});
         }
         haveCorners_ = 0;
     }
@@ -292,6 +300,18 @@ private:
     double prev_[4] = {};
     int haveCorners_ = 0;
     bool prevBar_ = false;
+    int pass_ = 0;
+    std::optional<CoverageGrid> grid_;
+
+public:
+    void finishCoverage()
+    {
+        if (!grid_)
+            return;
+        r_.coverage.coveredArea = grid_->coveredArea();
+        r_.coverage.coveredShare = grid_->coveredShare();
+        r_.coverage.holesOpen = static_cast<long>(grid_->holes().size());
+    }
 };
 
 } // namespace
@@ -395,6 +415,7 @@ SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOp
         return report;
     }
     walk.finish(headerPeriod);
+    walk.finishCoverage();
     report.longestGapS = summary.longestGapMs / 1000.0;
 
     if (info->damagedRecords > 0)

@@ -83,6 +83,12 @@ struct ReportCoverage {
     long bars = 0;
     double sweptArea = 0.0; // map units squared; overlaps count as often as they are swept
     bool metres = true;     // map units are metres
+    // From the coverage grid the live checks keep, fed with the same bars:
+    // ground covered once or more (map units squared), its share of the
+    // convex hull of every bar end, and the holes left open at the end.
+    double coveredArea = 0.0;
+    double coveredShare = 0.0;
+    long holesOpen = 0;
 };
 
 struct SurveyReport {

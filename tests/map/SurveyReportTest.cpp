@@ -319,6 +319,11 @@ TEST_F(SurveyReportTest, BreaksReconnectionsBatteryAndCoverageEvents)
     EXPECT_EQ(r.coverage.bars, 4);
     EXPECT_NEAR(r.coverage.sweptArea, 2.0 * 3.0, 1e-6);
     EXPECT_TRUE(r.coverage.metres);
+    // The coverage grid's count of the same strip, against the hull of every
+    // bar end (the lone bar 10 m north widens it to 2 x 10 m).
+    EXPECT_NEAR(r.coverage.coveredArea, 6.0, 0.5);
+    EXPECT_NEAR(r.coverage.coveredShare, 6.0 / 20.0, 0.03);
+    EXPECT_EQ(r.coverage.holesOpen, 0);
 }
 
 TEST_F(SurveyReportTest, PeriodFromTheReadingsWhenTheHeaderHasNone)

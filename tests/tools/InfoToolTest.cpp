@@ -99,3 +99,41 @@ TEST_F(InfoTool, RefusesDamagedForeignEmptyAndMissingFiles)
         EXPECT_FALSE(run.output.empty()) << path;
     }
 }
+
+namespace {
+
+// The coverage line: lines walked further apart than the swath cover less of
+// the survey's outline and leave holes; overlapping lines leave none.
+TEST_F(InfoTool, CoverageFallsAndHolesOpenAsTheLinesSpreadApart)
+{
+    struct Coverage {
+        double share = -1.0;
+        long holes = -1;
+    };
+    auto coverageOf = [&](const char* spacing) {
+        const fs::path path = folder_ / (std::string("S") + spacing + ".T31");
+        const ToolRun write = z31::test::runZ31({}, {"sim", "--write", QString::fromStdString(path.string()),
+                                                     "--positions", "240", "--line-spacing", spacing, "--seed", "3"});
+        EXPECT_EQ(write.exitCode, 0) << write.output;
+        const ToolRun run = runInfo(path);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        Coverage c;
+        const std::size_t at = run.output.find("Coverage:");
+        if (at == std::string::npos) {
+            ADD_FAILURE() << run.output;
+            return c;
+        }
+        double area = 0.0;
+        std::sscanf(run.output.c_str() + at, "Coverage: %lf m2 covered, %lf %% of the convex hull of the swath, %ld",
+                    &area, &c.share, &c.holes);
+        EXPECT_GT(area, 0.0);
+        return c;
+    };
+    const Coverage close = coverageOf("0.6");
+    const Coverage wide = coverageOf("5");
+    EXPECT_GT(close.share, wide.share + 20.0);
+    EXPECT_EQ(close.holes, 0);
+    EXPECT_GE(wide.holes, 1);
+}
+
+} // namespace

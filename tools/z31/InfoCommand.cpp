@@ -5,6 +5,7 @@
 #include "config/SettingValues.h"
 #include "datafile/SurveyFileInfo.h"
 #include "map/SurveyExport.h"
+#include "map/SurveyReport.h"
 
 #include <cmath>
 #include <cstdio>
@@ -211,6 +212,17 @@ void printExportSummary(const char* file)
         std::printf("Longest GPS gap:     no GPS fixes\n");
 }
 
+// The ground the swath covered, as the live checks' coverage grid counts it.
+void printCoverage(const char* file)
+{
+    const SurveyReport r = buildSurveyReport(file);
+    if (r.coverage.bars < 2)
+        return;
+    std::printf("Coverage:            %.0f %s covered, %.1f %% of the convex hull of the swath, %ld holes open\n",
+                r.coverage.coveredArea, r.coverage.metres ? "m2" : "square map units", 100.0 * r.coverage.coveredShare,
+                r.coverage.holesOpen);
+}
+
 } // namespace
 
 int infoCommand(int argc, char** argv)
@@ -240,6 +252,7 @@ int infoCommand(int argc, char** argv)
     }
     printInfo(file, *info);
     printExportSummary(file);
+    printCoverage(file);
     if (!info->damaged())
         return 0;
     if (info->damagedRecords > 0)

@@ -414,6 +414,13 @@ ReportTexts reportTexts(const SurveyReport& r, const QString& fileName)
                              .arg(r.coverage.sweptArea, 0, 'f', 0)
                              .arg(unit)
                              .arg(r.coverage.bars));
+    if (r.coverage.bars > 1)
+        t.coverage.push_back(QString("Covered: %1 %2, %3 % of the convex hull of the swath; coverage holes left "
+                                     "open: %4")
+                                 .arg(r.coverage.coveredArea, 0, 'f', 0)
+                                 .arg(unit)
+                                 .arg(100.0 * r.coverage.coveredShare, 0, 'f', 1)
+                                 .arg(r.coverage.holesOpen));
     if (r.coverage.qcEvents.empty())
         t.coverage.push_back("QC events in the file: none");
     for (const auto& [text, count] : r.coverage.qcEvents)
