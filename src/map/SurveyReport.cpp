@@ -311,6 +311,8 @@ public:
         r_.coverage.coveredArea = grid_->coveredArea();
         r_.coverage.coveredShare = grid_->coveredShare();
         r_.coverage.holesOpen = static_cast<long>(grid_->holes().size());
+        for (const CoverageHole& h : grid_->holes())
+            r_.coverage.holeBoxes.push_back({h.boxMin.easting, h.boxMin.northing, h.boxMax.easting, h.boxMax.northing});
     }
 };
 

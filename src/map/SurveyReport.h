@@ -17,6 +17,7 @@
 
 #include "map/SurveyExport.h"
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -89,6 +90,9 @@ struct ReportCoverage {
     double coveredArea = 0.0;
     double coveredShare = 0.0;
     long holesOpen = 0;
+    // Around each hole left open, map units: minimum easting, northing, then
+    // maximum easting, northing; the report's map outlines them.
+    std::vector<std::array<double, 4>> holeBoxes;
 };
 
 struct SurveyReport {

@@ -129,6 +129,31 @@ TEST_F(SurveyPictureTest, AFileAtFitAllShowsItsColourBandCentredInTheWindow)
     EXPECT_EQ(p.tiles, 4u); // only the shown tiles are kept
 }
 
+// A coverage hole given in map units is outlined and hatched in brown where
+// the map shows that ground: 2 units north of the line, 4 units of it.
+TEST_F(SurveyPictureTest, HolesAreHatchedInBrownWhereTheyLie)
+{
+    const std::filesystem::path file = eastLine("HOLE.T31", 20);
+    SurveyPictureOptions options;
+    options.windowWidth = 402;
+    const SurveyPicture plain = renderSurveyPicture(file, config, options);
+    ASSERT_TRUE(plain.ok) << plain.error;
+    options.holes = {{test::ORIGIN_E + 8.0, test::ORIGIN_N + 2.0, test::ORIGIN_E + 12.0, test::ORIGIN_N + 3.0}};
+    const SurveyPicture holed = renderSurveyPicture(file, config, options);
+    ASSERT_TRUE(holed.ok) << holed.error;
+
+    const QRgb brown = qRgb(128, 64, 0);
+    EXPECT_EQ(spreadOf(plain.mapWindow, brown).count, 0);
+    const ColourSpread hole = spreadOf(holed.mapWindow, brown);
+    ASSERT_GT(hole.count, 20);
+    const double ppu = 400.0 / holed.mapSize;
+    const ColourSpread band = spreadOf(holed.mapWindow, qtColour(COLOUR_RAMP[5]));
+    EXPECT_NEAR(hole.box.width(), 4 * ppu, 4.0);
+    // The band ends at the last fix, unit 20.
+    EXPECT_NEAR(hole.box.center().x(), band.box.right() - 10 * ppu, 6.0) << "over units 8 to 12 of the line";
+    EXPECT_LT(hole.box.bottom(), band.box.top()) << "north of the band";
+}
+
 TEST_F(SurveyPictureTest, ViewsAndAGivenMapSize)
 {
     const std::filesystem::path file = eastLine("VIEWS.T31", 12);

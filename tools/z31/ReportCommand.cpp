@@ -143,6 +143,7 @@ int reportCommand(int argc, char** argv)
     SurveyPictureOptions pictureOptions;
     pictureOptions.colourMapView = VIEW_CONDUCTIVITY;
     pictureOptions.windowWidth = MAP_WINDOW;
+    pictureOptions.holes = report.coverage.holeBoxes;
     SurveyPicture picture = renderSurveyPicture(options.file, config, pictureOptions);
     if (!picture.ok)
         mapNote = "No map: " + picture.error;

@@ -420,7 +420,8 @@ ReportTexts reportTexts(const SurveyReport& r, const QString& fileName)
                                  .arg(r.coverage.coveredArea, 0, 'f', 0)
                                  .arg(unit)
                                  .arg(100.0 * r.coverage.coveredShare, 0, 'f', 1)
-                                 .arg(r.coverage.holesOpen));
+                                 .arg(r.coverage.holesOpen) +
+                             (r.coverage.holesOpen > 0 ? " (hatched in brown on the map)" : ""));
     if (r.coverage.qcEvents.empty())
         t.coverage.push_back("QC events in the file: none");
     for (const auto& [text, count] : r.coverage.qcEvents)

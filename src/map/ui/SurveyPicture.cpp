@@ -15,6 +15,7 @@
 #include "platform/ui/GdiPainter.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 
 #include <algorithm>
 #include <chrono>
@@ -161,6 +162,30 @@ std::optional<LoadedBackground> loadBackground(const std::filesystem::path& file
     out.summary.records = read.conversion.count();
     out.conversion = std::move(read.conversion);
     return out;
+}
+
+// The live map's look for a hole: a brown outline, brown hatching (no class
+// of the colour scale is that dark an orange). `corner` is the map pixel at
+// window pixel (0, 0).
+void drawHoles(QImage& window, const std::vector<std::array<double, 4>>& holes, const MapView& map, MapPoint corner)
+{
+    if (holes.empty())
+        return;
+    const QColor brown(128, 64, 0);
+    QPainter p(&window);
+    p.setPen(QPen(brown, 2));
+    p.setBrush(QBrush(brown, Qt::BDiagPattern));
+    for (const auto& h : holes) {
+        const MapPoint a = map.toMapPixel(h[0], h[1]);
+        const MapPoint b = map.toMapPixel(h[2], h[3]);
+        const int left = std::min(a.x, b.x) - corner.x;
+        const int top = corner.y - std::max(a.y, b.y);
+        const int width = std::max(std::abs(b.x - a.x) + 1, 3);
+        const int height = std::max(std::abs(b.y - a.y) + 1, 3);
+        if (left >= window.width() || top >= window.height() || left + width <= 0 || top + height <= 0)
+            continue;
+        p.drawRect(left, top, width, height);
+    }
 }
 
 } // namespace
@@ -363,6 +388,7 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
         },
         QFontMetrics(labelFont).height());
     drawGridLabels(out.mapWindow, out.gridLabels, labelFont);
+    drawHoles(out.mapWindow, options.holes, map, viewCorner(map.reviewAnchor(), map.tileWidth(), map.tileHeight()));
 
     out.image = makeGdiImage(surveyPictureWidth(window), surveyPictureHeight(window));
     copyImage(out.image, 0, 0, out.mapWindow);

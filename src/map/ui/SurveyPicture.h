@@ -37,6 +37,9 @@ struct SurveyPictureOptions {
     // Map units between grid lines, 0.5 or more; none: the readable interval
     // of the picture's scale (the settings' interval is the live map's).
     std::optional<double> gridInterval;
+    // Coverage holes to outline and hatch in brown over the map, map units:
+    // minimum easting, northing, maximum easting, northing each.
+    std::vector<std::array<double, 4>> holes;
     // After the picture, draw and keep every tile of the track, as review
     // holds them once the operator has scrolled over the whole survey,
     // instead of only the four the picture shows (for measuring memory).
