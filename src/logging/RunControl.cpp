@@ -719,43 +719,8 @@ void RunControl::onReadingMessage(const ReadingNotice& notice)
         onDataFileWriteFailed();
         return;
     }
-    if (outcome->status == ReadingStatus::Recorded && quality_) {
-        const Em31Reading& r = outcome->display.reading;
-        if (r.batteryFrame)
-            deliver(quality_->onBatteryFrame(notice.frame.tick, r.conductivity, r.inphase));
-        else
-            deliver(quality_->onRecordedReading(notice.frame.tick));
-        showQualityLine();
-    }
-}
-
-void RunControl::showQualityLine()
-{
-    // Shown when it changes: a cause raised, or one that cleared.
-    const std::string line = quality_->statusLine();
-    if (line != qualityLineShown_ && liveDisplay_) {
-        qualityLineShown_ = line;
-        view_.showQualityLine(line);
-    }
-}
-
-void RunControl::deliver(const std::optional<QualityWarning>& warning)
-{
-    if (warning)
-        deliver(std::vector<QualityWarning>{*warning});
-}
-
-void RunControl::deliver(const std::vector<QualityWarning>& warnings)
-{
-    for (const QualityWarning& w : warnings) {
-        if (!file_.writeEventRecord(std::string(w.eventText), EVENT_MARK)) {
-            onDataFileWriteFailed();
-            return;
-        }
-        // The player drops a clip that would cut into another one.
-        if (w.sound)
-            deps_.alerts.playAlert(qualityTexts(w.cause).clip);
-    }
+    if (outcome->status == ReadingStatus::Recorded)
+        checkReadingQuality(outcome->display.reading, notice.frame.tick);
 }
 
 void RunControl::onGpsPosition(const std::string& sentence, Tick arrivalTick)
@@ -772,16 +737,7 @@ void RunControl::onGpsPosition(const std::string& sentence, Tick arrivalTick)
     view_.showFix(outcome.display);
     if (outcome.maskWarning)
         playAlertFor(deps_.alerts, AlertEvent::GpsMaskFailed, config_);
-    if (quality_ && status_.logging()) {
-        const PositionResult& p = outcome.display.position;
-        if (p.valid)
-            quality_->onTrackPosition(p.easting, p.northing);
-        deliver(quality_->onFix(arrivalTick, p.maskMet));
-        for (const FixDrawing& drawing : outcome.display.drawings)
-            for (const FixBarRecord& bar : drawing.bars)
-                deliver(quality_->onBarRecord(arrivalTick, bar.tags, bar.ends));
-        showQualityLine();
-    }
+    checkFixQuality(outcome.display, arrivalTick);
     if (outcome.limitReached)
         onPositionLimit();
 }

@@ -215,6 +215,9 @@ private:
     void onPositionLimit();
     // Writes each warning as an event record, sounds those that may and
     // shows the checks' line.
+    // The live quality checks (RunControlQuality.cpp).
+    void checkReadingQuality(const Em31Reading& reading, Tick tick);
+    void checkFixQuality(const FixDisplay& fix, Tick arrivalTick);
     void deliver(const std::vector<QualityWarning>& warnings);
     void deliver(const std::optional<QualityWarning>& warning);
     void showQualityLine();

@@ -132,14 +132,7 @@ constexpr int ZONE = 18;
 constexpr double E0 = 445000.0;
 constexpr double N0 = 5026000.0;
 
-std::string nmeaAngle(double degrees, int degreeDigits)
-{
-    const double a = std::fabs(degrees);
-    const int whole = static_cast<int>(a);
-    char text[40];
-    std::snprintf(text, sizeof text, "%0*d%011.8f", degreeDigits, whole, (a - whole) * 60.0);
-    return text;
-}
+using z31::test::nmeaAngle;
 
 // A GGA sentence at UTM (easting, northing) of zone 18, with its checksum.
 std::string gga(double easting, double northing)

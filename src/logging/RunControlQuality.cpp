@@ -1,0 +1,71 @@
+// The run control's side of the live quality checks: what a recorded reading
+// and a fix feed them, and what becomes of their warnings (an event record, a
+// clip, the status line). Beside RunControl.cpp, which runs the run itself.
+#include "logging/RunControl.h"
+
+#include "logging/FixHandler.h"
+#include "logging/QualityTexts.h"
+
+namespace z31 {
+
+namespace {
+
+constexpr char EVENT_MARK = 'X';
+
+} // namespace
+
+void RunControl::checkReadingQuality(const Em31Reading& reading, Tick tick)
+{
+    if (!quality_)
+        return;
+    if (reading.batteryFrame)
+        deliver(quality_->onBatteryFrame(tick, reading.conductivity, reading.inphase));
+    else
+        deliver(quality_->onRecordedReading(tick));
+    showQualityLine();
+}
+
+void RunControl::checkFixQuality(const FixDisplay& fix, Tick arrivalTick)
+{
+    if (!quality_ || !status_.logging())
+        return;
+    const PositionResult& p = fix.position;
+    if (p.valid)
+        quality_->onTrackPosition(p.easting, p.northing);
+    deliver(quality_->onFix(arrivalTick, p.maskMet));
+    for (const FixDrawing& drawing : fix.drawings)
+        for (const FixBarRecord& bar : drawing.bars)
+            deliver(quality_->onBarRecord(arrivalTick, bar.tags, bar.ends));
+    showQualityLine();
+}
+
+void RunControl::showQualityLine()
+{
+    // Shown when it changes: a cause raised, or one that cleared.
+    const std::string line = quality_->statusLine();
+    if (line != qualityLineShown_ && liveDisplay_) {
+        qualityLineShown_ = line;
+        view_.showQualityLine(line);
+    }
+}
+
+void RunControl::deliver(const std::optional<QualityWarning>& warning)
+{
+    if (warning)
+        deliver(std::vector<QualityWarning>{*warning});
+}
+
+void RunControl::deliver(const std::vector<QualityWarning>& warnings)
+{
+    for (const QualityWarning& w : warnings) {
+        if (!file_.writeEventRecord(std::string(w.eventText), EVENT_MARK)) {
+            onDataFileWriteFailed();
+            return;
+        }
+        // The player drops a clip that would cut into another one.
+        if (w.sound)
+            deps_.alerts.playAlert(qualityTexts(w.cause).clip);
+    }
+}
+
+} // namespace z31
