@@ -1,6 +1,6 @@
 # Fails when a file of an engine folder includes a Qt header.
 set(offenders)
-foreach(dir config gps instrument datafile logging map panels profiles platform)
+foreach(dir config gps instrument datafile grid logging map panels profiles platform)
     file(GLOB files ${SRC}/${dir}/*.h ${SRC}/${dir}/*.cpp)
     foreach(f IN LISTS files)
         file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")

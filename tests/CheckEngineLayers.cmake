@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 # Folders on one line share a rank: siblings, neither includes the other.
 set(engine_ranks
     "platform"
-    "config"
+    "config grid"
     "gps instrument"
     "datafile"
     "map profiles"
