@@ -153,6 +153,12 @@ std::vector<QualityWarning> QualityChecks::onBarRecord(Tick tick, BarTags tags, 
     return warnings;
 }
 
+void QualityChecks::addEarlierBar(const SwathBar& bar)
+{
+    pass_ = std::max(pass_, bar.pass);
+    coverage_.addBar(0, bar.pass, bar.ends);
+}
+
 bool QualityChecks::active(QualityCause cause) const
 {
     if (cause == QualityCause::CoverageHole)

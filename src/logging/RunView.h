@@ -13,6 +13,7 @@ namespace z31 {
 
 struct ReadingDisplay;
 struct FixDisplay;
+struct CoverageTexts;
 
 // MessageButtons is shared with the message dialogs (platform/MessageButtons.h).
 enum class MessageAnswer { Ok, Yes, No };
@@ -67,6 +68,10 @@ public:
     // The live quality checks' line for the status panel (the most recent
     // cause first); empty when no cause is active.
     virtual void showQualityLine(const std::string& /*text*/) {}
+    // The ground the data file's swath has covered and its share of the hull
+    // (at most once a second while it grows); empty texts when the file has
+    // no checks yet.
+    virtual void showCoverage(const CoverageTexts& /*texts*/) {}
     virtual void leaveReview() {} // Exit in review mode: restore the map scale and grid
     // The run reached the position limit and its message was acknowledged.
     virtual void quitProgram() {}

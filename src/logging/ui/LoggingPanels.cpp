@@ -200,6 +200,12 @@ void LoggingPanels::showQualityLine(const std::string& text)
     parts_->status.setField(PanelField::QualityWarnings, text);
 }
 
+void LoggingPanels::showCoverage(const CoverageTexts& texts)
+{
+    parts_->status.setField(PanelField::CoveredArea, texts.area);
+    parts_->status.setField(PanelField::CoveredShare, texts.share);
+}
+
 void LoggingPanels::clearNotice() { parts_->numbers->clearTexts(); }
 
 void LoggingPanels::redrawProfiles()

@@ -199,6 +199,8 @@ void LoggingWindow::clearGpsPanel() { panels_->clearGpsPanel(); }
 
 void LoggingWindow::showQualityLine(const std::string& text) { panels_->showQualityLine(text); }
 
+void LoggingWindow::showCoverage(const CoverageTexts& texts) { panels_->showCoverage(texts); }
+
 void LoggingWindow::resetCurvePosition() { panels_->resetCurve(); }
 
 void LoggingWindow::leaveReview()
