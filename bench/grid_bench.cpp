@@ -139,7 +139,8 @@ void surfaceOnSurvey(benchmark::State& state, double hours, double cell)
 BENCHMARK_CAPTURE(surfaceOnSurvey, hour_cell_0_5, 1.0, 0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(surfaceOnSurvey, hour_cell_0_25, 1.0, 0.25)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(surfaceOnSurvey, day_cell_1, 8.0, 1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(surfaceOnSurvey, day_cell_0_5, 8.0, 0.5)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(surfaceOnSurvey, day_cell_0_5, 8.0, 0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(surfaceOnSurvey, day_cell_0_25, 8.0, 0.25)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 const char* argument(int argc, char** argv, const char* name)
 {
