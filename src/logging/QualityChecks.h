@@ -14,9 +14,9 @@
 #include "logging/QualityTexts.h"
 #include "map/BarTrack.h"
 #include "map/CoverageGrid.h"
+#include "map/FileSwathBars.h"
 #include "map/GpsPoorTrack.h"
 #include "panels/WarningLines.h"
-#include "map/FileSwathBars.h"
 #include "platform/Ticks.h"
 
 #include <array>
