@@ -37,7 +37,12 @@ public:
     std::vector<std::string> played;
 };
 
-class QualityWindowTest : public AppTest {};
+// The picker and the player outlive the window (AppTest's TearDown closes it).
+class QualityWindowTest : public AppTest {
+protected:
+    FixedPicker picker{""};
+    SilentAlerts alerts;
+};
 
 TEST_F(QualityWindowTest, ReplayedWideLinesShowTheirHolesAndWriteThem)
 {
@@ -62,8 +67,7 @@ TEST_F(QualityWindowTest, ReplayedWideLinesShowTheirHolesAndWriteThem)
                QStringLiteral("10")});
     ASSERT_TRUE(sim.waitReady()) << sim.output();
 
-    FixedPicker picker((home_ / "AGAIN.T31").string());
-    SilentAlerts alerts;
+    picker = FixedPicker((home_ / "AGAIN.T31").string());
     MainWindowOptions options;
     options.filePicker = &picker;
     options.alerts = &alerts;
