@@ -73,15 +73,28 @@ std::optional<QualityWarning> QualityChecks::onReading(Tick tick, double alongTr
     const Tick windowMs = msOf(settings_.fastWindow);
     while (ticksSince(tick, window_.front().tick) > windowMs)
         window_.pop_front();
-    // Two spacings at least, so one odd position alone does not warn.
+    // The track moves at each fix and the readings between fixes share its
+    // place, so the spacing is measured from the first reading the track
+    // moved at to the last: the readings before the first move belong to a
+    // fix interval only partly in the window, and counting their spacings
+    // against none of its distance (or its distance against few of them)
+    // would make the walk look faster than it is. Two moves at least, so one
+    // odd position alone does not warn.
+    std::size_t first = 0, last = 0, moves = 0;
+    for (std::size_t i = 1; i < window_.size(); ++i)
+        if (window_[i].along != window_[i - 1].along) {
+            if (moves++ == 0)
+                first = i;
+            last = i;
+        }
     double mean = 0.0;
-    if (window_.size() >= 3) {
+    if (moves >= 2) {
         double walked = 0.0;
-        for (std::size_t i = 1; i < window_.size(); ++i)
+        for (std::size_t i = first + 1; i <= last; ++i)
             walked += std::abs(window_[i].along - window_[i - 1].along);
-        mean = walked / static_cast<double>(window_.size() - 1);
+        mean = walked / static_cast<double>(last - first);
     }
-    const bool fast = window_.size() >= 3 && mean > settings_.readingSpacing;
+    const bool fast = moves >= 2 && mean > settings_.readingSpacing;
     return update(QualityCause::TooFast, fast, tick,
                   fast ? formatted(QualityCause::TooFast, mean, settings_.readingSpacing) : WarningTexts());
 }

@@ -148,6 +148,36 @@ TEST(QualityChecks, TooFastFromTheFixesTheReadingsFallBetween)
     }
 }
 
+TEST(QualityChecks, TooFastFromFixesOutOfStepWithTheReadings)
+{
+    // As a run feeds it: a fix a second, a reading every two instrument
+    // frames (190.5 ms, 0.19 s of walking a reading), the readings' phase
+    // against the fixes anything, and the window started afresh by a new bar
+    // sequence. The few readings after the start, or a window whose readings
+    // span less time than its fixes, must not make the spacing look longer.
+    struct Case {
+        double speed; // m/s
+        bool fast;
+    };
+    const Case cases[] = {{2.2, false}, {2.4, false}, {2.9, true}, {3.5, true}};
+    for (const Case& c : cases)
+        for (int phase = 0; phase < 1000; phase += 37) {
+            SCOPED_TRACE(std::to_string(c.speed) + " m/s, readings " + std::to_string(phase) + " ms after a fix");
+            QualityChecks checks(settings(), 1.0);
+            checks.onTrackPosition(500000.0, 4000000.0);
+            checks.onBarRecord(0, BarTags::SequenceStart, {});
+            bool warned = false;
+            int fix = 1;
+            for (int k = 0; k < 60; ++k) {
+                const double ms = phase + 190.5 * k;
+                for (; fix * 1000.0 <= ms; ++fix)
+                    checks.onTrackPosition(500000.0 + c.speed * fix, 4000000.0);
+                warned = checks.onRecordedReading(static_cast<Tick>(ms)).has_value() || warned;
+            }
+            EXPECT_EQ(warned, c.fast);
+        }
+}
+
 TEST(QualityChecks, PersistentCauseSoundsOncePerHoldOff)
 {
     // Too fast from t0 on, 1 m between readings 250 ms apart, plus a reading

@@ -41,10 +41,20 @@ void MapWindowWidget::paintEvent(QPaintEvent*)
     if (!holes_.empty()) {
         const QColor brown(HOLE_RGB);
         p.setClipRect(1, 1, width() - 2, height() - 2);
-        p.setPen(QPen(brown, 2));
-        p.setBrush(QBrush(brown, Qt::BDiagPattern));
-        for (const QRect& r : holes_)
-            p.drawRect(r.translated(1, 1));
+        // The hatching drawn as lines: a pattern brush leaves a pixmap in
+        // Qt's brush cache whose clean-up crashes an application object
+        // destroyed at exit (as the tests' one is).
+        for (const QRect& hole : holes_) {
+            const QRect r = hole.translated(1, 1);
+            p.setClipRect(r.intersected(QRect(1, 1, width() - 2, height() - 2)));
+            p.setPen(QPen(brown, 1));
+            for (int d = 0; d < r.width() + r.height(); d += 8)
+                p.drawLine(r.left() + d, r.top(), r.left() + d - r.height(), r.top() + r.height());
+            p.setClipRect(1, 1, width() - 2, height() - 2);
+            p.setPen(QPen(brown, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+        }
         p.setClipping(false);
     }
     if (afterPaint_)
