@@ -330,6 +330,18 @@ std::uint64_t bytesFor(double nodes, GridMethod method, double points)
     return static_cast<std::uint64_t>(bytes);
 }
 
+// The largest of 1, 2, 2.5 and 5 times a power of ten not above `value`:
+// round node coordinates, and never below half of `value`.
+double niceBelow(double value)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    double nice = power;
+    for (double step : {2.0, 2.5, 5.0, 10.0})
+        if (step * power <= value * (1.0 + 1e-12))
+            nice = step * power;
+    return nice;
+}
+
 GridOutcome refused(GridOutcome outcome, std::string error)
 {
     outcome.made = false;
@@ -526,7 +538,7 @@ GridOutcome makeGrid(const std::vector<GridPoint>& given, const GridOptions& opt
             return refused(outcome,
                            "the cell size cannot be chosen: the readings do not lie on two or more parallel "
                            "lines, so there is no line spacing to take a quarter of; give the cell size");
-        cell = 0.25 * outcome.lineSpacing;
+        cell = niceBelow(0.25 * outcome.lineSpacing);
     }
     if (!std::isfinite(cell))
         return refused(outcome, "the cell size is not a number");

@@ -4,7 +4,8 @@
 //
 // Defaults, each overridable:
 // - cell: a quarter of the median line spacing (the usual rule is a quarter
-//   to an eighth);
+//   to an eighth), rounded down to 1, 2, 2.5 or 5 times a power of ten so
+//   the nodes fall on round coordinates (an eighth of the spacing or more);
 // - blanking distance: the median line spacing, so the ground between two
 //   walked lines keeps its values and the ground beyond the survey's edge
 //   and in its holes goes empty; with the readings on one line only (no
@@ -47,7 +48,7 @@ struct GridRegion {
 
 struct GridOptions {
     GridMethod method = GridMethod::Surface;
-    double cell = 0.0;                // metres; 0: a quarter of the median line spacing
+    double cell = 0.0;                // metres; 0: a quarter of the median line spacing, rounded down
     std::optional<GridRegion> region; // none: the points' extent in whole cells
     SurfaceOptions surface;           // for GridMethod::Surface
     double idwRadius = 0.0;           // metres; 0: the blanking distance

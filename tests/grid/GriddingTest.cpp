@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace z31;
@@ -203,6 +204,14 @@ TEST(MakeGrid, BlankingDefaultsToTheLineSpacingAndNegativeKeepsEveryNode)
     EXPECT_NEAR(out.blank, 2.0, 1e-9);
     EXPECT_NEAR(out.grid.nodes.cell, 0.5, 1e-9) << "a quarter of the line spacing";
     EXPECT_EQ(out.blankNodes, 0) << "the region is the readings' extent, all within a spacing of a line";
+
+    // A quarter of the spacing, rounded down to round numbers.
+    for (const auto& [spacing, cell] : {std::pair{1.004, 0.25}, std::pair{1.9, 0.25}, std::pair{3.0, 0.5},
+                                        std::pair{0.7, 0.1}, std::pair{12.0, 2.5}, std::pair{30.0, 5.0}}) {
+        const GridOutcome o = makeGrid(parallelLines(4, spacing, 40.0, 0.5, 90.0), options, {});
+        ASSERT_TRUE(o.made) << o.error;
+        EXPECT_DOUBLE_EQ(o.grid.nodes.cell, cell) << spacing;
+    }
 
     options.region = GridRegion{499990.0, 500020.0, 4999990.0, 5000030.0};
     out = makeGrid(points, options, {});
