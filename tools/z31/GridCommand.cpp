@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace z31::tool {
@@ -366,21 +365,18 @@ int gridCommand(int argc, char** argv)
         return 1;
     }
 
-    // Percentages once the grid takes a while, each tenth on its own line (a
-    // log keeps them readable), or rewritten in place on a terminal.
-    const bool terminal = isatty(STDERR_FILENO) != 0;
+    // Percentages once the grid takes a while, each tenth on a line of its
+    // own, so a log keeps them readable.
     int shown = -1;
     const GridOutcome made = makeGrid(survey.points, o.grid, [&](double share) {
         const int percent = static_cast<int>(share * 100.0);
         if (seconds() >= PROGRESS_AFTER_SECONDS && percent / 10 > shown / 10) {
             shown = percent;
-            std::fprintf(stderr, terminal ? "\rz31 grid: %3d%%" : "z31 grid: %3d%%\n", percent);
+            std::fprintf(stderr, "z31 grid: %3d%%\n", percent);
             std::fflush(stderr);
         }
         return true;
     });
-    if (shown >= 0 && terminal)
-        std::fputc('\n', stderr);
     if (!made.made) {
         std::fprintf(stderr, "z31 grid: %s: %s\n", o.file.c_str(), made.error.c_str());
         return 1;
