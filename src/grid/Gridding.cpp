@@ -599,10 +599,11 @@ GridOutcome makeGrid(const std::vector<GridPoint>& given, const GridOptions& opt
             return refused(outcome, "the surface solver gave no values");
     } else {
         grid.values.assign(grid.nodes.count(), NO_GRID_DATA);
-        const double radius = options.idwRadius > 0.0        ? options.idwRadius
-                              : std::isfinite(outcome.blank) ? outcome.blank
-                                                             : 2.0 * cell;
-        if (!inverseDistance(grid, blocks, radius, options.idwPower, told))
+        outcome.idwRadius = options.idwRadius > 0.0        ? options.idwRadius
+                            : std::isfinite(outcome.blank) ? outcome.blank
+                            : outcome.lineSpacing > 0.0    ? outcome.lineSpacing
+                                                           : 2.0 * cell;
+        if (!inverseDistance(grid, blocks, outcome.idwRadius, options.idwPower, told))
             return refused(outcome, "stopped");
     }
     if (!told(1.0))

@@ -15,7 +15,8 @@
 // - region: the points' extent, rounded out to whole cells. A given region
 //   keeps its west and south; its east and north move out to whole cells.
 //   Readings outside the region's node cells are left out.
-// - inverse-distance radius: the blanking distance.
+// - inverse-distance radius: the blanking distance (without blanking, the
+//   line spacing or two cells).
 //
 // The line spacing comes from the readings' lines (GridPoint::line): each
 // line's direction and its median place across the survey's direction;
@@ -68,6 +69,7 @@ struct GridOutcome {
     long blankNodes = 0;            // nodes without a value (blanked, or no block median in the radius)
     std::uint64_t memoryNeeded = 0; // bytes, also when refused
     SurfaceOutcome surface;         // for GridMethod::Surface
+    double idwRadius = 0.0;         // for GridMethod::Idw: the radius used
 };
 
 // The median distance between neighbouring survey lines, from each line's

@@ -416,8 +416,7 @@ int gridCommand(int argc, char** argv)
                     o.grid.surface.tension, made.surface.converged ? "converged" : "not converged",
                     made.surface.iterations, made.surface.lastChange);
     } else {
-        const double radius = o.grid.idwRadius > 0.0 ? o.grid.idwRadius : made.blank;
-        std::printf("\nmethod: idw, power %g, radius %g %s\n", o.grid.idwPower, radius, unit);
+        std::printf("\nmethod: idw, power %g, radius %g %s\n", o.grid.idwPower, made.idwRadius, unit);
     }
     if (std::isfinite(made.blank))
         std::printf("blank: %g %s from the nearest reading; %ld of %zu nodes without a value\n", made.blank, unit,
