@@ -22,7 +22,7 @@ if [ ! -x "$z31" ]; then
     exit 1
 fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 export ZANDOR31_HOME=$work/home
 
 now() { date +%s.%N; }

@@ -12,13 +12,14 @@ namespace {
 
 // Working memory per node besides the values (4 bytes): the block medians'
 // index of readings per node cell, then the blanking's distances (4 each,
-// one after the other), and the spline solver's lattice of doubles with its
-// constraint marks (an allowance of 16); the inverse distance needs buckets
-// of at least a cell (4 at most).
+// one after the other); the spline solver's float lattice with its ghost
+// rows and the coarser one it refines from (an allowance of 8); the inverse
+// distance's buckets of at least a cell (4 at most). A full day gridded at
+// 16.8 million nodes peaked at about 12 bytes a node over the program's own.
 constexpr std::uint64_t VALUE_BYTES = sizeof(float);
 constexpr std::uint64_t BLANK_BYTES_PER_NODE = 4;
 constexpr std::uint64_t IDW_BYTES_PER_NODE = 4;
-constexpr std::uint64_t SURFACE_BYTES_PER_NODE = 16;
+constexpr std::uint64_t SURFACE_BYTES_PER_NODE = 8;
 // Per reading: its copy, its block median (at most one each) and two indices.
 constexpr std::uint64_t BYTES_PER_POINT = 2 * sizeof(GridPoint) + 16;
 
@@ -307,6 +308,25 @@ bool inverseDistance(Grid& grid, const std::vector<GridPoint>& blocks, double ra
             return false;
     }
     return true;
+}
+
+// An iteration that never settled can also have run away; a spline's
+// overshoot near the readings stays far within ten times their range.
+bool ranAway(const std::vector<float>& values, const std::vector<GridPoint>& blocks)
+{
+    const auto [low, high] =
+        std::minmax_element(blocks.begin(), blocks.end(),
+                            [](const GridPoint& a, const GridPoint& b) { return a.value < b.value; });
+    const double range = std::max({high->value - low->value, 1e-6 * std::fabs(high->value), 1e-12});
+    const double below = low->value - 10.0 * range;
+    const double above = high->value + 10.0 * range;
+    for (const float v : values) {
+        if (std::isnan(v))
+            continue; // blanked
+        if (!std::isfinite(v) || v < below || v > above)
+            return true;
+    }
+    return false;
 }
 
 std::string sizeText(std::uint64_t bytes)
@@ -616,6 +636,14 @@ GridOutcome makeGrid(const std::vector<GridPoint>& given, const GridOptions& opt
     }
     outcome.blankNodes = static_cast<long>(std::count_if(grid.values.begin(), grid.values.end(),
                                                          [](float v) { return !Grid::hasData(v); }));
+    if (options.method == GridMethod::Surface && !outcome.surface.converged && ranAway(grid.values, blocks)) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "the surface did not settle: after %d iterations its values ran far beyond the readings' "
+                      "(last change %.3g); try another cell or tension, or the inverse distance",
+                      outcome.surface.iterations, outcome.surface.lastChange);
+        return refused(outcome, text);
+    }
     if (!told(1.0))
         return refused(outcome, "stopped");
     outcome.made = true;

@@ -217,10 +217,16 @@ private:
     // shows the checks' line.
     // The live quality checks (RunControlQuality.cpp).
     void checkReadingQuality(const Em31Reading& reading, Tick tick);
-    void checkFixQuality(const FixDisplay& fix, Tick arrivalTick);
+    // Feeds the checks a fix before it is shown, so the poor stretch's marks
+    // go with its drawings; the warnings are delivered after the fix's own.
+    std::vector<QualityWarning> checkFixQuality(FixDisplay& fix, Tick arrivalTick);
     void deliver(const std::vector<QualityWarning>& warnings);
     void deliver(const std::optional<QualityWarning>& warning);
     void showQualityLine();
+    // The checks of the data file in use, with the bars it already holds.
+    void startQualityChecks();
+    // The coverage texts when they changed; `now` none shows them at once.
+    void showCoverage(std::optional<Tick> now);
     // Queues `task` on the UI thread; it is dropped when this run control is gone.
     void postToUi(std::function<void()> task);
     void message(const std::string& title, const std::string& text);
@@ -240,6 +246,8 @@ private:
     QualitySettings qualitySettings_;
     std::optional<QualityChecks> quality_;
     std::string qualityLineShown_;
+    std::string coverageShown_ = "\n"; // the texts as last shown: none
+    Tick coverageShownAt_ = 0;
     // The GPS port's failure message now open (title, text), if any.
     std::optional<std::pair<std::string, std::string>> gpsPortMessage_;
     Tick waitBegin_ = 0;

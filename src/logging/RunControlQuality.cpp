@@ -3,16 +3,48 @@
 // clip, the status line). Beside RunControl.cpp, which runs the run itself.
 #include "logging/RunControl.h"
 
+#include "config/ConfigLists.h"
 #include "logging/FixHandler.h"
 #include "logging/QualityTexts.h"
+#include "map/FileSwathBars.h"
+#include "panels/StatusPanelTexts.h"
 
 namespace z31 {
 
 namespace {
 
 constexpr char EVENT_MARK = 'X';
+// The coverage numbers grow with every bar; once a second is enough to read.
+constexpr Tick COVERAGE_PERIOD_MS = 1000;
 
 } // namespace
+
+void RunControl::startQualityChecks()
+{
+    quality_.emplace(qualitySettings_, mapSwathWidth(config_.mapSwathIndex));
+    // Whatever bars the file holds were walked before this run: an appended
+    // file's earlier lines (a new file has none yet).
+    forEachSwathBar(file_.path(), [this](const SwathBar& bar) { quality_->addEarlierBar(bar); });
+}
+
+void RunControl::showCoverage(std::optional<Tick> now)
+{
+    if (!liveDisplay_)
+        return;
+    if (now && ticksSince(*now, coverageShownAt_) < COVERAGE_PERIOD_MS)
+        return;
+    CoverageTexts texts;
+    if (quality_) {
+        const CoverageGrid& c = quality_->coverage();
+        texts = coverageTexts(c.coveredArea(), c.coveredShare(), config_.mapUnits);
+    }
+    coverageShownAt_ = now ? *now : deps_.ticks.now();
+    std::string shown = texts.area + '\n' + texts.share;
+    if (shown == coverageShown_)
+        return;
+    coverageShown_ = std::move(shown);
+    view_.showCoverage(texts);
+}
 
 void RunControl::checkReadingQuality(const Em31Reading& reading, Tick tick)
 {
@@ -25,18 +57,29 @@ void RunControl::checkReadingQuality(const Em31Reading& reading, Tick tick)
     showQualityLine();
 }
 
-void RunControl::checkFixQuality(const FixDisplay& fix, Tick arrivalTick)
+std::vector<QualityWarning> RunControl::checkFixQuality(FixDisplay& fix, Tick arrivalTick)
 {
     if (!quality_ || !status_.logging())
-        return;
+        return {};
     const PositionResult& p = fix.position;
     if (p.valid)
         quality_->onTrackPosition(p.easting, p.northing);
-    deliver(quality_->onFix(arrivalTick, p.maskMet));
+    std::vector<QualityWarning> warnings;
+    if (std::optional<QualityWarning> w = quality_->onFix(arrivalTick, p.maskMet))
+        warnings.push_back(std::move(*w));
     for (const FixDrawing& drawing : fix.drawings)
         for (const FixBarRecord& bar : drawing.bars)
-            deliver(quality_->onBarRecord(arrivalTick, bar.tags, bar.ends));
-    showQualityLine();
+            for (QualityWarning& w : quality_->onBarRecord(arrivalTick, bar.tags, bar.ends))
+                warnings.push_back(std::move(w));
+    // Drawn with the fix's last drawing, before its view is composed. Without
+    // a drawing now the segments wait in the checks for the next redraw.
+    const std::vector<PoorSegment> poor = quality_->markPoorTrack();
+    if (!poor.empty() && deps_.renderer && !fix.drawings.empty()) {
+        MarkBuilder builder(deps_.renderer->map(), fix.drawings.back().marks);
+        for (const PoorSegment& s : poor)
+            poorSegmentMarks(builder, deps_.renderer->map(), s);
+    }
+    return warnings;
 }
 
 void RunControl::showQualityLine()
@@ -46,6 +89,7 @@ void RunControl::showQualityLine()
     if (line != qualityLineShown_ && liveDisplay_) {
         qualityLineShown_ = line;
         view_.showQualityLine(line);
+        view_.showQualityWarnings(quality_->statusTexts());
     }
 }
 

@@ -4,15 +4,18 @@
 #pragma once
 
 #include "logging/RunScreen.h"
+#include "panels/WarningLines.h"
 #include "platform/MessageButtons.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace z31 {
 
 struct ReadingDisplay;
 struct FixDisplay;
+struct CoverageTexts;
 
 // MessageButtons is shared with the message dialogs (platform/MessageButtons.h).
 enum class MessageAnswer { Ok, Yes, No };
@@ -67,6 +70,13 @@ public:
     // The live quality checks' line for the status panel (the most recent
     // cause first); empty when no cause is active.
     virtual void showQualityLine(const std::string& /*text*/) {}
+    // The same causes with their brief forms and tags, for a field that fits
+    // them to its width (panels/WarningLines.h); called beside the line.
+    virtual void showQualityWarnings(const std::vector<WarningTexts>& /*causes*/) {}
+    // The ground the data file's swath has covered and its share of the hull
+    // (at most once a second while it grows); empty texts when the file has
+    // no checks yet.
+    virtual void showCoverage(const CoverageTexts& /*texts*/) {}
     virtual void leaveReview() {} // Exit in review mode: restore the map scale and grid
     // The run reached the position limit and its message was acknowledged.
     virtual void quitProgram() {}

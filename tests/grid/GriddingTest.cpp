@@ -247,36 +247,47 @@ TEST(MakeGrid, RegionIsTheReadingsExtentInWholeCellsOrTheOneGiven)
     EXPECT_EQ(out.blocks, 1) << "the reading outside the region is left out";
 }
 
-TEST(MakeGrid, InverseDistanceReproducesAPlaneInsideTheDataAndAReadingOnItsNode)
+TEST(MakeGrid, BothMethodsReproduceAPlaneInsideTheDataAndAReadingOnItsNode)
 {
-    // Readings along lines 1 m apart, between the nodes of a 0.5 m grid.
+    // Readings along lines 1 m apart, between the nodes of a 0.25 m grid.
     const auto plane = [](double x, double y) { return 2.0 * x - 3.0 * y + 40.0; };
     std::vector<GridPoint> points;
     for (int line = 0; line <= 20; ++line)
         for (double y = 0.13; y < 20.0; y += 0.2)
             points.push_back({line + 0.3, y, plane(line + 0.3, y), line});
+    struct Case {
+        GridMethod method;
+        double tolerance;
+    };
+    // Inverse distance is exact only where the neighbours sit evenly about
+    // the node: between lines 1 m apart the nearer line pulls, by about a
+    // tenth of the slope (3.6 a metre) here, against values spanning 100.
+    // The spline holds a plane (its solver works on the residuals from the
+    // best-fit plane, here none).
+    for (const Case c : {Case{GridMethod::Idw, 0.4}, Case{GridMethod::Surface, 1e-3}}) {
+        GridOptions options;
+        options.method = c.method;
+        options.idwRadius = 1.5;
+        const GridOutcome out = makeGrid(points, options, {});
+        ASSERT_TRUE(out.made) << out.error;
+        ASSERT_NEAR(out.grid.nodes.cell, 0.25, 1e-9);
+        const GridNodes& n = out.grid.nodes;
+        double worst = 0.0;
+        for (int r = 0; r < n.rows; ++r) {
+            for (int col = 0; col < n.columns; ++col) {
+                const double x = n.x(col), y = n.y(r);
+                if (x < 3.0 || x > 17.0 || y < 3.0 || y > 17.0)
+                    continue;
+                ASSERT_TRUE(Grid::hasData(out.grid.at(col, r)));
+                worst = std::max(worst, std::fabs(out.grid.at(col, r) - plane(x, y)));
+            }
+        }
+        EXPECT_LT(worst, c.tolerance) << (c.method == GridMethod::Idw ? "idw" : "surface");
+    }
+
     GridOptions options;
     options.method = GridMethod::Idw;
     options.idwRadius = 1.5;
-    const GridOutcome out = makeGrid(points, options, {});
-    ASSERT_TRUE(out.made) << out.error;
-    ASSERT_NEAR(out.grid.nodes.cell, 0.25, 1e-9);
-    const GridNodes& n = out.grid.nodes;
-    double worst = 0.0;
-    for (int r = 0; r < n.rows; ++r) {
-        for (int c = 0; c < n.columns; ++c) {
-            const double x = n.x(c), y = n.y(r);
-            if (x < 3.0 || x > 17.0 || y < 3.0 || y > 17.0)
-                continue;
-            ASSERT_TRUE(Grid::hasData(out.grid.at(c, r)));
-            worst = std::max(worst, std::fabs(out.grid.at(c, r) - plane(x, y)));
-        }
-    }
-    // Exact only where the neighbours sit evenly about the node: between
-    // lines 1 m apart the nearer line pulls, by about a tenth of the slope
-    // (3.6 a metre) here, against values spanning 100.
-    EXPECT_LT(worst, 0.4);
-
     // A reading exactly on a node gives that node its own value, whatever is near.
     std::vector<GridPoint> onNode = points;
     onNode.push_back({5.0, 5.0, 1000.0, 5});

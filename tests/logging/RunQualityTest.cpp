@@ -62,7 +62,8 @@ TEST_F(RunQuality, LowBatteryIsRecordedShownAndSoundsOncePerHoldOff)
     const std::optional<SurveyFileInfo> info = readSurveyFileInfo(folder() / "240517_000.T31", error);
     ASSERT_TRUE(info) << error;
     EXPECT_EQ(info->events.at("QC BATT"), 1);
-    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 1);
+    EXPECT_EQ(countClips(alerts.clips(), SOUND_QC_BATT), 1);
+    EXPECT_EQ(alerts.clips().size(), 1u) << "the battery's own clip only";
     EXPECT_THAT(view.of("quality"), ElementsAre("Battery low: 9.7 V (warning below 10.0 V)", "",
                                                 "Battery low: 9.7 V (warning below 10.0 V)"));
 }
@@ -74,7 +75,48 @@ TEST_F(RunQuality, NothingIsCheckedOutsideLogging)
     feedFrame("T3-3880-3880"); // Monitoring: shown only
     EXPECT_EQ(run->qualityChecks(), nullptr);
     EXPECT_TRUE(view.of("quality").empty());
-    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 0);
+    EXPECT_TRUE(alerts.clips().empty());
+}
+
+// An appended file's checks are made at File from the bars it holds: its
+// earlier ground is counted and shown before Go. A new file's checks start
+// empty at its first Go.
+TEST_F(RunQuality, AnAppendedFilesChecksStartFromItsBars)
+{
+    const std::filesystem::path old = folder() / "OLD.T31";
+    {
+        DataFile earlier(clock, fixedLocalTime);
+        ASSERT_TRUE(earlier.create(old));
+        ASSERT_TRUE(earlier.writeFileHeader(config, false, 0.0, 0.0, -9));
+        ASSERT_TRUE(earlier.writeBarRecords(BarTags::SequenceStart));
+        for (int i = 0; i <= 20; ++i) // 1 m by 10 m
+            ASSERT_TRUE(earlier.writeBarRecords(i == 0 ? BarTags::FirstBar : BarTags::NextBar,
+                                                {100.0, 0.5 * i, 101.0, 0.5 * i}));
+        ASSERT_TRUE(earlier.close());
+    }
+    files.result = 1;
+    files.existingFile = old;
+    make();
+    startWithFrame();
+    toStandBy();
+    ASSERT_NE(run->qualityChecks(), nullptr) << "made at File";
+    EXPECT_NEAR(run->qualityChecks()->coverage().coveredArea(), 10.0, 0.5);
+    EXPECT_THAT(view.of("coverage"), ElementsAre("Covered: 10 m\u00b2 | 100 % of hull"));
+    run->go();
+    EXPECT_NEAR(run->qualityChecks()->coverage().coveredArea(), 10.0, 0.5) << "kept at Go";
+    EXPECT_EQ(view.of("coverage").size(), 1u) << "shown again only when it changes";
+    run->exitLogging(1);
+    run.reset();
+
+    view.clear();
+    files.result = 0;
+    make();
+    startWithFrame();
+    toStandBy();
+    EXPECT_EQ(run->qualityChecks(), nullptr);
+    EXPECT_TRUE(view.of("coverage").empty());
+    run->go();
+    EXPECT_THAT(view.of("coverage"), ElementsAre("Covered: 0 m\u00b2 | 0 % of hull"));
 }
 
 class RunGpsQuality : public RunFixture {
@@ -106,7 +148,8 @@ TEST_F(RunGpsQuality, PositionsBelowTheMaskForTheGpsPoorTimeWarnOnce)
     run->pause();
 
     EXPECT_EQ(countRecords(records(folder() / "240517_000.T31"), "XQC GPS"), 1);
-    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 1);
+    EXPECT_EQ(countClips(alerts.clips(), SOUND_QC_GPS), 1);
+    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 0) << "the mask's own warning is off";
     ASSERT_EQ(run->qualityChecks()->gpsPoorStretches().size(), 1u);
     EXPECT_EQ(run->qualityChecks()->gpsPoorStretches()[0].start, t0);
     EXPECT_EQ(run->qualityChecks()->gpsPoorStretches()[0].end, t0 + 7000);

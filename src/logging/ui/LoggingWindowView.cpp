@@ -184,10 +184,11 @@ void LoggingWindow::showFix(const FixDisplay& fix)
 void LoggingWindow::showHoles()
 {
     std::vector<QRect> rects;
-    // Placed by the live view's transform; review shows the file as it is.
+    // Placed by the transform of the view shown, so they follow review's pans and zooms.
     const QualityChecks* checks = session_->qualityChecks();
-    if (checks && !session_->status().reviewMode)
-        for (const LayoutRect& r : holeWindowRects(checks->coverage().holes(), session_->map()))
+    const MapViewKind kind = session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live;
+    if (checks)
+        for (const LayoutRect& r : holeWindowRects(checks->coverage().holes(), session_->map(), kind))
             rects.emplace_back(r.x, r.y, r.width, r.height);
     mapWidget_->setHoles(std::move(rects));
 }
@@ -196,7 +197,12 @@ void LoggingWindow::showDilution(const std::string& text) { panels_->showDilutio
 
 void LoggingWindow::clearGpsPanel() { panels_->clearGpsPanel(); }
 
-void LoggingWindow::showQualityLine(const std::string& text) { panels_->showQualityLine(text); }
+void LoggingWindow::showQualityWarnings(const std::vector<WarningTexts>& causes)
+{
+    panels_->showQualityWarnings(causes);
+}
+
+void LoggingWindow::showCoverage(const CoverageTexts& texts) { panels_->showCoverage(texts); }
 
 void LoggingWindow::resetCurvePosition() { panels_->resetCurve(); }
 
