@@ -8,15 +8,16 @@
 #
 #   scripts/compare-gmt.sh [Z31]      # Z31 defaults to build/tools/z31
 #
-# Exits 0 with "gmt not found: skipped" when GMT is not installed.
+# Exits 0 with "gmt not found: skipped" when GMT is not installed. KEEP=1 keeps
+# the work folder (its path is the mktemp one) for a closer look.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
-z31=${1:-build/tools/z31}
 if ! command -v gmt >/dev/null 2>&1; then
     echo "gmt not found: skipped"
     exit 0
 fi
+cd "$(dirname "$0")/.."
+
+z31=${1:-build/tools/z31}
 if [ ! -x "$z31" ]; then
     echo "compare-gmt: no z31 at $z31 (build first)" >&2
     exit 1
@@ -80,3 +81,4 @@ EOF
 printf '%-28s %s\n' "region" "$west/$east/$south/$north" "cell (m)" "$cell" "blanking distance (m)" "$blank" \
     "z31 iterations" "$iterations" "z31 grid wall time (s)" "$z31_seconds" \
     "gmt blockmedian+surface (s)" "$gmt_seconds"
+if [ -n "${KEEP:-}" ]; then echo "work folder: $work"; fi
