@@ -49,10 +49,13 @@ iterations=$(awk -F'after ' '/^method:/ { split($2, a, " "); print a[1] }' "$wor
 region="-R$west/$east/$south/$north"
 
 start=$(now)
-gmt blockmedian "$work/points.xyz" "$region" -I"$cell" >"$work/blocks.xyz"
-gmt surface "$work/blocks.xyz" "$region" -I"$cell" -T0.25 -G"$work/gmt.nc" 2>"$work/gmt.err" ||
-    { cat "$work/gmt.err" >&2; exit 1; }
-gmt grd2xyz "$work/gmt.nc" >"$work/gmt.xyz"
+# In the work folder, where GMT leaves its gmt.history.
+(
+    cd "$work"
+    gmt blockmedian points.xyz "$region" -I"$cell" >blocks.xyz
+    gmt surface blocks.xyz "$region" -I"$cell" -T0.25 -Ggmt.nc 2>gmt.err || { cat gmt.err >&2; exit 1; }
+    gmt grd2xyz gmt.nc >gmt.xyz
+)
 gmt_seconds=$(since "$start")
 
 python3 - "$work/z31.xyz" "$work/gmt.xyz" "$west" "$south" "$cell" <<'EOF'
