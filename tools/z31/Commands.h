@@ -11,6 +11,7 @@ int logCommand(int argc, char** argv);      // z31 log [options]
 int nmeaCommand(int argc, char** argv);     // z31 nmea [options] FILE|-
 int renderCommand(int argc, char** argv);   // z31 render FILE --png OUT [options]
 int exportCommand(int argc, char** argv);   // z31 export FILE [options]
+int gridCommand(int argc, char** argv);     // z31 grid FILE --out GRID [options]
 int reportCommand(int argc, char** argv);   // z31 report FILE --out PDF | --html HTML
 int portsCommand(int argc, char** argv);    // z31 ports [link COMn DEVICE | unlink COMn]
 

@@ -27,6 +27,7 @@ const Command COMMANDS[] = {
     {"nmea", z31::tool::nmeaCommand, "decode a GPS capture with the program's NMEA reader and fix decoder"},
     {"render", z31::tool::renderCommand, "replay a survey file onto the map and write it as a PNG picture"},
     {"export", z31::tool::exportCommand, "every reading with its position, as CSV, XYZ, GeoPackage or GeoJSON"},
+    {"grid", z31::tool::gridCommand, "interpolate the readings onto a grid: GeoTIFF, Surfer 7 grid or x y z"},
     {"report", z31::tool::reportCommand, "the day-end report of a survey file as an A4 PDF or an HTML page"},
 #ifndef _WIN32 // links to /dev devices; Windows names its COM ports itself
     {"ports", z31::tool::portsCommand, "list the serial ports and their COM names; link a COM name to a device"},
