@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the program's four alert clips: 16-bit mono PCM at 22050 Hz.
+"""Makes the program's alert clips: 16-bit mono PCM at 22050 Hz.
 
 Run from any folder; the clips are written beside this script. The output is
 deterministic, so running it again reproduces the committed files byte for byte.
@@ -8,6 +8,14 @@ deterministic, so running it again reproduces the committed files byte for byte.
   SOUND_RING        a trill (0.6 s) for a lost connection or a map limit
   SOUND_RING_2S     the same trill in pulses for two seconds (map border at Pause)
   SOUND_GPSWARNING  two falling tones (0.5 s) when a fix fails the GPS mask
+
+The quality checks' clips, one per cause, each unlike the others and the
+mask warning, so the operator knows the cause without looking:
+
+  SOUND_QC_FAST     three quick rising beeps (0.36 s): walking too fast
+  SOUND_QC_HOLE     two low knocks (0.4 s): a hole in the coverage
+  SOUND_QC_GPS      a tone sliding down and wavering (0.5 s): GPS below the mask
+  SOUND_QC_BATT     three slow falling notes (0.6 s): battery low
 
 Every clip starts and ends with a short fade so the speaker does not click,
 and is followed by 300 ms of silence: some sound outputs stop a clip as soon as
@@ -85,6 +93,65 @@ def warning():
     return out
 
 
+def tone(freq, seconds, fade=0.006, overtone=0.15):
+    """A plain tone with a little third harmonic, faded at both ends."""
+    n = int(seconds * RATE)
+    f = int(fade * RATE)
+    return [
+        (math.sin(2 * math.pi * freq * i / RATE) * (1 - overtone)
+         + math.sin(2 * math.pi * 3 * freq * i / RATE) * overtone) * envelope(i, n, f)
+        for i in range(n)
+    ]
+
+
+def silence(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def qc_fast():
+    out = []
+    for k, freq in enumerate((1100.0, 1400.0, 1750.0)):
+        out += tone(freq, 0.080)
+        if k < 2:
+            out += silence(0.060)
+    return out
+
+
+def qc_hole():
+    # A knock: a low tone that dies away quickly.
+    def knock():
+        n = int(0.150 * RATE)
+        fade = int(0.004 * RATE)
+        return [
+            math.sin(2 * math.pi * 330.0 * i / RATE) * math.exp(-i / RATE / 0.060) * envelope(i, n, fade)
+            for i in range(n)
+        ]
+    return knock() + silence(0.100) + knock()
+
+
+def qc_gps():
+    n = int(0.5 * RATE)
+    fade = int(0.010 * RATE)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        # From 1300 Hz down to 700 Hz, wavering by 8 % at 12 Hz.
+        freq = (1300.0 - 1200.0 * t) * (1.0 + 0.08 * math.sin(2 * math.pi * 12.0 * t))
+        phase += 2 * math.pi * freq / RATE
+        out.append(math.sin(phase) * envelope(i, n, fade))
+    return out
+
+
+def qc_batt():
+    out = []
+    for k, freq in enumerate((784.0, 659.0, 523.0)):
+        out += tone(freq, 0.160, fade=0.012)
+        if k < 2:
+            out += silence(0.060)
+    return out
+
+
 def write(path, samples):
     samples = samples + [0.0] * int(TAIL_SILENCE * RATE)
     frames = b"".join(
@@ -104,6 +171,10 @@ def main():
         "SOUND_RING": trill(0.6),
         "SOUND_RING_2S": trill(2.0, pulse_on=0.44, pulse_off=0.08),  # four pulses
         "SOUND_GPSWARNING": warning(),
+        "SOUND_QC_FAST": qc_fast(),
+        "SOUND_QC_HOLE": qc_hole(),
+        "SOUND_QC_GPS": qc_gps(),
+        "SOUND_QC_BATT": qc_batt(),
     }
     for name, samples in clips.items():
         write(os.path.join(here, name + ".wav"), samples)

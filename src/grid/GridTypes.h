@@ -33,7 +33,8 @@ struct GridNodes {
     double east() const { return x(columns - 1); }
     double north() const { return y(rows - 1); }
     std::size_t count() const { return static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows); }
-    std::size_t index(int column, int row) const {
+    std::size_t index(int column, int row) const
+    {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
     }
 };

@@ -40,8 +40,8 @@ struct GridOptions {
     SurfaceOptions surface;           // for GridMethod::Surface
     double idwRadius = 0.0;           // metres; 0: the blanking distance
     double idwPower = 2.0;
-    double blank = 0.0;                            // metres; 0: the median line spacing
-    std::uint64_t memoryLimit = 4ull << 30;        // bytes the grid may take while it is made
+    double blank = 0.0;                     // metres; 0: the median line spacing
+    std::uint64_t memoryLimit = 4ull << 30; // bytes the grid may take while it is made
 };
 
 struct GridOutcome {

@@ -17,9 +17,10 @@
 namespace z31 {
 
 struct SurfaceOptions {
-    double tension = 0.25;    // 0: minimum curvature, 1: harmonic (no overshoot)
-    double convergence = 0.0; // largest change that ends an iteration; 0: 1e-4 of the RMS of the data about their best-fit plane
-    int maxIterations = 500;  // per lattice level
+    double tension = 0.25; // 0: minimum curvature, 1: harmonic (no overshoot)
+    double convergence =
+        0.0; // largest change that ends an iteration; 0: 1e-4 of the RMS of the data about their best-fit plane
+    int maxIterations = 500; // per lattice level
 };
 
 struct SurfaceOutcome {
@@ -31,8 +32,7 @@ struct SurfaceOutcome {
 // Fills `values` (nodes.count() values, every node) with the surface through
 // `points`. `progress` (may be empty) is told the share done, 0 to 1, and
 // returns false to stop early (the values then hold the last iteration).
-SurfaceOutcome solveSurface(const GridNodes& nodes, const std::vector<GridPoint>& points,
-                            const SurfaceOptions& options, std::vector<float>& values,
-                            const std::function<bool(double)>& progress);
+SurfaceOutcome solveSurface(const GridNodes& nodes, const std::vector<GridPoint>& points, const SurfaceOptions& options,
+                            std::vector<float>& values, const std::function<bool(double)>& progress);
 
 } // namespace z31

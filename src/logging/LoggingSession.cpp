@@ -284,7 +284,11 @@ ReplayResult LoggingSession::replayMap(ReplayCanvas& canvas)
     replayIndex_.clear();
     if (!file_.isOpen())
         return {};
-    return indexMap(file_.path(), map_, services_.config, replayIndex_, canvas, services_.ticks);
+    const ReplayResult result = indexMap(file_.path(), map_, services_.config, replayIndex_, canvas, services_.ticks);
+    // The file keeps no poor stretch's ends: this run's marks are drawn again from the checks.
+    if (const QualityChecks* checks = run_.qualityChecks(); checks && result.opened)
+        replayIndex_.addPoorSegments(map_, checks->poorTrack().segments());
+    return result;
 }
 
 std::array<ViewTile, 4> LoggingSession::composeTiles(MapViewKind kind, ReplayCanvas& canvas)

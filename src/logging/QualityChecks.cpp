@@ -11,17 +11,29 @@ namespace {
 Tick msOf(double seconds) { return static_cast<Tick>(std::lround(std::max(0.0, seconds) * 1000.0)); }
 
 template <typename... Values>
-std::string formatted(QualityCause cause, Values... values)
+std::string printed(std::string_view format, Values... values)
 {
     char text[160];
-    std::snprintf(text, sizeof text, qualityTexts(cause).statusFormat.data(), values...);
+    std::snprintf(text, sizeof text, format.data(), values...);
     return text;
+}
+
+// The status line's three forms of a cause: the brief one gives its first number only.
+template <typename First, typename... Rest>
+WarningTexts formatted(QualityCause cause, First first, Rest... rest)
+{
+    const QualityCauseTexts& t = qualityTexts(cause);
+    return {printed(t.statusFormat, first, rest...), printed(t.briefFormat, first), std::string(t.tag)};
 }
 
 } // namespace
 
 QualityChecks::QualityChecks(const QualitySettings& settings, double swathWidth)
-    : settings_(settings), coverage_(swathWidth, holeWidthFor(settings, swathWidth))
+    : settings_(settings),
+      // A stretch is first marked when it has lasted the poor time: its bars
+      // from then back are kept, with a margin for a late fix.
+      poorTrack_(msOf(settings.gpsPoorTime + 3.0)),
+      coverage_(swathWidth, holeWidthFor(settings, swathWidth))
 {
     state(QualityCause::TooFast).holdOff = HoldOff(msOf(settings.holdOffFast));
     state(QualityCause::CoverageHole).holdOff = HoldOff(msOf(settings.holdOffHole));
@@ -29,15 +41,16 @@ QualityChecks::QualityChecks(const QualitySettings& settings, double swathWidth)
     state(QualityCause::BatteryLow).holdOff = HoldOff(msOf(settings.holdOffBattery));
 }
 
-QualityWarning QualityChecks::warn(QualityCause cause, Tick tick, const std::string& text, bool sound)
+QualityWarning QualityChecks::warn(QualityCause cause, Tick tick, const WarningTexts& texts, bool sound)
 {
     CauseState& s = state(cause);
-    s.text = text;
+    s.texts = texts;
     s.order = ++order_;
-    return QualityWarning{cause, text, qualityTexts(cause).eventText, tick, sound};
+    return QualityWarning{cause, texts.full, qualityTexts(cause).eventText, tick, sound};
 }
 
-std::optional<QualityWarning> QualityChecks::update(QualityCause cause, bool active, Tick tick, const std::string& text)
+std::optional<QualityWarning> QualityChecks::update(QualityCause cause, bool active, Tick tick,
+                                                    const WarningTexts& texts)
 {
     CauseState& s = state(cause);
     if (!active) {
@@ -51,7 +64,7 @@ std::optional<QualityWarning> QualityChecks::update(QualityCause cause, bool act
     // but neither written again nor sounded.
     if (!s.holdOff.due(tick))
         return std::nullopt;
-    return warn(cause, tick, text, true);
+    return warn(cause, tick, texts, true);
 }
 
 std::optional<QualityWarning> QualityChecks::onReading(Tick tick, double alongTrack)
@@ -70,7 +83,7 @@ std::optional<QualityWarning> QualityChecks::onReading(Tick tick, double alongTr
     }
     const bool fast = window_.size() >= 3 && mean > settings_.readingSpacing;
     return update(QualityCause::TooFast, fast, tick,
-                  fast ? formatted(QualityCause::TooFast, mean, settings_.readingSpacing) : std::string());
+                  fast ? formatted(QualityCause::TooFast, mean, settings_.readingSpacing) : WarningTexts());
 }
 
 std::optional<QualityWarning> QualityChecks::onFix(Tick tick, bool maskMet)
@@ -101,7 +114,7 @@ std::optional<QualityWarning> QualityChecks::onBatteryFrame(Tick tick, double fi
     const double volts = std::min(firstVolts, secondVolts);
     const bool low = volts < settings_.batteryLow;
     return update(QualityCause::BatteryLow, low, tick,
-                  low ? formatted(QualityCause::BatteryLow, volts, settings_.batteryLow) : std::string());
+                  low ? formatted(QualityCause::BatteryLow, volts, settings_.batteryLow) : WarningTexts());
 }
 
 void QualityChecks::onTrackPosition(double easting, double northing)
@@ -131,10 +144,12 @@ std::vector<QualityWarning> QualityChecks::onBarPlacement(Tick tick, const BarPl
 std::vector<QualityWarning> QualityChecks::onBarRecord(Tick tick, BarTags tags, const BarEnds& ends)
 {
     if (tags == BarTags::SequenceStart) {
+        poorTrack_.addBar(tick, tags, ends);
         ++pass_;
         window_.clear(); // the spacing across a pause or a change of line is no walking speed
         return {};
     }
+    poorTrack_.addBar(tick, tags, ends);
     const std::vector<int> reported = coverage_.addBar(tick, pass_, ends);
     std::vector<QualityWarning> warnings;
     CauseState& s = state(QualityCause::CoverageHole);
@@ -153,6 +168,15 @@ std::vector<QualityWarning> QualityChecks::onBarRecord(Tick tick, BarTags tags, 
     return warnings;
 }
 
+std::vector<PoorSegment> QualityChecks::markPoorTrack()
+{
+    if (stretches_.empty())
+        return {};
+    const GpsPoorStretch& s = stretches_.back();
+    // A closed stretch ends at the fix that met the mask again: the fixes before it were poor.
+    return poorTrack_.mark(s.start, s.open ? s.end : s.end - 1);
+}
+
 bool QualityChecks::active(QualityCause cause) const
 {
     if (cause == QualityCause::CoverageHole)
@@ -160,16 +184,24 @@ bool QualityChecks::active(QualityCause cause) const
     return state(cause).active;
 }
 
-std::string QualityChecks::statusLine() const
+std::vector<WarningTexts> QualityChecks::statusTexts() const
 {
     std::vector<const CauseState*> shown;
     for (const QualityCauseTexts& t : QUALITY_TEXTS)
-        if (active(t.cause) && !state(t.cause).text.empty())
+        if (active(t.cause) && !state(t.cause).texts.full.empty())
             shown.push_back(&state(t.cause));
     std::sort(shown.begin(), shown.end(), [](const CauseState* a, const CauseState* b) { return a->order > b->order; });
-    std::string line;
+    std::vector<WarningTexts> texts;
     for (const CauseState* s : shown)
-        line += (line.empty() ? "" : "; ") + s->text;
+        texts.push_back(s->texts);
+    return texts;
+}
+
+std::string QualityChecks::statusLine() const
+{
+    std::string line;
+    for (const WarningTexts& t : statusTexts())
+        line += (line.empty() ? "" : "; ") + t.full;
     return line;
 }
 

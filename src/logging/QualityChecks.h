@@ -14,6 +14,8 @@
 #include "logging/QualityTexts.h"
 #include "map/BarTrack.h"
 #include "map/CoverageGrid.h"
+#include "map/GpsPoorTrack.h"
+#include "panels/WarningLines.h"
 #include "platform/Ticks.h"
 
 #include <array>
@@ -65,17 +67,23 @@ public:
     std::vector<QualityWarning> onBarRecord(Tick tick, BarTags tags, const BarEnds& ends);
 
     bool active(QualityCause cause) const;
-    // The active causes' lines, the most recent cause first, on one line.
+    // The active causes' texts, the most recent cause first, for the
+    // window's warnings field; and their full texts on one line.
+    std::vector<WarningTexts> statusTexts() const;
     std::string statusLine() const;
 
     const std::vector<GpsPoorStretch>& gpsPoorStretches() const { return stretches_; }
+    // After a fix and its bar records: the track segments of the latest poor
+    // stretch not yet marked (each once); every one marked stays in poorTrack().
+    std::vector<PoorSegment> markPoorTrack();
+    const GpsPoorTrack& poorTrack() const { return poorTrack_; }
     const CoverageGrid& coverage() const { return coverage_; }
 
 private:
     struct CauseState {
         HoldOff holdOff;
         bool active = false;
-        std::string text;
+        WarningTexts texts;
         unsigned long order = 0; // when it last warned, for the status line
     };
     struct RecordedReading {
@@ -84,8 +92,8 @@ private:
     };
 
     // A warning when `active` rises or its hold-off lets it sound again.
-    std::optional<QualityWarning> update(QualityCause cause, bool active, Tick tick, const std::string& text);
-    QualityWarning warn(QualityCause cause, Tick tick, const std::string& text, bool sound);
+    std::optional<QualityWarning> update(QualityCause cause, bool active, Tick tick, const WarningTexts& texts);
+    QualityWarning warn(QualityCause cause, Tick tick, const WarningTexts& texts, bool sound);
     CauseState& state(QualityCause cause) { return causes_[static_cast<int>(cause)]; }
     const CauseState& state(QualityCause cause) const { return causes_[static_cast<int>(cause)]; }
 
@@ -96,6 +104,7 @@ private:
     std::deque<RecordedReading> window_;
     std::optional<Tick> poorSince_;
     std::vector<GpsPoorStretch> stretches_;
+    GpsPoorTrack poorTrack_;
     CoverageGrid coverage_;
     int pass_ = 0;
     bool hasPosition_ = false;

@@ -734,11 +734,15 @@ void RunControl::onGpsPosition(const std::string& sentence, Tick arrivalTick)
     ctx.liveDisplay = liveDisplay_;
     ctx.speedBarWidth = speedBarWidth_;
     ctx.connectionBroken = gpsLink_.connectionBroken.load();
-    const FixOutcome outcome = handleFix(sentence, arrivalTick, ctx);
+    FixOutcome outcome = handleFix(sentence, arrivalTick, ctx);
+    const std::vector<QualityWarning> warnings = checkFixQuality(outcome.display, arrivalTick);
     view_.showFix(outcome.display);
     if (outcome.maskWarning)
         playAlertFor(deps_.alerts, AlertEvent::GpsMaskFailed, config_);
-    checkFixQuality(outcome.display, arrivalTick);
+    if (quality_) {
+        deliver(warnings);
+        showQualityLine();
+    }
     if (outcome.limitReached)
         onPositionLimit();
 }

@@ -219,7 +219,9 @@ private:
     // shows the checks' line.
     // The live quality checks (RunControlQuality.cpp).
     void checkReadingQuality(const Em31Reading& reading, Tick tick);
-    void checkFixQuality(const FixDisplay& fix, Tick arrivalTick);
+    // Feeds the checks a fix before it is shown, so the poor stretch's marks
+    // go with its drawings; the warnings are delivered after the fix's own.
+    std::vector<QualityWarning> checkFixQuality(FixDisplay& fix, Tick arrivalTick);
     void deliver(const std::vector<QualityWarning>& warnings);
     void deliver(const std::optional<QualityWarning>& warning);
     void showQualityLine();

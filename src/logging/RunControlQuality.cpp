@@ -25,18 +25,29 @@ void RunControl::checkReadingQuality(const Em31Reading& reading, Tick tick)
     showQualityLine();
 }
 
-void RunControl::checkFixQuality(const FixDisplay& fix, Tick arrivalTick)
+std::vector<QualityWarning> RunControl::checkFixQuality(FixDisplay& fix, Tick arrivalTick)
 {
     if (!quality_ || !status_.logging())
-        return;
+        return {};
     const PositionResult& p = fix.position;
     if (p.valid)
         quality_->onTrackPosition(p.easting, p.northing);
-    deliver(quality_->onFix(arrivalTick, p.maskMet));
+    std::vector<QualityWarning> warnings;
+    if (std::optional<QualityWarning> w = quality_->onFix(arrivalTick, p.maskMet))
+        warnings.push_back(std::move(*w));
     for (const FixDrawing& drawing : fix.drawings)
         for (const FixBarRecord& bar : drawing.bars)
-            deliver(quality_->onBarRecord(arrivalTick, bar.tags, bar.ends));
-    showQualityLine();
+            for (QualityWarning& w : quality_->onBarRecord(arrivalTick, bar.tags, bar.ends))
+                warnings.push_back(std::move(w));
+    // Drawn with the fix's last drawing, before its view is composed. Without
+    // a drawing now the segments wait in the checks for the next redraw.
+    const std::vector<PoorSegment> poor = quality_->markPoorTrack();
+    if (!poor.empty() && deps_.renderer && !fix.drawings.empty()) {
+        MarkBuilder builder(deps_.renderer->map(), fix.drawings.back().marks);
+        for (const PoorSegment& s : poor)
+            poorSegmentMarks(builder, deps_.renderer->map(), s);
+    }
+    return warnings;
 }
 
 void RunControl::showQualityLine()
@@ -46,6 +57,7 @@ void RunControl::showQualityLine()
     if (line != qualityLineShown_ && liveDisplay_) {
         qualityLineShown_ = line;
         view_.showQualityLine(line);
+        view_.showQualityWarnings(quality_->statusTexts());
     }
 }
 

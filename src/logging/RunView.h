@@ -4,10 +4,12 @@
 #pragma once
 
 #include "logging/RunScreen.h"
+#include "panels/WarningLines.h"
 #include "platform/MessageButtons.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace z31 {
 
@@ -67,6 +69,9 @@ public:
     // The live quality checks' line for the status panel (the most recent
     // cause first); empty when no cause is active.
     virtual void showQualityLine(const std::string& /*text*/) {}
+    // The same causes with their brief forms and tags, for a field that fits
+    // them to its width (panels/WarningLines.h); called beside the line.
+    virtual void showQualityWarnings(const std::vector<WarningTexts>& /*causes*/) {}
     virtual void leaveReview() {} // Exit in review mode: restore the map scale and grid
     // The run reached the position limit and its message was acknowledged.
     virtual void quitProgram() {}

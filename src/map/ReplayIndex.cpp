@@ -133,6 +133,24 @@ void ReplayIndex::finish()
     keyBuffer_ = {};
 }
 
+void ReplayIndex::addPoorSegments(MapView& map, const std::vector<PoorSegment>& segments)
+{
+    if (segments.empty())
+        return;
+    for (const PoorSegment& s : segments) {
+        Operation op;
+        op.bar = map.barToMapPixels(s.fromEasting, s.fromNorthing, s.toEasting, s.toNorthing);
+        op.poorSegment = true;
+        operations_.push_back(op);
+        scratch_.clear();
+        MarkBuilder builder(map, scratch_);
+        poorSegmentMarks(builder, op.bar);
+        addTiles(scratch_);
+    }
+    // Listed after the file's drawings: the stable sort keeps them last in each tile.
+    finish();
+}
+
 bool ReplayIndex::builtFor(const MapView& map) const
 {
     const MapArea a = map.area();
@@ -150,7 +168,9 @@ void ReplayIndex::draw(const Operation& op, TileIndex tile, MapView& map, Replay
 {
     scratch_.clear();
     MarkBuilder builder(map, scratch_, tile);
-    if (op.classCount == 0) {
+    if (op.poorSegment) {
+        poorSegmentMarks(builder, op.bar);
+    } else if (op.classCount == 0) {
         builder.swathBar(op.bar, positionSize_);
     } else {
         const auto from = classes_.begin() + op.firstClass;

@@ -12,6 +12,7 @@
 // scale means a new replay. Runs on the UI thread.
 #pragma once
 
+#include "map/GpsPoorTrack.h"
 #include "map/MapArea.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
@@ -38,6 +39,9 @@ public:
     void addMark(MapView& map, const PixelBar& bar);
     // After the last drawing: the tiles' lists are put in order.
     void finish();
+    // After finish: the run's GPS-poor segments (map/GpsPoorTrack.h), drawn
+    // over the file's drawings in each tile, as the live map drew them.
+    void addPoorSegments(MapView& map, const std::vector<PoorSegment>& segments);
 
     // ---- Drawing
 
@@ -67,6 +71,7 @@ private:
         PixelBar previous{};          // fills only
         std::uint32_t firstClass = 0; // into classes_
         std::uint32_t classCount = 0; // 0: a position mark
+        bool poorSegment = false;     // bar holds a GPS-poor segment's two ends
     };
     // A tile of the store's slots and one drawing that may touch it.
     struct Entry {

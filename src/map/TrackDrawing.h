@@ -26,6 +26,7 @@ enum class MarkPen : std::uint8_t {
     ColourClass, // the 2-pixel pen of a colour class
     Position1,   // the position pen, 1 pixel
     Position2,   // the position pen, 2 pixels
+    GpsPoor,     // a GPS-poor stretch's dashes, 2 pixels (map/GpsPoorTrack.h)
 };
 
 // One copy of a line in one tile. The ends may lie outside the tile.

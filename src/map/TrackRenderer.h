@@ -94,6 +94,7 @@ public:
                                     bool mapVisible = true);
 
     const FixDrawing& lastDrawing() const { return drawing_; }
+    MapView& map() { return map_; }
     const BarTrack& barTrack() const { return bars_; }
     BarPlacementMode placementMode() const { return mode_; }
 

@@ -432,15 +432,20 @@ void pauseHint(StatusPanelLayout& s, const StatusPanelInputs& in, const Measure&
     for (int i = 0; i < 2; ++i)
         s.hintLines[i] = {lines[i], s.hintArea.x + (s.hintArea.width - m.width(lines[i], font)) / 2,
                           s.hintArea.y + (i + 1) * h, font};
-    // The warnings' line: the hint area's last panel-font line below the two
-    // hint lines, across the area's width, when the area has room for it.
+    // The warnings' lines: the hint area's last panel-font lines below the
+    // two hint lines, across the area's width, two where the area has room
+    // for them (two causes at once then keep their sentences), else one.
     const int lineHeight = m.height(PanelFont::Panel);
     const int top = s.hintArea.y + 3 * h + h / 2;
     const int bottom = s.hintArea.y + s.hintArea.height;
-    if (s.hintArea.width > 0 && top + lineHeight <= bottom)
+    const int rows = top + 2 * lineHeight + 4 <= bottom ? 2 : top + lineHeight <= bottom ? 1 : 0;
+    if (s.hintArea.width > 0 && rows > 0) {
+        const int height = rows * lineHeight;
         at(s.fields, PanelField::QualityWarnings) = {
-            LayoutRect{s.hintArea.x + 2, std::max(top, bottom - lineHeight - 4), s.hintArea.width - 4, lineHeight},
+            LayoutRect{s.hintArea.x + 2, std::max(top, bottom - height - 4), s.hintArea.width - 4, height},
             PanelFont::Panel, true};
+        s.qualityWarningLines = rows;
+    }
 }
 
 } // namespace

@@ -57,8 +57,9 @@ enum class PanelField {
     LegendMaximum,
     LegendMiddle,
     LegendMinimum,
-    // The live quality warnings, most recent cause first, on one line under
-    // the pause hint (the operator looks at the PAUSE button while walking).
+    // The live quality warnings, most recent cause first, on the line or two
+    // under the pause hint (the operator looks at the PAUSE button while
+    // walking); panels/WarningLines.h fits the causes to them.
     QualityWarnings,
 };
 inline constexpr int PANEL_FIELD_COUNT = static_cast<int>(PanelField::QualityWarnings) + 1;
@@ -153,6 +154,9 @@ struct StatusPanelLayout {
     // The pause hint: cleared as a whole, two centred lines when shown.
     LayoutRect hintArea;
     std::array<PanelLabel, 2> hintLines{};
+    // The panel-font lines of the warnings' field (1 or 2; 0 when not shown),
+    // its rectangle as high as they are.
+    int qualityWarningLines = 0;
 
     const PanelFieldPlace& field(PanelField f) const { return fields[static_cast<int>(f)]; }
 };

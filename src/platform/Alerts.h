@@ -10,6 +10,11 @@ namespace z31 {
 inline constexpr std::string_view SOUND_RING = "SOUND_RING";
 inline constexpr std::string_view SOUND_RING_2S = "SOUND_RING_2S";
 inline constexpr std::string_view SOUND_GPSWARNING = "SOUND_GPSWARNING";
+// One clip per cause of the live quality checks (logging/QualityTexts.h).
+inline constexpr std::string_view SOUND_QC_FAST = "SOUND_QC_FAST";
+inline constexpr std::string_view SOUND_QC_HOLE = "SOUND_QC_HOLE";
+inline constexpr std::string_view SOUND_QC_GPS = "SOUND_QC_GPS";
+inline constexpr std::string_view SOUND_QC_BATT = "SOUND_QC_BATT";
 
 class AlertPlayer {
 public:

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <numeric>
 
 namespace z31::testing {
 namespace {
@@ -114,6 +115,57 @@ TEST_F(LoggingSessionTest, AWholeRunRecordsReadingsSentencesAndSwathBars)
     EXPECT_FALSE(session->status().open());
     EXPECT_EQ(session->screen(), RunScreen{});
     EXPECT_THAT(view.of("window"), Contains("hidden"));
+}
+
+class DashCounter final : public ReplayCanvas {
+public:
+    void drawMarks(const TrackMarks& marks) override
+    {
+        for (const TileLine& l : marks.lines)
+            poor += l.pen == MarkPen::GpsPoor ? 1 : 0;
+    }
+    int poor = 0;
+};
+
+// The GPS-poor stretch on the run's map: the fix at which the fixes have been
+// below the mask for the poor time carries the dashes back to the first poor
+// fix, later poor fixes their own, and a replay of the file (review, a map
+// size) draws them again over the bands.
+TEST_F(LoggingSessionTest, AGpsPoorStretchIsDashedOnTheTrackAndComesBackAfterAReplay)
+{
+    config.gpsMaskEnabled = 1;
+    config.gpsMinQuality = 3; // above these plain fixes
+    make();
+    startWithFrame();
+    sendFix(0);
+    picker.answers.push_back((folder_ / "RUN.T31").string());
+    session->firstButton(); // File
+    session->firstButton(); // Go
+    ASSERT_TRUE(session->status().logging());
+    std::vector<int> dashes;
+    for (int i = 1; i <= 9; ++i) {
+        sendFrame();
+        sendFix(i * 2);
+        int n = 0;
+        for (const FixDrawing& d : view.fixes.back().drawings)
+            for (const TileLine& l : d.marks.lines)
+                n += l.pen == MarkPen::GpsPoor ? 1 : 0;
+        dashes.push_back(n);
+    }
+    session->firstButton(); // Pause
+    // Fixes 1 to 5 are poor for less than 5 s; the sixth marks the stretch.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(dashes[static_cast<std::size_t>(i)], 0) << "fix " << i + 1;
+    EXPECT_GT(dashes[5], dashes[6]) << "the stretch so far at once, then a segment a fix";
+    EXPECT_GT(dashes[6], 0);
+    ASSERT_NE(session->qualityChecks(), nullptr);
+    const std::size_t segments = session->qualityChecks()->poorTrack().segments().size();
+    ASSERT_GT(segments, 0u);
+
+    DashCounter canvas;
+    ASSERT_TRUE(session->replayMap(canvas).opened);
+    session->composeTiles(MapViewKind::Live, canvas);
+    EXPECT_EQ(canvas.poor, std::accumulate(dashes.begin(), dashes.end(), 0)) << "every dash drawn again";
 }
 
 TEST_F(LoggingSessionTest, ARefusedBarWriteStopsRecordingInStandBy)

@@ -294,12 +294,87 @@ TEST(QualityChecks, StatusLineShowsTheMostRecentCauseFirst)
     EXPECT_EQ(checks.statusLine(), "Battery low: 9.5 V (warning below 10.0 V)");
 }
 
-TEST(QualityTexts, EventTextsFitTheRecordAndAreDistinct)
+TEST(QualityTexts, EventTextsTagsAndClipsAreDistinct)
 {
-    std::set<std::string_view> seen;
+    std::set<std::string_view> events, tags, clips;
     for (const QualityCauseTexts& t : QUALITY_TEXTS) {
         EXPECT_EQ(&qualityTexts(t.cause), &t);
         EXPECT_LE(t.eventText.size(), 11u); // the event record's text field
-        EXPECT_TRUE(seen.insert(t.eventText).second) << t.eventText;
+        EXPECT_TRUE(events.insert(t.eventText).second) << t.eventText;
+        EXPECT_TRUE(tags.insert(t.tag).second) << t.tag;
+        // Each cause is heard apart from the others and from the mask's own warning.
+        EXPECT_TRUE(clips.insert(t.clip).second) << t.clip;
+        EXPECT_NE(t.clip, SOUND_GPSWARNING);
     }
+    EXPECT_EQ(qualityTexts(QualityCause::TooFast).clip, SOUND_QC_FAST);
+    EXPECT_EQ(qualityTexts(QualityCause::CoverageHole).clip, SOUND_QC_HOLE);
+    EXPECT_EQ(qualityTexts(QualityCause::GpsQuality).clip, SOUND_QC_GPS);
+    EXPECT_EQ(qualityTexts(QualityCause::BatteryLow).clip, SOUND_QC_BATT);
+}
+
+TEST(QualityChecks, StatusTextsCarryTheBriefFormAndTag)
+{
+    QualityChecks checks(settings(), 1.0);
+    checks.onBatteryFrame(100, 9.46, 9.6);
+    checks.onFix(200, false);
+    checks.onFix(5200, false);
+    const std::vector<WarningTexts> texts = checks.statusTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], (WarningTexts{"GPS below the warning mask for 5 s", "GPS poor 5 s", "GPS"}));
+    EXPECT_EQ(texts[1], (WarningTexts{"Battery low: 9.5 V (warning below 10.0 V)", "Battery 9.5 V", "BATT"}));
+}
+
+namespace {
+
+// A bar 1 m wide across a northward walk, its middle at (easting, northing).
+BarEnds barAcross(double easting, double northing) { return {easting - 0.5, northing, easting + 0.5, northing}; }
+
+} // namespace
+
+// The poor stretch on the track: the segments between bars that a fix below
+// the mask placed or left from, marked once the stretch has lasted the poor
+// time (back to its first poor fix), then as it goes on, and last the segment
+// into the fix that met the mask again.
+TEST(QualityChecks, ThePoorStretchMarksTheTrackFromItsFirstPoorFix)
+{
+    QualityChecks checks(settings(), 1.0);
+    checks.onBarRecord(0, BarTags::SequenceStart, {});
+    std::vector<std::vector<PoorSegment>> marked;
+    // One fix a second, a bar a metre north of the one before; the fixes of
+    // seconds 3 to 10 are below the mask, 11 meets it again.
+    for (int s = 0; s <= 12; ++s) {
+        const Tick tick = 1000u * static_cast<Tick>(s);
+        checks.onFix(tick, s < 3 || s > 10);
+        checks.onBarRecord(tick, s == 0 ? BarTags::FirstBar : BarTags::NextBar, barAcross(100.0, s));
+        marked.push_back(checks.markPoorTrack());
+    }
+    for (int s = 0; s < 8; ++s)
+        EXPECT_TRUE(marked[static_cast<std::size_t>(s)].empty()) << "second " << s << ": not yet the poor time";
+    // Second 8: poor for 5 s; from the segment into the first poor fix on.
+    ASSERT_EQ(marked[8].size(), 6u);
+    EXPECT_EQ(marked[8].front(), (PoorSegment{100.0, 2.0, 100.0, 3.0}));
+    EXPECT_EQ(marked[8].back(), (PoorSegment{100.0, 7.0, 100.0, 8.0}));
+    EXPECT_EQ(marked[9], (std::vector<PoorSegment>{{100.0, 8.0, 100.0, 9.0}}));
+    EXPECT_EQ(marked[10], (std::vector<PoorSegment>{{100.0, 9.0, 100.0, 10.0}}));
+    EXPECT_EQ(marked[11], (std::vector<PoorSegment>{{100.0, 10.0, 100.0, 11.0}})) << "out of the last poor fix";
+    EXPECT_TRUE(marked[12].empty()) << "good fixes on both ends";
+    EXPECT_EQ(checks.poorTrack().segments().size(), 9u);
+}
+
+TEST(QualityChecks, APoorStretchIsNotJoinedAcrossANewBarSequence)
+{
+    QualityChecks checks(settings(), 1.0);
+    checks.onBarRecord(0, BarTags::SequenceStart, {});
+    for (int s = 0; s <= 8; ++s) {
+        const Tick tick = 1000u * static_cast<Tick>(s);
+        checks.onFix(tick, false);
+        if (s == 4) // a pause and Go: a new sequence
+            checks.onBarRecord(tick, BarTags::SequenceStart, {});
+        const bool first = s == 0 || s == 4;
+        checks.onBarRecord(tick, first ? BarTags::FirstBar : BarTags::NextBar, barAcross(0.0, s));
+    }
+    const std::vector<PoorSegment> segments = checks.markPoorTrack();
+    EXPECT_EQ(segments.size(), 7u) << "eight segments less the one across the new sequence";
+    for (const PoorSegment& seg : segments)
+        EXPECT_FALSE(seg.fromNorthing == 3.0 && seg.toNorthing == 4.0);
 }

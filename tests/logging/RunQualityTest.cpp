@@ -62,7 +62,8 @@ TEST_F(RunQuality, LowBatteryIsRecordedShownAndSoundsOncePerHoldOff)
     const std::optional<SurveyFileInfo> info = readSurveyFileInfo(folder() / "240517_000.T31", error);
     ASSERT_TRUE(info) << error;
     EXPECT_EQ(info->events.at("QC BATT"), 1);
-    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 1);
+    EXPECT_EQ(countClips(alerts.clips(), SOUND_QC_BATT), 1);
+    EXPECT_EQ(alerts.clips().size(), 1u) << "the battery's own clip only";
     EXPECT_THAT(view.of("quality"), ElementsAre("Battery low: 9.7 V (warning below 10.0 V)", "",
                                                 "Battery low: 9.7 V (warning below 10.0 V)"));
 }
@@ -74,7 +75,7 @@ TEST_F(RunQuality, NothingIsCheckedOutsideLogging)
     feedFrame("T3-3880-3880"); // Monitoring: shown only
     EXPECT_EQ(run->qualityChecks(), nullptr);
     EXPECT_TRUE(view.of("quality").empty());
-    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 0);
+    EXPECT_TRUE(alerts.clips().empty());
 }
 
 class RunGpsQuality : public RunFixture {
@@ -106,7 +107,8 @@ TEST_F(RunGpsQuality, PositionsBelowTheMaskForTheGpsPoorTimeWarnOnce)
     run->pause();
 
     EXPECT_EQ(countRecords(records(folder() / "240517_000.T31"), "XQC GPS"), 1);
-    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 1);
+    EXPECT_EQ(countClips(alerts.clips(), SOUND_QC_GPS), 1);
+    EXPECT_EQ(countClips(alerts.clips(), SOUND_GPSWARNING), 0) << "the mask's own warning is off";
     ASSERT_EQ(run->qualityChecks()->gpsPoorStretches().size(), 1u);
     EXPECT_EQ(run->qualityChecks()->gpsPoorStretches()[0].start, t0);
     EXPECT_EQ(run->qualityChecks()->gpsPoorStretches()[0].end, t0 + 7000);

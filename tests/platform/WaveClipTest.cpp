@@ -70,7 +70,8 @@ TEST(WaveClip, TheProgramsClipsAreShortMonoPcm)
         Tick durationMs;
     };
     for (const Clip c : {Clip{"SOUND_RESULT", 30}, Clip{"SOUND_RING", 600}, Clip{"SOUND_RING_2S", 2000},
-                         Clip{"SOUND_GPSWARNING", 500}}) {
+                         Clip{"SOUND_GPSWARNING", 500}, Clip{"SOUND_QC_FAST", 360}, Clip{"SOUND_QC_HOLE", 400},
+                         Clip{"SOUND_QC_GPS", 500}, Clip{"SOUND_QC_BATT", 600}}) {
         SCOPED_TRACE(c.name);
         const std::string bytes = readFile(SOUNDS / (std::string(c.name) + ".wav"));
         ASSERT_FALSE(bytes.empty());

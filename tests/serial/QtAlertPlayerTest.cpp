@@ -29,7 +29,8 @@ bool processEventsUntil(Pred done)
                                  [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
 }
 
-const std::vector<std::string> CLIPS{"SOUND_GPSWARNING", "SOUND_RESULT", "SOUND_RING", "SOUND_RING_2S"};
+const std::vector<std::string> CLIPS{"SOUND_GPSWARNING", "SOUND_QC_BATT", "SOUND_QC_FAST", "SOUND_QC_GPS",
+                                     "SOUND_QC_HOLE",    "SOUND_RESULT",  "SOUND_RING",    "SOUND_RING_2S"};
 
 } // namespace
 
@@ -43,6 +44,8 @@ TEST(QtAlertPlayer, FindsTheEmbeddedClips)
     EXPECT_EQ(player.clipDuration("SOUND_RING"), Tick{600});
     EXPECT_EQ(player.clipDuration("SOUND_RING_2S"), Tick{2000});
     EXPECT_EQ(player.clipDuration("SOUND_GPSWARNING"), Tick{500});
+    EXPECT_EQ(player.clipDuration("SOUND_QC_FAST"), Tick{360});
+    EXPECT_EQ(player.clipDuration("SOUND_QC_BATT"), Tick{600});
 }
 
 // Two threads play every clip over and over while the clock stands still:

@@ -224,6 +224,23 @@ TEST(SimNmea, QualityVariesLikeAFieldReceiver)
         EXPECT_NE(std::find(seen.begin(), seen.end(), q), seen.end()) << q;
 }
 
+// --gps-poor: the same place, but a fix the program's default warning mask refuses.
+TEST(SimNmea, APoorFixFailsTheDefaultMask)
+{
+    const SurveyConfig cfg; // mask on: DGPS, at most 4.0 dilution, at least 5 satellites
+    for (const bool poor : {false, true}) {
+        SCOPED_TRACE(poor ? "poor" : "as usual");
+        SimFix fix = receiverFix(SimWalker(), {45.0, -75.0}, 10.0, 0.0);
+        if (poor)
+            makePoorFix(fix);
+        PositionDecoder decoder;
+        decoder.startRun(cfg);
+        const PositionResult r = decoder.decodePosition(nmeaSentence(ggaBody(fix)), cfg, 0);
+        EXPECT_TRUE(r.valid);
+        EXPECT_EQ(r.maskMet, !poor);
+    }
+}
+
 TEST(SimWalk, BackAndForthLinesAtWalkingSpeed)
 {
     const SimWalker walker;
@@ -413,6 +430,9 @@ TEST(SimOptionsTest, ParsesGoodAndRefusesBadInput)
         {{"--em31-unplug", "10:6"}, true},
         {{"--em31-unplug", "10:-6"}, false},
         {{"--gps-silence", "2:0"}, false},
+        {{"--gps-poor", "20:8"}, true},
+        {{"--gps-poor", "20"}, false},
+        {{"--replay", "F", "--gps-poor", "20:8"}, false},
         {{"--bad-checksum", "12.5", "--garbage", "100"}, true},
         {{"--bad-checksum", "101"}, false},
         {{"--duration", "5"}, true},

@@ -118,6 +118,15 @@ constexpr std::array<NmeaKind, 9> KINDS{{
 
 } // namespace
 
+void makePoorFix(SimFix& fix)
+{
+    fix.quality = 1;
+    fix.satellites = 4;
+    fix.hdop = 6.0;
+    fix.pdop = 7.5;
+    fix.vdop = 4.5;
+}
+
 SimFix receiverFix(const SimWalker& walker, const Geodetic& origin, double simSeconds, double utcStartSeconds,
                    const AntennaOffset& antenna)
 {

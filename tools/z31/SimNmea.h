@@ -61,6 +61,10 @@ GridPoint gridPosition(const SimFix& fix);
 SimFix receiverFix(const SimWalker& walker, const Geodetic& origin, double simSeconds, double utcStartSeconds,
                    const AntennaOffset& antenna = {});
 
+// The fix made poor, below the program's default warning mask on every count
+// but the quality kind: autonomous, 4 satellites, dilution 6 (--gps-poor).
+void makePoorFix(SimFix& fix);
+
 // XOR of the characters between "$" and "*" (the body given here).
 std::uint8_t nmeaChecksum(std::string_view body);
 // "$" + body + "*hh" + CR LF. A non-zero `corruptMask` is XORed into the

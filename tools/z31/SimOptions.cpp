@@ -91,6 +91,8 @@ std::string simUsage()
            "                          carries the instrument\n"
            "  --em31-silence S:SECS   instrument sends nothing from S seconds on for SECS\n"
            "  --gps-silence S:SECS    GPS sends nothing from S seconds on for SECS\n"
+           "  --gps-poor S:SECS       GPS fixes below the warning mask (autonomous, 4\n"
+           "                          satellites, dilution 6) from S seconds on for SECS\n"
            "  --em31-unplug S:SECS    the instrument's port goes away from S seconds on for\n"
            "                          SECS (the virtual port closes and its COM link is\n"
            "                          removed), then returns as a new device linked under\n"
@@ -232,7 +234,8 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
             }
             o.antennaOffset = {right, ahead};
             o.antennaOffsetGiven = true;
-        } else if (name == "--em31-silence" || name == "--gps-silence" || name == "--em31-unplug") {
+        } else if (name == "--em31-silence" || name == "--gps-silence" || name == "--em31-unplug" ||
+                   name == "--gps-poor") {
             if (!next(v))
                 return false;
             Silence s;
@@ -242,6 +245,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
             }
             (name == "--gps-silence"   ? o.gpsSilences
              : name == "--em31-unplug" ? o.em31Unplugs
+             : name == "--gps-poor"    ? o.gpsPoor
                                        : o.em31Silences)
                 .push_back(s);
         } else if (name == "--bad-checksum" || name == "--garbage") {
@@ -368,6 +372,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                            : !o.em31Silences.empty()    ? "--em31-silence"
                            : !o.gpsSilences.empty()     ? "--gps-silence"
                            : !o.em31Unplugs.empty()     ? "--em31-unplug"
+                           : !o.gpsPoor.empty()         ? "--gps-poor"
                            : o.badChecksumPercent > 0.0 ? "--bad-checksum"
                            : o.garbagePercent > 0.0     ? "--garbage"
                            : o.seed                     ? "--seed"

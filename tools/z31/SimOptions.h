@@ -38,6 +38,9 @@ struct SimOptions {
     // and come back as a new device under the same name.
     std::vector<Silence> em31Unplugs;
     std::vector<Silence> gpsSilences;
+    // The receiver's fix poor (autonomous, 4 satellites, dilution 6): below
+    // the program's warning mask, for trying the GPS quality check.
+    std::vector<Silence> gpsPoor;
     double badChecksumPercent = 0.0; // share of sentences sent with a wrong checksum
     double garbagePercent = 0.0;     // share of frames/sentences preceded by random bytes
     std::optional<double> duration;  // seconds; none: until stopped

@@ -146,6 +146,8 @@ void SimSession::sendEpoch(std::uint64_t index)
     if (!kind)
         return;
     SimFix fix = receiverFix(walker_, options_.origin, t, utcStart_, options_.antennaOffset);
+    if (silent(options_.gpsPoor, t))
+        makePoorFix(fix);
     setUtcDate(fix);
     const NmeaStyle style{options_.slam, options_.rtsFeet};
     std::string out;

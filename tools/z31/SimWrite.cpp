@@ -325,6 +325,9 @@ private:
         nextSentence_ = 0;
         const double t = epochOffset_ + double(epoch_++) * period_;
         SimFix fix = receiverFix(walker_, options_.origin, t, run_.utcStartSeconds, options_.antennaOffset);
+        for (const Silence& poor : options_.gpsPoor)
+            if (poor.covers(t))
+                makePoorFix(fix);
         fix.year = run_.utcYear;
         fix.month = run_.utcMonth;
         fix.day = run_.utcDay;

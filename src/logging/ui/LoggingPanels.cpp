@@ -195,9 +195,9 @@ void LoggingPanels::showNotice(const std::array<std::string_view, 3>& lines)
     parts_->numbers->showNotice(texts);
 }
 
-void LoggingPanels::showQualityLine(const std::string& text)
+void LoggingPanels::showQualityWarnings(const std::vector<WarningTexts>& causes)
 {
-    parts_->status.setField(PanelField::QualityWarnings, text);
+    parts_->status.showQualityWarnings(causes);
 }
 
 void LoggingPanels::clearNotice() { parts_->numbers->clearTexts(); }

@@ -7,6 +7,7 @@
 #include "config/SurveyConfig.h"
 #include "panels/LoggingWindowLayout.h"
 #include "panels/StatusPanelLayout.h"
+#include "panels/WarningLines.h"
 
 #include <QRect>
 #include <QRegion>
@@ -52,7 +53,7 @@ public:
     void showFix(const FixDisplay& fix);
     void showDilution(const std::string& text);
     // The live quality warnings' line; empty clears it.
-    void showQualityLine(const std::string& text);
+    void showQualityWarnings(const std::vector<WarningTexts>& causes);
     void clearGpsPanel();
     void redrawGpsPanel(const RunStatus& status);
     // The line, station and position fields from the run as it stands.

@@ -115,7 +115,7 @@ public:
     void showFix(const FixDisplay& fix) override;
     void showDilution(const std::string& text) override;
     void clearGpsPanel() override;
-    void showQualityLine(const std::string& text) override;
+    void showQualityWarnings(const std::vector<WarningTexts>& causes) override;
     void resetCurvePosition() override;
     void leaveReview() override;
     void quitProgram() override;

@@ -196,7 +196,10 @@ void LoggingWindow::showDilution(const std::string& text) { panels_->showDilutio
 
 void LoggingWindow::clearGpsPanel() { panels_->clearGpsPanel(); }
 
-void LoggingWindow::showQualityLine(const std::string& text) { panels_->showQualityLine(text); }
+void LoggingWindow::showQualityWarnings(const std::vector<WarningTexts>& causes)
+{
+    panels_->showQualityWarnings(causes);
+}
 
 void LoggingWindow::resetCurvePosition() { panels_->resetCurve(); }
 

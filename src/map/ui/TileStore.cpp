@@ -1,6 +1,7 @@
 #include "map/ui/TileStore.h"
 
 #include "map/ColourScale.h"
+#include "map/GpsPoorTrack.h"
 #include "map/TileCodec.h"
 #include "platform/ui/GdiPainter.h"
 #include "platform/ui/UiFonts.h"
@@ -365,6 +366,7 @@ void TileStore::drawLine(GdiPainter& painter, const TileLine& line)
         break;
     case MarkPen::Position1: painter.setPen(penIndex(qtColour(config_.positionColour)), 1); break;
     case MarkPen::Position2: painter.setPen(penIndex(qtColour(config_.positionColour)), 2); break;
+    case MarkPen::GpsPoor: painter.setPen(penIndex(qtColour(GPS_POOR_COLOUR)), 2); break;
     }
     painter.line(line.x1, line.y1, line.x2, line.y2);
 }

@@ -49,6 +49,9 @@ void StatusPanels::layout(StatusPanelInputs in)
     for (int i = 0; i < PANEL_FONT_COUNT; ++i)
         in.textHeight[i] = metrics[i].height();
     layout_ = layoutStatusPanels(in);
+    measure_ = in.measure;
+    if (!warnings_.empty())
+        showQualityWarnings(warnings_); // fitted again to the new field
     // The labels' boxes once a layout: measuring every label's text at every
     // paint (five a second while readings come in) was most of a paint's cost.
     labelBoxes_.clear();
@@ -60,6 +63,18 @@ void StatusPanels::layout(StatusPanelInputs in)
     std::for_each(layout_.instrumentBlock.begin(), layout_.instrumentBlock.end(), measure);
     std::for_each(layout_.hintLines.begin(), layout_.hintLines.end(), measure);
     window_->update();
+}
+
+void StatusPanels::showQualityWarnings(std::vector<WarningTexts> causes)
+{
+    warnings_ = std::move(causes);
+    const PanelFieldPlace& place = layout_.field(PanelField::QualityWarnings);
+    std::string lines;
+    if (measure_)
+        for (const std::string& line :
+             fitWarningLines(warnings_, place.rect.width, layout_.qualityWarningLines, measure_, place.font))
+            lines += (lines.empty() ? "" : "\n") + line;
+    setField(PanelField::QualityWarnings, std::move(lines));
 }
 
 QRect StatusPanels::fieldRect(PanelField f) const { return toQRect(layout_.field(f).rect); }
@@ -179,7 +194,12 @@ void StatusPanels::drawField(QPainter& painter, PanelField f) const
     painter.setFont(font(place.font));
     painter.setPen(Qt::black);
     const int align = place.alignRight ? Qt::AlignRight : place.centred ? Qt::AlignHCenter : Qt::AlignLeft;
-    painter.drawText(r, align | Qt::AlignTop | Qt::TextSingleLine, text(value));
+    // Only the warnings' field holds more than one line (one a panel-font line).
+    const QStringList lines = text(value).split(QLatin1Char('\n'));
+    const int pitch = lines.size() > 1 ? r.height() / static_cast<int>(lines.size()) : r.height();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QRect(r.x(), r.y() + static_cast<int>(i) * pitch, r.width(), pitch),
+                         align | Qt::AlignTop | Qt::TextSingleLine, lines[i]);
     painter.restore();
 }
 

@@ -12,6 +12,7 @@
 #include "gps/PositionDecoder.h"
 #include "panels/StatusPanelLayout.h"
 #include "panels/StatusPanelTexts.h"
+#include "panels/WarningLines.h"
 
 #include <QColor>
 #include <QFont>
@@ -70,6 +71,9 @@ public:
     void showPositionCount(const std::string& text) { setField(PanelField::Positions, text); }
     void showReading(const std::string& marker, const std::string& station, const std::string& count,
                      const std::string& elapsed);
+    // The active quality causes, newest first, fitted to the warnings' field
+    // (again at each layout); none clears it.
+    void showQualityWarnings(std::vector<WarningTexts> causes);
     // true draws the two hint lines, false clears the hint area.
     void showPauseHint(bool shown);
     bool pauseHintShown() const { return hintShown_; }
@@ -87,6 +91,8 @@ private:
     std::array<QFont, PANEL_FONT_COUNT> fonts_;
     StatusPanelLayout layout_;
     std::array<std::string, PANEL_FIELD_COUNT> values_;
+    PanelTextMeasure measure_; // the layout's, in the program fonts
+    std::vector<WarningTexts> warnings_;
     bool dilutionWarning_ = false;
     std::optional<GpsIndicatorState> indicator_;
     bool hintShown_ = false;
