@@ -177,6 +177,12 @@ std::vector<PoorSegment> QualityChecks::markPoorTrack()
     return poorTrack_.mark(s.start, s.open ? s.end : s.end - 1);
 }
 
+void QualityChecks::addEarlierBar(const SwathBar& bar)
+{
+    pass_ = std::max(pass_, bar.pass);
+    coverage_.addBar(0, bar.pass, bar.ends);
+}
+
 bool QualityChecks::active(QualityCause cause) const
 {
     if (cause == QualityCause::CoverageHole)

@@ -14,6 +14,7 @@
 #include "logging/QualityTexts.h"
 #include "map/BarTrack.h"
 #include "map/CoverageGrid.h"
+#include "map/FileSwathBars.h"
 #include "map/GpsPoorTrack.h"
 #include "panels/WarningLines.h"
 #include "platform/Ticks.h"
@@ -65,6 +66,11 @@ public:
     std::vector<QualityWarning> onBarPlacement(Tick tick, const BarPlacement& placement);
     // The same from the bar records a fix writes (the map's own road).
     std::vector<QualityWarning> onBarRecord(Tick tick, BarTags tags, const BarEnds& ends);
+    // A bar the data file already held (an appended file), before the run's
+    // own: its ground counts and holes beside it are found, but it warns of
+    // nothing (its own run wrote what it had to). The run's passes follow
+    // the file's.
+    void addEarlierBar(const SwathBar& bar);
 
     bool active(QualityCause cause) const;
     // The active causes' texts, the most recent cause first, for the

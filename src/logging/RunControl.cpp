@@ -425,7 +425,9 @@ void RunControl::file()
 
     bool standBy = result == 0 && file_.isOpen();
     bool replayFailed = false;
+    bool appended = false;
     if (result == 1 && file_.isOpen() && deps_.files.checkAppend(file_) && deps_.files.startAppendedPart(file_)) {
+        appended = true;
         if (config_.gpsInput) {
             view_.redraw(RedrawTarget::MapFrame);
             if (!deps_.files.replayAppendedFile(file_)) {
@@ -439,8 +441,12 @@ void RunControl::file()
     if (standBy) {
         status_.dataFileFailed = false;
         reconnect_.newFile();
-        quality_.reset(); // a new survey, or one whose earlier coverage is not known here
+        quality_.reset();
         qualityLineShown_.clear();
+        // An appended file's checks start from the ground it already covers,
+        // so its holes show (and count) before Go; a new file's at its first Go.
+        if (appended)
+            startQualityChecks();
         nmeaRecorder_.rearm();
         status_.runState = RunState::StandBy;
         view_.showButtonSet(screenFor(RunState::StandBy).buttons, 0);
@@ -454,6 +460,7 @@ void RunControl::file()
     view_.redraw(RedrawTarget::Profiles);
     view_.redraw(RedrawTarget::LoggingWindow);
     liveDisplay_ = true;
+    showCoverage(std::nullopt);
     view_.focusLoggingWindow();
 }
 
@@ -498,8 +505,9 @@ void RunControl::go()
         return;
     }
     if (!quality_)
-        quality_.emplace(qualitySettings_, mapSwathWidth(config_.mapSwathIndex));
+        startQualityChecks();
     liveDisplay_ = true;
+    showCoverage(std::nullopt);
     view_.focusLoggingWindow();
 }
 
@@ -566,6 +574,7 @@ void RunControl::enterStandBy(bool writeRecords, bool& writeFailed)
     view_.redraw(RedrawTarget::Profiles);
     view_.focusLoggingWindow();
     liveDisplay_ = true;
+    showCoverage(std::nullopt); // the last second's bars too
 }
 
 void RunControl::prepareReaderAfterPause()
@@ -742,6 +751,7 @@ void RunControl::onGpsPosition(const std::string& sentence, Tick arrivalTick)
     if (quality_) {
         deliver(warnings);
         showQualityLine();
+        showCoverage(deps_.ticks.now());
     }
     if (outcome.limitReached)
         onPositionLimit();

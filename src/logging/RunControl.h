@@ -225,6 +225,10 @@ private:
     void deliver(const std::vector<QualityWarning>& warnings);
     void deliver(const std::optional<QualityWarning>& warning);
     void showQualityLine();
+    // The checks of the data file in use, with the bars it already holds.
+    void startQualityChecks();
+    // The coverage texts when they changed; `now` none shows them at once.
+    void showCoverage(std::optional<Tick> now);
     // Queues `task` on the UI thread; it is dropped when this run control is gone.
     void postToUi(std::function<void()> task);
     void message(const std::string& title, const std::string& text);
@@ -244,6 +248,8 @@ private:
     QualitySettings qualitySettings_;
     std::optional<QualityChecks> quality_;
     std::string qualityLineShown_;
+    std::string coverageShown_ = "\n"; // the texts as last shown: none
+    Tick coverageShownAt_ = 0;
     // The GPS port's failure message now open (title, text), if any.
     std::optional<std::pair<std::string, std::string>> gpsPortMessage_;
     Tick waitBegin_ = 0;

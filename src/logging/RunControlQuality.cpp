@@ -3,16 +3,48 @@
 // clip, the status line). Beside RunControl.cpp, which runs the run itself.
 #include "logging/RunControl.h"
 
+#include "config/ConfigLists.h"
 #include "logging/FixHandler.h"
 #include "logging/QualityTexts.h"
+#include "map/FileSwathBars.h"
+#include "panels/StatusPanelTexts.h"
 
 namespace z31 {
 
 namespace {
 
 constexpr char EVENT_MARK = 'X';
+// The coverage numbers grow with every bar; once a second is enough to read.
+constexpr Tick COVERAGE_PERIOD_MS = 1000;
 
 } // namespace
+
+void RunControl::startQualityChecks()
+{
+    quality_.emplace(qualitySettings_, mapSwathWidth(config_.mapSwathIndex));
+    // Whatever bars the file holds were walked before this run: an appended
+    // file's earlier lines (a new file has none yet).
+    forEachSwathBar(file_.path(), [this](const SwathBar& bar) { quality_->addEarlierBar(bar); });
+}
+
+void RunControl::showCoverage(std::optional<Tick> now)
+{
+    if (!liveDisplay_)
+        return;
+    if (now && ticksSince(*now, coverageShownAt_) < COVERAGE_PERIOD_MS)
+        return;
+    CoverageTexts texts;
+    if (quality_) {
+        const CoverageGrid& c = quality_->coverage();
+        texts = coverageTexts(c.coveredArea(), c.coveredShare(), config_.mapUnits);
+    }
+    coverageShownAt_ = now ? *now : deps_.ticks.now();
+    std::string shown = texts.area + '\n' + texts.share;
+    if (shown == coverageShown_)
+        return;
+    coverageShown_ = std::move(shown);
+    view_.showCoverage(texts);
+}
 
 void RunControl::checkReadingQuality(const Em31Reading& reading, Tick tick)
 {

@@ -15,6 +15,7 @@ namespace z31 {
 
 struct ReadingDisplay;
 struct FixDisplay;
+struct CoverageTexts;
 
 // MessageButtons is shared with the message dialogs (platform/MessageButtons.h).
 enum class MessageAnswer { Ok, Yes, No };
@@ -72,6 +73,10 @@ public:
     // The same causes with their brief forms and tags, for a field that fits
     // them to its width (panels/WarningLines.h); called beside the line.
     virtual void showQualityWarnings(const std::vector<WarningTexts>& /*causes*/) {}
+    // The ground the data file's swath has covered and its share of the hull
+    // (at most once a second while it grows); empty texts when the file has
+    // no checks yet.
+    virtual void showCoverage(const CoverageTexts& /*texts*/) {}
     virtual void leaveReview() {} // Exit in review mode: restore the map scale and grid
     // The run reached the position limit and its message was acknowledged.
     virtual void quitProgram() {}

@@ -5,6 +5,7 @@
 #include "datafile/SurveyFileInfo.h"
 #include "gps/GpsFix.h"
 #include "map/CoverageGrid.h"
+#include "map/FileSwathBars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,40 +203,31 @@ private:
 
     void bar(const BarRecord& b)
     {
-        if (b.startsSequence()) {
+        if (b.startsSequence())
             prevBar_ = false;
-            haveCorners_ = 0;
-            ++pass_;
+        const std::optional<SwathBar> bar = bars_.add(b);
+        if (!bar)
             return;
+        const BarEnds& e = bar->ends;
+        const double corners[4] = {e.leftEasting, e.leftNorthing, e.rightEasting, e.rightNorthing};
+        ++r_.coverage.bars;
+        if (prevBar_) {
+            // Left and right ends of the previous bar, then of this one: the strip swept between them.
+            const double x[4] = {prev_[0], prev_[2], corners[2], corners[0]};
+            const double y[4] = {prev_[1], prev_[3], corners[3], corners[1]};
+            double twice = 0.0;
+            for (int i = 0; i < 4; ++i)
+                twice += x[i] * y[(i + 1) % 4] - x[(i + 1) % 4] * y[i];
+            r_.coverage.sweptArea += std::fabs(twice) / 2.0;
         }
-        const int c = b.corner();
-        if (c < 0 || !b.value)
-            return;
-        corners_[c] = *b.value;
-        haveCorners_ |= 1 << c;
-        if (!b.endsBar())
-            return;
-        if (haveCorners_ == 0xF) {
-            ++r_.coverage.bars;
-            if (prevBar_) {
-                // Left and right ends of the previous bar, then of this one: the strip swept between them.
-                const double x[4] = {prev_[0], prev_[2], corners_[2], corners_[0]};
-                const double y[4] = {prev_[1], prev_[3], corners_[3], corners_[1]};
-                double twice = 0.0;
-                for (int i = 0; i < 4; ++i)
-                    twice += x[i] * y[(i + 1) % 4] - x[(i + 1) % 4] * y[i];
-                r_.coverage.sweptArea += std::fabs(twice) / 2.0;
-            }
-            std::copy(std::begin(corners_), std::end(corners_), std::begin(prev_));
-            prevBar_ = true;
-            // The grid takes its cell size from the swath the bars show.
-            const double swath = std::hypot(corners_[2] - corners_[0], corners_[3] - corners_[1]);
-            if (!grid_ && swath > 0.0 && std::isfinite(swath))
-                grid_.emplace(swath, 0.0);
-            if (grid_)
-                grid_->addBar(0, std::max(pass_, 1), BarEnds{corners_[0], corners_[1], corners_[2], corners_[3]});
-        }
-        haveCorners_ = 0;
+        std::copy(std::begin(corners), std::end(corners), std::begin(prev_));
+        prevBar_ = true;
+        // The grid takes its cell size from the swath the bars show.
+        const double swath = std::hypot(corners[2] - corners[0], corners[3] - corners[1]);
+        if (!grid_ && swath > 0.0 && std::isfinite(swath))
+            grid_.emplace(swath, 0.0);
+        if (grid_)
+            grid_->addBar(0, bar->pass, e);
     }
 
     void histogram(double moving)
@@ -296,11 +288,9 @@ private:
     std::optional<Tick> lastInterval_;
     std::vector<double> intervals_;
     std::vector<Step> steps_;
-    double corners_[4] = {};
+    SwathBarAssembler bars_;
     double prev_[4] = {};
-    int haveCorners_ = 0;
     bool prevBar_ = false;
-    int pass_ = 0;
     std::optional<CoverageGrid> grid_;
 
 public:

@@ -14,6 +14,8 @@ constexpr int BOTTOM = 16;
 constexpr int EXIT_BUTTON = 2; // the top-left cell of the button grid
 // Frames stand this far outside the texts they enclose.
 constexpr int FRAME_PAD = 3;
+// Pixels between the coverage field and the speed row's texts either side.
+constexpr int COVERAGE_GAP = 12;
 
 // Sample texts whose widths place the columns.
 constexpr const char* SURVEY_NARROW_SAMPLE = "# of Stns:888999";
@@ -333,9 +335,22 @@ void speedRow(StatusPanelLayout& s, const StatusPanelInputs& in, const Measure& 
     s.labels.push_back({"Speed:", x, textTop, PanelFont::Panel});
     const int left = x + 5 + label;
     at(s.fields, PanelField::Speed) = {LayoutRect{left, rowTop, 40 + sample - label, L}, PanelFont::Value, true};
-    s.labels.push_back({speedScaleText(0.0), bar.x, textTop, PanelFont::Panel});
+    const std::string zero = speedScaleText(0.0);
+    s.labels.push_back({zero, bar.x, textTop, PanelFont::Panel});
     const std::string max = speedScaleText(in.speedBarMax);
-    s.labels.push_back({max, bar.x + bar.width - m.width(max, PanelFont::Panel), textTop, PanelFont::Panel});
+    const int maxX = bar.x + bar.width - m.width(max, PanelFont::Panel);
+    // The coverage either side of the speed, between the scale's ends, each
+    // where its widest text fits.
+    const int h = m.height(PanelFont::Panel);
+    const auto cover = [&](PanelField f, int from, int to, const char* widest) {
+        if (to - from >= m.width(widest, PanelFont::Panel))
+            at(s.fields, f) = {span(from, to, textTop, h), PanelFont::Panel, true};
+    };
+    cover(PanelField::CoveredArea, bar.x + m.width(zero, PanelFont::Panel) + COVERAGE_GAP, x - COVERAGE_GAP,
+          COVERED_AREA_SAMPLE);
+    cover(PanelField::CoveredShare, left + 40 + sample - label + COVERAGE_GAP, maxX - COVERAGE_GAP,
+          COVERED_SHARE_SAMPLE);
+    s.labels.push_back({max, maxX, textTop, PanelFont::Panel});
 }
 
 // "SLAM:" and the R, P and Y groups on one line. Landscape with the map shown:

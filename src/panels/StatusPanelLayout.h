@@ -61,8 +61,13 @@ enum class PanelField {
     // under the pause hint (the operator looks at the PAUSE button while
     // walking); panels/WarningLines.h fits the causes to them.
     QualityWarnings,
+    // The ground the swath covered, on the speed row left of "Speed:", and
+    // its share of the hull right of the speed (there is a speed row
+    // whenever there are bars).
+    CoveredArea,
+    CoveredShare,
 };
-inline constexpr int PANEL_FIELD_COUNT = static_cast<int>(PanelField::QualityWarnings) + 1;
+inline constexpr int PANEL_FIELD_COUNT = static_cast<int>(PanelField::CoveredShare) + 1;
 
 inline constexpr int PANEL_FRAME_RADIUS = 10;
 inline constexpr int GPS_INDICATOR_SIZE = 13;

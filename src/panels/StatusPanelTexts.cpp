@@ -3,6 +3,8 @@
 #include "config/SettingValues.h"
 #include "map/ColourScale.h"
 #include "platform/TextFormat.h"
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace z31 {
@@ -45,6 +47,18 @@ std::string mapSizeText(long mapSize, int mapUnits)
 {
     const char* unit = mapUnits == MAP_UNITS_FEET ? "ft" : mapUnits == MAP_UNITS_US_SURVEY_FEET ? "US-ft" : "m";
     return format("Map Size:%5ld %s", mapSize, unit);
+}
+
+CoverageTexts coverageTexts(double area, double share, int mapUnits)
+{
+    const bool metres = mapUnits == MAP_UNITS_METRES;
+    CoverageTexts t;
+    if (!(area < 99999.5))
+        t.area = format("Covered: %.1f %s", metres ? area / 10000.0 : area / 43560.0, metres ? "ha" : "ac");
+    else
+        t.area = format("Covered: %.0f %s", std::max(area, 0.0), metres ? "m\u00b2" : "ft\u00b2");
+    t.share = format("%.0f %% of hull", std::round(100.0 * std::clamp(share, 0.0, 1.0)));
+    return t;
 }
 
 std::string mapLayerTitle(int colourMapView, bool review)

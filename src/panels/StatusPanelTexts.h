@@ -48,6 +48,18 @@ std::string totalStationsText(int count);    // "%-7d"
 std::string positionsPlaceholder(int count); // "%-6d"
 std::string speedScaleText(double speed);    // "%0.1f"
 
+// The ground the swath has covered, either side of the speed: "Covered: 1234
+// m²", the area in square map units ("ft²" for either foot), from 100 000
+// square units on in hectares or acres so the text keeps the sample's width;
+// and its share of the convex hull of every bar end, "28 % of hull".
+struct CoverageTexts {
+    std::string area;
+    std::string share;
+};
+CoverageTexts coverageTexts(double area, double share, int mapUnits);
+inline constexpr const char* COVERED_AREA_SAMPLE = "Covered: 99999 ft\u00b2";
+inline constexpr const char* COVERED_SHARE_SAMPLE = "100 % of hull";
+
 // The two lines of the pause hint by pauseKey (0 any key, 1 Enter, 2 Space, 3 P).
 std::array<std::string, 2> pauseHintLines(int pauseKey);
 

@@ -2,6 +2,11 @@
 #include "logging/QualityChecks.h"
 #include "logging/QualityTexts.h"
 
+#include "DataFileFixture.h"
+
+#include "config/SurveyConfig.h"
+#include "map/FileSwathBars.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -281,6 +286,45 @@ TEST(QualityChecks, SecondHoleWithinTheHoldOffIsShownButSilent)
     EXPECT_TRUE(first[0].sound);
     EXPECT_FALSE(second[0].sound);
     EXPECT_EQ(checks.coverage().holes().size(), 2u);
+}
+
+// An appended file: the checks start from the bars the file holds, so a new
+// line walked a gap beside an old one finds the hole between them (and not
+// without the file's bars), and the covered area counts the old ground. The
+// old bars warn of nothing themselves.
+class AppendedCoverage : public test::DataFileTest {};
+
+TEST_F(AppendedCoverage, TheFilesBarsAreTheGroundTheNewLinesAreCheckedAgainst)
+{
+    openNew();
+    ASSERT_TRUE(file.writeFileHeader(SurveyConfig{}, false, 0.0, 0.0, 31));
+    // The old line: north along easting 0, a 1 m swath, bars 0.5 m apart.
+    ASSERT_TRUE(file.writeBarRecords(BarTags::SequenceStart));
+    for (int i = 0; i <= 20; ++i)
+        ASSERT_TRUE(file.writeBarRecords(i == 0 ? BarTags::FirstBar : BarTags::NextBar, {-0.5, 0.5 * i, 0.5, 0.5 * i}));
+    ASSERT_TRUE(file.close());
+
+    QualityChecks checks(settings(), 1.0);
+    ASSERT_TRUE(forEachSwathBar(file.path(), [&](const SwathBar& b) { checks.addEarlierBar(b); }));
+    EXPECT_NEAR(checks.coverage().coveredArea(), 10.0, 0.5) << "1 m by 10 m";
+    EXPECT_TRUE(checks.coverage().holes().empty());
+    EXPECT_EQ(checks.statusLine(), "");
+
+    // The new line 2 m east, back south: a 1 m gap beside the old line.
+    Tick tick = 0;
+    const std::vector<QualityWarning> warnings = walkPass(checks, 2.0, false, tick);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].cause, QualityCause::CoverageHole);
+    EXPECT_EQ(warnings[0].statusText, "Coverage hole: 1.00 m gap beside the line (allowed 0.50 m)");
+    ASSERT_EQ(checks.coverage().holes().size(), 1u);
+    EXPECT_NEAR(checks.coverage().holes()[0].boxMin.easting, 0.5, 0.2) << "between the two lines";
+    EXPECT_NEAR(checks.coverage().holes()[0].boxMax.easting, 1.5, 0.2);
+    EXPECT_NEAR(checks.coverage().coveredArea(), 20.0, 1.0) << "both lines";
+    EXPECT_NEAR(checks.coverage().coveredShare(), 20.0 / 30.0, 0.05) << "of the hull of both lines";
+
+    QualityChecks fresh(settings(), 1.0);
+    Tick t = 0;
+    EXPECT_TRUE(walkPass(fresh, 2.0, false, t).empty()) << "without the file's bars the line is alone";
 }
 
 TEST(QualityChecks, StatusLineShowsTheMostRecentCauseFirst)

@@ -78,6 +78,47 @@ TEST_F(RunQuality, NothingIsCheckedOutsideLogging)
     EXPECT_TRUE(alerts.clips().empty());
 }
 
+// An appended file's checks are made at File from the bars it holds: its
+// earlier ground is counted and shown before Go. A new file's checks start
+// empty at its first Go.
+TEST_F(RunQuality, AnAppendedFilesChecksStartFromItsBars)
+{
+    const std::filesystem::path old = folder() / "OLD.T31";
+    {
+        DataFile earlier(clock, fixedLocalTime);
+        ASSERT_TRUE(earlier.create(old));
+        ASSERT_TRUE(earlier.writeFileHeader(config, false, 0.0, 0.0, -9));
+        ASSERT_TRUE(earlier.writeBarRecords(BarTags::SequenceStart));
+        for (int i = 0; i <= 20; ++i) // 1 m by 10 m
+            ASSERT_TRUE(earlier.writeBarRecords(i == 0 ? BarTags::FirstBar : BarTags::NextBar,
+                                                {100.0, 0.5 * i, 101.0, 0.5 * i}));
+        ASSERT_TRUE(earlier.close());
+    }
+    files.result = 1;
+    files.existingFile = old;
+    make();
+    startWithFrame();
+    toStandBy();
+    ASSERT_NE(run->qualityChecks(), nullptr) << "made at File";
+    EXPECT_NEAR(run->qualityChecks()->coverage().coveredArea(), 10.0, 0.5);
+    EXPECT_THAT(view.of("coverage"), ElementsAre("Covered: 10 m\u00b2 | 100 % of hull"));
+    run->go();
+    EXPECT_NEAR(run->qualityChecks()->coverage().coveredArea(), 10.0, 0.5) << "kept at Go";
+    EXPECT_EQ(view.of("coverage").size(), 1u) << "shown again only when it changes";
+    run->exitLogging(1);
+    run.reset();
+
+    view.clear();
+    files.result = 0;
+    make();
+    startWithFrame();
+    toStandBy();
+    EXPECT_EQ(run->qualityChecks(), nullptr);
+    EXPECT_TRUE(view.of("coverage").empty());
+    run->go();
+    EXPECT_THAT(view.of("coverage"), ElementsAre("Covered: 0 m\u00b2 | 0 % of hull"));
+}
+
 class RunGpsQuality : public RunFixture {
 protected:
     RunGpsQuality()

@@ -12,6 +12,7 @@
 #include "logging/ReadingHandler.h"
 #include "logging/RunControl.h"
 #include "logging/UiTaskQueue.h"
+#include "panels/StatusPanelTexts.h"
 
 #include "ScriptedSerialPort.h"
 #include "WaitFor.h"
@@ -154,6 +155,7 @@ public:
     void clearGpsPanel() override { record("clearGpsPanel", ""); }
     void resetCurvePosition() override { record("resetCurvePosition", ""); }
     void showQualityLine(const std::string& text) override { record("quality", text); }
+    void showCoverage(const CoverageTexts& texts) override { record("coverage", texts.area + " | " + texts.share); }
     void leaveReview() override { record("leaveReview", ""); }
     void quitProgram() override { record("quit", ""); }
 

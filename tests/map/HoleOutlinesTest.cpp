@@ -1,8 +1,10 @@
-// The coverage holes' rectangles in the live window follow the live view's
-// transform: north up, 10 pixels a map unit in this fixture, off-window
-// holes left out.
+// The coverage holes' rectangles in the window follow the transform of the
+// view shown: the live view (north up, 10 pixels a map unit in this
+// fixture), and in review the review anchor at the scale of its zoom or Fit
+// All; off-window holes left out.
 #include "MapViewFixture.h"
 
+#include "datafile/MapExtent.h"
 #include "map/HoleOutlines.h"
 
 namespace z31::testing {
@@ -40,6 +42,47 @@ TEST_F(HoleOutlines, RectanglesWhereTheLiveViewShowsTheHoles)
     ASSERT_EQ(thin.size(), 1u);
     EXPECT_GE(thin[0].width, 3);
     EXPECT_GE(thin[0].height, 3);
+}
+
+// Review starts on the live view, then pans and zooms on its own; the holes
+// go with it, and back in live they lie where the live view shows them.
+TEST_F(HoleOutlines, InReviewTheyFollowPansZoomsAndFitAll)
+{
+    view.placeFirstPosition(e(0), n(0));
+    const std::vector<CoverageHole> holes = {holeBetween(e(2), n(0), e(3), n(3))};
+    const std::vector<LayoutRect> live = holeWindowRects(holes, view);
+    ASSERT_EQ(live.size(), 1u);
+
+    view.enterReview();
+    EXPECT_EQ(holeWindowRects(holes, view, MapViewKind::Review), live) << "review starts as the live view";
+
+    const ScrollResult east = view.scroll(ScrollDirection::East, true);
+    ASSERT_TRUE(east.moved);
+    const std::vector<LayoutRect> panned = holeWindowRects(holes, view, MapViewKind::Review);
+    ASSERT_EQ(panned.size(), 1u);
+    EXPECT_EQ(panned[0].x, live[0].x - east.step) << "the view went east: the hole moves left";
+    EXPECT_EQ(panned[0].y, live[0].y);
+    EXPECT_EQ(holeWindowRects(holes, view), live) << "the live view has not moved";
+
+    // Fit All on a 20 x 20 box around the hole: it lies at the window's middle.
+    const FitAllResult fit = view.fitAll(MapExtent{e(-8), e(12), n(-8.5), n(11.5)});
+    ASSERT_TRUE(fit.applied);
+    const std::vector<CoverageHole> middle = {holeBetween(e(1), n(0.5), e(3), n(2.5))};
+    const std::vector<LayoutRect> fitted = holeWindowRects(middle, view, MapViewKind::Review);
+    ASSERT_EQ(fitted.size(), 1u);
+    const double ppu = view.pixelsPerUnit();
+    EXPECT_NEAR(fitted[0].width, 2 * ppu, 2);
+    EXPECT_NEAR(fitted[0].x + fitted[0].width / 2.0, view.windowWidth() / 2.0, 3);
+    EXPECT_NEAR(fitted[0].y + fitted[0].height / 2.0, view.windowHeight() / 2.0, 3);
+
+    const int before = fitted[0].width;
+    view.zoomIn();
+    const std::vector<LayoutRect> zoomed = holeWindowRects(middle, view, MapViewKind::Review);
+    ASSERT_EQ(zoomed.size(), 1u);
+    EXPECT_GT(zoomed[0].width, before) << "zoomed in: the hole is drawn larger";
+
+    view.exitReview();
+    EXPECT_EQ(holeWindowRects(holes, view), live) << "back at the live scale and place";
 }
 
 } // namespace

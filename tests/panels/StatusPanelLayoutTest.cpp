@@ -2,6 +2,7 @@
 // labels by data kind and coordinate display, the SLAM and GPS-disabled forms,
 // the placeholders, and, for the screen sizes the program uses, fields that
 // stay inside the window, apart from each other and off the child windows.
+#include "config/SettingValues.h"
 #include "panels/StatusPanelLayout.h"
 #include "panels/StatusPanelTexts.h"
 
@@ -488,6 +489,86 @@ TEST(StatusPanelLayout, QualityWarningsUnderThePauseHint)
                 if (PanelField(i) != PanelField::QualityWarnings && s.field(PanelField(i)).shown)
                     EXPECT_FALSE(overlap(q.rect, s.field(PanelField(i)).rect)) << name(PanelField(i));
         }
+}
+
+} // namespace
+} // namespace z31
+
+namespace z31 {
+namespace {
+
+// The coverage fields stand on the speed row, the area between the scale's
+// "0.0" and "Speed:", the share between the speed and the scale's end, each
+// wide enough for its widest text, in every form the window takes with GPS
+// input; without GPS there is neither speed row nor coverage.
+TEST(StatusPanelLayout, CoverageOnTheSpeedRowHoldsItsWidestTexts)
+{
+    struct Size {
+        int w, h, lineHeight;
+        bool portrait;
+    };
+    const Size sizes[] = {{1280, 762, 18, false}, {1280, 1024, 18, false}, {1024, 700, 16, false},
+                          {800, 562, 16, false},  {800, 1242, 18, true},   {640, 986, 16, true}};
+    const auto label = [](const StatusPanelLayout& s, std::string_view text) {
+        return *std::find_if(s.labels.begin(), s.labels.end(), [&](const PanelLabel& l) { return l.text == text; });
+    };
+    for (const Size& z : sizes)
+        for (const bool visible : {true, false})
+            for (const bool gps : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << z.w << "x" << z.h << (visible ? " map" : " no map") << (gps ? " gps" : " no gps"));
+                StatusPanelInputs in = inputs(z.w, z.h, z.lineHeight, z.portrait, visible);
+                in.gpsInput = gps;
+                in.areas = loggingWindowLayout({z.w, z.h, z.lineHeight, z.portrait, visible, gps});
+                const StatusPanelLayout s = layoutStatusPanels(in);
+                const PanelFieldPlace& area = s.field(PanelField::CoveredArea);
+                const PanelFieldPlace& share = s.field(PanelField::CoveredShare);
+                ASSERT_EQ(area.shown, gps);
+                ASSERT_EQ(share.shown, gps);
+                if (!gps)
+                    continue;
+                const PanelLabel zero = label(s, "0.0");
+                const PanelLabel speed = label(s, "Speed:");
+                const PanelLabel end = label(s, "5.0");
+                const LayoutRect value = s.field(PanelField::Speed).rect;
+                EXPECT_EQ(area.rect.y, speed.y) << "on the speed label's line";
+                EXPECT_EQ(share.rect.y, speed.y);
+                EXPECT_GE(area.rect.width, fakeWidth(COVERED_AREA_SAMPLE, PanelFont::Panel));
+                EXPECT_GE(share.rect.width, fakeWidth(COVERED_SHARE_SAMPLE, PanelFont::Panel));
+                EXPECT_GT(area.rect.x, zero.x + fakeWidth(zero.text, zero.font));
+                EXPECT_LT(area.rect.x + area.rect.width, speed.x);
+                EXPECT_GT(share.rect.x, value.x + value.width);
+                EXPECT_LT(share.rect.x + share.rect.width, end.x);
+                for (const LayoutRect& r : {area.rect, share.rect}) {
+                    EXPECT_TRUE(inside(r, {0, 0, z.w, z.h}));
+                    EXPECT_FALSE(overlap(r, in.areas.speedBar.rect));
+                    if (in.areas.map.shown) {
+                        EXPECT_FALSE(overlap(r, in.areas.map.rect));
+                    }
+                }
+            }
+}
+
+TEST(StatusPanelTexts, CoverageTexts)
+{
+    struct Case {
+        double area, share;
+        int units;
+        const char *text, *shareText;
+    };
+    const Case cases[] = {
+        {1234.4, 0.278, MAP_UNITS_METRES, "Covered: 1234 m\u00b2", "28 % of hull"},
+        {0.0, 0.0, MAP_UNITS_METRES, "Covered: 0 m\u00b2", "0 % of hull"},
+        {99999.4, 1.0, MAP_UNITS_FEET, "Covered: 99999 ft\u00b2", "100 % of hull"},
+        {250000.0, 0.5, MAP_UNITS_METRES, "Covered: 25.0 ha", "50 % of hull"},
+        {435600.0, 0.5, MAP_UNITS_US_SURVEY_FEET, "Covered: 10.0 ac", "50 % of hull"},
+    };
+    for (const Case& c : cases) {
+        const CoverageTexts t = coverageTexts(c.area, c.share, c.units);
+        EXPECT_EQ(t.area, c.text);
+        EXPECT_EQ(t.share, c.shareText);
+        EXPECT_LE(t.area.size(), std::string_view(COVERED_AREA_SAMPLE).size()) << "no wider than the sample";
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "map/ColourScale.h"
 #include "panels/LoggingWindowLayout.h"
 #include "panels/MainWindowLayout.h"
+#include "panels/StatusPanelTexts.h"
 #include "panels/ui/StatusPanels.h"
 #include "platform/ui/GdiPainter.h"
 #include "platform/ui/UiFonts.h"
@@ -251,6 +252,39 @@ TEST_F(StatusPanelsTest, LegendRampAndLabelsFollowTheTexts)
     }
 }
 
+// The coverage fields beside the speed in the program's own fonts: each
+// holds its widest text whole (no clipping), and a text written shows in it.
+TEST_F(StatusPanelsTest, CoverageFieldsHoldTheirWidestTextsInThePanelFont)
+{
+    const Form forms[] = {{"landscape", 1280, 762, false, true},
+                          {"small landscape", 800, 562, false, true},
+                          {"map hidden", 1280, 762, false, false},
+                          {"portrait", 800, 1242, true, true},
+                          {"small portrait", 640, 986, true, true}};
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        PanelWindow window;
+        layOut(window, f);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QFontMetrics metrics(window.panels.font(PanelFont::Panel));
+        const std::pair<PanelField, const char*> fields[] = {{PanelField::CoveredArea, COVERED_AREA_SAMPLE},
+                                                             {PanelField::CoveredShare, COVERED_SHARE_SAMPLE}};
+        const CoverageTexts texts = coverageTexts(99999.0, 1.0, 1);
+        window.panels.setField(PanelField::CoveredArea, texts.area);
+        window.panels.setField(PanelField::CoveredShare, texts.share);
+        QCoreApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        for (const auto& [field, sample] : fields) {
+            ASSERT_TRUE(window.panels.current().field(field).shown) << sample;
+            const QRect r = window.panels.fieldRect(field);
+            EXPECT_GE(r.width(), metrics.horizontalAdvance(QString::fromUtf8(sample))) << sample;
+            EXPECT_GE(r.height(), metrics.height()) << sample;
+            EXPECT_GT(darkPixels(image, r), 20) << sample;
+        }
+    }
+}
+
 // The forms a person should look at: every shown field with a value, frames,
 // the instrument block, the pause hint and the legend.
 TEST_F(StatusPanelsTest, Screenshots)
@@ -266,6 +300,8 @@ TEST_F(StatusPanelsTest, Screenshots)
         window.panels.showGpsPosition(sampleFix(true));
         window.panels.showReading("Marker", "12.50", "63", "00:12:34");
         window.panels.showSpeed("1.25 m/s");
+        window.panels.setField(PanelField::CoveredArea, coverageTexts(1234.0, 0.28, 0).area);
+        window.panels.setField(PanelField::CoveredShare, coverageTexts(1234.0, 0.28, 0).share);
         window.panels.setMapLayerTitle("Conductivity");
         window.panels.setMapSizeText(mapSizeText(40, 0));
         window.panels.showPauseHint(true);

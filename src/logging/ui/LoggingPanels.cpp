@@ -200,6 +200,12 @@ void LoggingPanels::showQualityWarnings(const std::vector<WarningTexts>& causes)
     parts_->status.showQualityWarnings(causes);
 }
 
+void LoggingPanels::showCoverage(const CoverageTexts& texts)
+{
+    parts_->status.setField(PanelField::CoveredArea, texts.area);
+    parts_->status.setField(PanelField::CoveredShare, texts.share);
+}
+
 void LoggingPanels::clearNotice() { parts_->numbers->clearTexts(); }
 
 void LoggingPanels::redrawProfiles()

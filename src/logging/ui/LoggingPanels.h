@@ -25,6 +25,7 @@ namespace z31 {
 
 struct ReadingDisplay;
 struct FixDisplay;
+struct CoverageTexts;
 struct RunStatus;
 
 class LoggingPanels {
@@ -54,6 +55,7 @@ public:
     void showDilution(const std::string& text);
     // The live quality warnings' line; empty clears it.
     void showQualityWarnings(const std::vector<WarningTexts>& causes);
+    void showCoverage(const CoverageTexts& texts);
     void clearGpsPanel();
     void redrawGpsPanel(const RunStatus& status);
     // The line, station and position fields from the run as it stands.

@@ -116,6 +116,7 @@ public:
     void showDilution(const std::string& text) override;
     void clearGpsPanel() override;
     void showQualityWarnings(const std::vector<WarningTexts>& causes) override;
+    void showCoverage(const CoverageTexts& texts) override;
     void resetCurvePosition() override;
     void leaveReview() override;
     void quitProgram() override;

@@ -117,6 +117,7 @@ bool LoggingWindow::rebuildMap(MapViewKind kind)
     // operator sees "Please Wait" and the stepping marker meanwhile.
     store_->clearWindow();
     store_->showPleaseWait(session_->status().mapVisible != 0);
+    mapWidget_->setHoles({}); // placed again with the view at the new scale
     mapWidget_->repaint();
     store_->setGrid(computeGridParameters(config_, session_->map().tileWidth()));
     store_->redrawLayers(RedrawMode::ScaleChanged);

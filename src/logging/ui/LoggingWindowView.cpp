@@ -184,10 +184,11 @@ void LoggingWindow::showFix(const FixDisplay& fix)
 void LoggingWindow::showHoles()
 {
     std::vector<QRect> rects;
-    // Placed by the live view's transform; review shows the file as it is.
+    // Placed by the transform of the view shown, so they follow review's pans and zooms.
     const QualityChecks* checks = session_->qualityChecks();
-    if (checks && !session_->status().reviewMode)
-        for (const LayoutRect& r : holeWindowRects(checks->coverage().holes(), session_->map()))
+    const MapViewKind kind = session_->status().reviewMode ? MapViewKind::Review : MapViewKind::Live;
+    if (checks)
+        for (const LayoutRect& r : holeWindowRects(checks->coverage().holes(), session_->map(), kind))
             rects.emplace_back(r.x, r.y, r.width, r.height);
     mapWidget_->setHoles(std::move(rects));
 }
@@ -200,6 +201,8 @@ void LoggingWindow::showQualityWarnings(const std::vector<WarningTexts>& causes)
 {
     panels_->showQualityWarnings(causes);
 }
+
+void LoggingWindow::showCoverage(const CoverageTexts& texts) { panels_->showCoverage(texts); }
 
 void LoggingWindow::resetCurvePosition() { panels_->resetCurve(); }
 
