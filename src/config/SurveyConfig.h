@@ -126,6 +126,10 @@ struct SurveyConfig {
     double setupStartStation = 0.0;
     double stationIncrement = 1.0; // increment in force: stationIncrementAuto
     int runSurveyMode = 0;         // copy of surveyMode used by the logging run
+
+    // ---- Session choices: never stored (the settings file's layout is fixed),
+    // so each start of the program begins with the default.
+    int gridUnderSwaths = 0; // the live map's grid under the swaths (Map Display Options)
 };
 
 // Number of colour classes across a readings scale.

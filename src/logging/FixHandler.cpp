@@ -49,6 +49,10 @@ FixOutcome handleFix(const std::string& sentence, Tick arrivalTick, FixContext& 
         d.drawings = mapTrackStep(ctx.renderer, data.banks, step, d.position.northing, d.position.easting, map);
         if (ctx.recorder)
             ctx.recorder->record(d.drawings);
+        // Before the view composes the drawings, so the cells of this fix's
+        // readings lie under its band at once.
+        if (ctx.liveGrid)
+            d.liveGrid = ctx.liveGrid->onFix(d.drawings);
     }
 
     const PositionCount count = data.track.countPosition(status.runState, status.runMode);

@@ -10,6 +10,7 @@
 #include "config/SurveyConfig.h"
 #include "gps/PositionDecoder.h"
 #include "logging/RunData.h"
+#include "map/LiveGridLayer.h"
 #include "map/TrackRenderer.h"
 #include "platform/Ticks.h"
 
@@ -42,6 +43,8 @@ struct FixDisplay {
     std::optional<std::string> positionCount; // "%5d", while Logging
     // What the map draws, in order (the renderer's drawings of this fix).
     std::vector<FixDrawing> drawings;
+    // What the grid under the swaths did for it (nothing without the layer).
+    LiveGridWork liveGrid;
 };
 
 struct FixOutcome {
@@ -57,6 +60,8 @@ struct FixContext {
     // track and the banks).
     TrackRenderer* renderer = nullptr;
     MapTrackRecorder* recorder = nullptr;
+    // The grid under the swaths; null without a map.
+    LiveGridLayer* liveGrid = nullptr;
     bool liveDisplay = true;
     int speedBarWidth = 0;    // pixels
     int connectionBroken = 0; // the reader's flag at the time of the call

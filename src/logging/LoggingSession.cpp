@@ -13,13 +13,14 @@ namespace z31 {
 namespace {
 
 RunDependencies runDependencies(SessionServices& s, RunData& data, DataFile& file, DataFileSteps& steps,
-                                TrackRenderer& renderer, MapTrackRecorder& recorder,
+                                TrackRenderer& renderer, MapTrackRecorder& recorder, LiveGridLayer& liveGrid,
                                 std::function<void()> resetBarTrack, std::function<void()> dropBackgroundFiles)
 {
     RunDependencies deps(s.config, data, s.view, s.ports, file, steps, s.alerts, s.post, s.ticks, s.sleep);
     deps.supervisionView = s.supervisionView;
     deps.renderer = &renderer;
     deps.recorder = &recorder;
+    deps.liveGrid = &liveGrid;
     deps.resetBarTrack = std::move(resetBarTrack);
     deps.dropBackgroundFiles = std::move(dropBackgroundFiles);
     return deps;
@@ -36,8 +37,9 @@ LoggingSession::LoggingSession(SessionServices services)
       map_(services_.config, data_.track),
       renderer_(map_, services_.config, data_.banks),
       recorder_(data_.status, file_, [this] { run_.postWriteFailure(); }),
+      liveGrid_(map_, services_.config),
       run_(runDependencies(
-          services_, data_, file_, steps_, renderer_, recorder_, [this] { renderer_.resetBarTrack(); },
+          services_, data_, file_, steps_, renderer_, recorder_, liveGrid_, [this] { renderer_.resetBarTrack(); },
           [this] { backgrounds_.clear(); })),
       backgrounds_(services_.tempFolder)
 {
@@ -71,6 +73,7 @@ void LoggingSession::prepareMap()
     if (!run_.starting() && !data_.status.open()) {
         map_.resetMap(services_.config.gpsInput != GPS_INPUT_DISABLED);
         renderer_.startRun();
+        liveGrid_.clear();
         // The tiles start empty: nothing of an earlier file is owed them.
         replayIndex_.clear();
         // Every run starts without background files.

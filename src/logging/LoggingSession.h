@@ -26,6 +26,7 @@
 #include "logging/RunView.h"
 #include "logging/SettingsChanges.h"
 #include "map/BackgroundFiles.h"
+#include "map/LiveGridLayer.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
 #include "map/ReplayIndex.h"
@@ -231,6 +232,9 @@ public:
     const DataFile& dataFile() const { return file_; }
     const MapView& map() const { return map_; }
     const TrackRenderer& renderer() const { return renderer_; }
+    // The grid under the swaths, which the tile store composes under the data layers.
+    LiveGridLayer& liveGrid() { return liveGrid_; }
+    const LiveGridLayer& liveGrid() const { return liveGrid_; }
     bool liveDisplay() const { return run_.liveDisplay(); }
     double classWidth() const { return run_.classWidth(); }
     // The quality settings file's message from start-up ("" when it was
@@ -262,6 +266,7 @@ private:
     // Refused bar writes go to the run control, made after it: the call comes
     // only with a fix, long after construction.
     MapTrackRecorder recorder_;
+    LiveGridLayer liveGrid_;
     RunControl run_;
     std::string qualitySettingsMessage_;
     int savedColourMapView_ = 0;

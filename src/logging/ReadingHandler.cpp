@@ -79,7 +79,8 @@ ReadingOutcome handleReading(const Em31Frame& frame, ReadingContext& ctx)
             // A battery frame is recorded like a reading, but its two values are
             // battery levels: a colour class from them would paint a false block.
             if (ctx.banks.bankOpen && d.reading.batteryFrame == 0)
-                ctx.banks.addClass(readingColourClass(d.reading.conductivity, d.reading.inphase, cfg, ctx.classWidth));
+                ctx.banks.addClass(readingColourClass(d.reading.conductivity, d.reading.inphase, cfg, ctx.classWidth),
+                                   static_cast<float>(d.reading.conductivity), static_cast<float>(d.reading.inphase));
             if (w.stationAdvance == 1)
                 cfg.currentStation += cfg.stationIncrement;
             ++w.lineReadingCount;

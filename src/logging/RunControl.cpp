@@ -739,6 +739,7 @@ void RunControl::onGpsPosition(const std::string& sentence, Tick arrivalTick)
     FixContext ctx{data_, config_};
     ctx.renderer = deps_.renderer;
     ctx.recorder = deps_.recorder;
+    ctx.liveGrid = deps_.liveGrid;
     ctx.liveDisplay = liveDisplay_;
     ctx.speedBarWidth = speedBarWidth_;
     ctx.connectionBroken = gpsLink_.connectionBroken.load();

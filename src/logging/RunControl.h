@@ -29,6 +29,7 @@
 #include "logging/RunFiles.h"
 #include "logging/RunNmeaRecorder.h"
 #include "logging/RunView.h"
+#include "map/LiveGridLayer.h"
 #include "platform/Alerts.h"
 #include "platform/PortFactory.h"
 #include "platform/Ticks.h"
@@ -86,6 +87,7 @@ struct RunDependencies {
     // its bars; without them positions only move the track and the banks.
     TrackRenderer* renderer = nullptr;
     MapTrackRecorder* recorder = nullptr;
+    LiveGridLayer* liveGrid = nullptr;
     // Go: the map's bar track starts a new sequence.
     std::function<void()> resetBarTrack;
     // The run ends: its background files and their temporary point files go.

@@ -124,6 +124,7 @@ MapDisplaySnapshot takeMapDisplaySnapshot(const SurveyConfig& cfg)
     s.cursorSize = cfg.cursorSize;
     s.positionSize = cfg.positionSize;
     s.colourMapView = cfg.colourMapView;
+    s.gridUnderSwaths = cfg.gridUnderSwaths;
     return s;
 }
 
@@ -148,6 +149,7 @@ int applyMapDisplayValues(SurveyConfig& cfg, const MapDisplayValues& v)
     cfg.positionSize = v.positionSize;
     cfg.cursorColour = v.cursorColour;
     cfg.positionColour = v.positionColour;
+    cfg.gridUnderSwaths = v.gridUnderSwaths ? 1 : 0;
     MapDisplayEntries entries;
     entries.mapUnits = v.mapUnits;
     entries.colourMapView = v.colourMapView;
@@ -177,6 +179,8 @@ int displayChangeMask(const MapDisplaySnapshot& kept, const SurveyConfig& now)
         mask |= CHANGED_MAP_SIZE;
     if (now.mapUnits != kept.mapUnits)
         mask |= CHANGED_MAP_UNITS;
+    if (now.gridUnderSwaths != kept.gridUnderSwaths)
+        mask |= CHANGED_GRID_UNDER_SWATHS;
     return mask;
 }
 

@@ -33,6 +33,7 @@ inline constexpr int CHANGED_GPS_MASK = 1 << 15;           // the GPS warning ma
 inline constexpr int CHANGED_COORDINATE_DISPLAY = 1 << 16; // the GPS panel's coordinate units
 inline constexpr int CHANGED_SETUP = 1 << 17;              // Survey, System, Geometry or GPS Port Setup
 inline constexpr int CHANGED_CURSOR_BAND = 1 << 18;        // the map's cursor band
+inline constexpr int CHANGED_GRID_UNDER_SWATHS = 1 << 19;  // the live grid under the swaths on or off
 
 inline constexpr std::string_view INPHASE_FIXED_TEXT = "Inphase mode is fixed in the Survey Setup dialog";
 inline constexpr std::string_view GXY_POSITIONS_ONLY_TEXT = "Only sensor position avaiable for GXY format";
@@ -113,6 +114,7 @@ struct MapDisplaySnapshot {
     int cursorSize = 0;
     int positionSize = 0;
     int colourMapView = 0;
+    int gridUnderSwaths = 0;
 };
 MapDisplaySnapshot takeMapDisplaySnapshot(const SurveyConfig& cfg);
 
@@ -145,6 +147,8 @@ struct MapDisplayValues {
     int mapSwathIndex = 0;
     std::string gridIntervalText;
     std::string linesAngleText;
+    // The grid under the swaths: a choice of the session, not in the settings file.
+    int gridUnderSwaths = 0;
 };
 
 // OK of Map Display Options: stores every value with the corrections of

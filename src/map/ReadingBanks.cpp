@@ -2,10 +2,11 @@
 
 namespace z31 {
 
-void ReadingBanks::addClass(std::int32_t colourClass)
+void ReadingBanks::addClass(std::int32_t colourClass, float conductivity, float inphase)
 {
     if (!bankOpen || bankCount < 0 || bankCount >= READING_BANK_SIZE)
         return;
+    values[currentBank & 1][bankCount] = {conductivity, inphase};
     bank[currentBank & 1][bankCount++] = colourClass;
 }
 

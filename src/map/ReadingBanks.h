@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace z31 {
 
@@ -14,6 +15,9 @@ constexpr int READING_BANK_SIZE = 500;
 
 struct ReadingBanks {
     std::array<std::array<std::int32_t, READING_BANK_SIZE>, 2> bank{};
+    // Beside each class, the reading's two values (conductivity, inphase)
+    // for the live grid under the swaths.
+    std::array<std::array<std::array<float, 2>, READING_BANK_SIZE>, 2> values{};
     int currentBank = 0;
     int bankOpen = 0;
     int bankCount = 0; // classes in the current bank
@@ -24,7 +28,8 @@ struct ReadingBanks {
 
     // Stores one reading's class in the open bank. A segment with more readings
     // than the bank holds keeps its first 500 (a fix every few minutes at most).
-    void addClass(std::int32_t colourClass);
+    void addClass(std::int32_t colourClass, float conductivity = std::numeric_limits<float>::quiet_NaN(),
+                  float inphase = std::numeric_limits<float>::quiet_NaN());
     // A fix of a colour-map run with the live display on: the first one while
     // recording opens the collection; every later one closes the interval
     // (publishing it while recording) and opens the next.

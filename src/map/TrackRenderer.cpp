@@ -13,6 +13,7 @@ void FixDrawing::clear()
     marks.clear();
     composeLiveView = false;
     drawCursor = false;
+    readings.clear();
     bars.clear();
     trackAtEdge = false;
 }
@@ -104,7 +105,7 @@ void TrackRenderer::placeBar(double easting, double northing)
         recordBar(BarTags::NextBar, p.bar);
         const PixelBar first = toPixels(p.firstBar);
         if (colourMap) {
-            fillFromBanks(bar, first);
+            fillFromBanks(bar, first, p.bar, p.firstBar);
         } else {
             marks.swathBar(first, config_.positionSize);
             marks.swathBar(bar, config_.positionSize);
@@ -112,21 +113,35 @@ void TrackRenderer::placeBar(double easting, double northing)
     } else {
         recordBar(BarTags::NextBar, p.bar);
         if (colourMap)
-            fillFromBanks(bar, bars_.prevBar);
+            fillFromBanks(bar, bars_.prevBar, p.bar, prevEnds_);
         else
             marks.swathBar(bar, config_.positionSize);
     }
     bars_.prevBar = bar;
+    prevEnds_ = p.bar;
 }
 
-void TrackRenderer::fillFromBanks(const PixelBar& bar, const PixelBar& previous)
+void TrackRenderer::fillFromBanks(const PixelBar& bar, const PixelBar& previous, const BarEnds& ends,
+                                  const BarEnds& previousEnds)
 {
     // No reading since the previous fix: a white gap, the bar still moves on.
     if (banks_.finishedAvailable != 1)
         return;
-    const auto& classes = banks_.bank[static_cast<std::size_t>(banks_.finishedBank & 1)];
+    const std::size_t which = static_cast<std::size_t>(banks_.finishedBank & 1);
+    const auto& classes = banks_.bank[which];
     const int lastIndex = std::clamp(banks_.finishedLastIndex, 0, READING_BANK_SIZE - 1);
     MarkBuilder(map_, drawing_.marks).fillBetweenBars(bar, previous, classes.data(), lastIndex + 1, lastIndex);
+
+    const double e0 = (previousEnds.leftEasting + previousEnds.rightEasting) / 2.0;
+    const double n0 = (previousEnds.leftNorthing + previousEnds.rightNorthing) / 2.0;
+    const double e1 = (ends.leftEasting + ends.rightEasting) / 2.0;
+    const double n1 = (ends.leftNorthing + ends.rightNorthing) / 2.0;
+    const int count = lastIndex + 1;
+    for (int i = 0; i < count; ++i) {
+        const auto& v = banks_.values[which][static_cast<std::size_t>(i)];
+        const double f = (i + 0.5) / count;
+        drawing_.readings.push_back({e0 + f * (e1 - e0), n0 + f * (n1 - n0), v[0], v[1]});
+    }
 }
 
 PixelBar TrackRenderer::toPixels(const BarEnds& b) const

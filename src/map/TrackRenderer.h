@@ -18,6 +18,7 @@
 #include "config/SurveyConfig.h"
 #include "datafile/DataRecords.h"
 #include "gps/GpsTrack.h"
+#include "grid/LiveGrid.h"
 #include "map/BarTrack.h"
 #include "map/MapView.h"
 #include "map/ReadingBanks.h"
@@ -54,6 +55,9 @@ struct FixDrawing {
     bool drawCursor = false;
     int cursorX = 0, cursorY = 0; // window position
     std::array<WindowLine, 2> cursor{};
+    // The readings of the band just filled, where the band puts them (map
+    // units): spread evenly from the previous bar's middle to this one's.
+    std::vector<LiveSample> readings;
     // The bar records of this fix, in the order they belong in the file.
     std::vector<FixBarRecord> bars;
     // The track has left the tile range the map may hold (drawing goes on).
@@ -98,13 +102,14 @@ private:
     void placeBar(double easting, double northing);
     PixelBar toPixels(const BarEnds& bar) const;
     void recordBar(BarTags tags, const BarEnds& ends);
-    void fillFromBanks(const PixelBar& bar, const PixelBar& previous);
+    void fillFromBanks(const PixelBar& bar, const PixelBar& previous, const BarEnds& ends, const BarEnds& previousEnds);
 
     MapView& map_;
     const SurveyConfig& config_;
     const ReadingBanks& banks_;
 
     BarTrack bars_;
+    BarEnds prevEnds_; // the last bar placed, map units
     BarPlacementMode mode_ = BarPlacementMode::Extrapolating;
     FixDrawing drawing_;
 };

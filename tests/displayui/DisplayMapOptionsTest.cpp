@@ -13,11 +13,15 @@
 #include "DisplayDialogSupport.h"
 #include "ScriptedColourPicker.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+
+#include <fstream>
+#include <iterator>
 
 namespace z31::test {
 namespace {
@@ -116,6 +120,44 @@ TEST_F(DisplayMapOptions, TypedEntriesAreCorrectedStoredAndReportedOnEnter)
     EXPECT_EQ(stored.mapGridType, 1);
     EXPECT_EQ(stored.mapUnits, 1);
     EXPECT_EQ(stored.mapSwathIndex, 7);
+}
+
+// The grid under the swaths is the session's choice: off at first, ticked
+// with Space, reported by its own bit, and never in the settings file, whose
+// layout other readers depend on.
+TEST_F(DisplayMapOptions, GridUnderSwathsIsKeptForTheSessionOnly)
+{
+    ASSERT_TRUE(writeSettingsFile(*settings, cfg));
+    const auto fileBytes = [this] {
+        std::ifstream in(settings->path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = fileBytes();
+    auto d = open();
+    const int result = runAndApply(*d, [](QDialog* dlg) {
+        auto* box = child<QCheckBox>(dlg, "gridUnderSwaths");
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isChecked());
+        focus(dlg, "gridUnderSwaths");
+        key(dlg, Qt::Key_Space);
+        EXPECT_TRUE(box->isChecked());
+        key(dlg, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(mask, CHANGED_GRID_UNDER_SWATHS);
+    EXPECT_EQ(cfg.gridUnderSwaths, 1);
+    EXPECT_EQ(fileBytes(), before);
+
+    // Opened again it shows the choice; unticked, the bit again.
+    auto again = open();
+    runAndApply(*again, [](QDialog* dlg) {
+        EXPECT_TRUE(child<QCheckBox>(dlg, "gridUnderSwaths")->isChecked());
+        focus(dlg, "gridUnderSwaths");
+        key(dlg, Qt::Key_Space);
+        key(dlg, Qt::Key_Return);
+    });
+    EXPECT_EQ(mask, CHANGED_GRID_UNDER_SWATHS);
+    EXPECT_EQ(cfg.gridUnderSwaths, 0);
 }
 
 TEST_F(DisplayMapOptions, CursorColourAndSizeAloneSetNoMaskBit)

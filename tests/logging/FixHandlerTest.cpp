@@ -89,6 +89,7 @@ protected:
     {
         FixContext ctx{data, config};
         ctx.renderer = &renderer;
+        ctx.liveGrid = &liveGrid;
         ctx.liveDisplay = liveDisplay;
         ctx.speedBarWidth = 100;
         return handleFix(sentence, arrival, ctx);
@@ -98,7 +99,17 @@ protected:
     RunData data;
     MapView map{config, data.track};
     TrackRenderer renderer{map, config, data.banks};
+    LiveGridLayer liveGrid{map, config};
 };
+
+// A receiver walking north, about 1.85 m a sentence.
+std::string walking(int second)
+{
+    char body[128];
+    std::snprintf(body, sizeof body, "GPGGA,1335%02d,4336.%04d,N,07936.6403,W,8,11,2.0,142.5,M,-35.4,M,,", second,
+                  5940 + 10 * second);
+    return test::withNmeaChecksum(body);
+}
 
 TEST_F(FixHandlerTest, TheFirstFixPlacesTheMapTwiceAndEnablesItsControls)
 {
@@ -133,6 +144,36 @@ TEST_F(FixHandlerTest, WithTheLiveDisplayHeldOnlyTheSpeedAndCountGoOn)
     EXPECT_TRUE(held.drawings.empty());
     ASSERT_TRUE(held.speed);
     EXPECT_EQ(held.positionCount, std::optional<std::string>("    1"));
+}
+
+// The readings of each band reach the grid under the swaths with the fix
+// that closes their band, before the view composes it.
+TEST_F(FixHandlerTest, TheBandsReadingsGoIntoTheGridUnderTheSwaths)
+{
+    config.gridUnderSwaths = 1;
+    handle(walking(0), 1000);
+    data.status.runState = RunState::Logging;
+    std::size_t spread = 0;
+    for (int second = 1; second <= 5; ++second) {
+        data.banks.addClass(10, 42.0f, 3.0f);
+        data.banks.addClass(11, 44.0f, 3.0f);
+        const FixDisplay d = handle(walking(second), 1000 + 1000 * second).display;
+        std::size_t readings = 0;
+        for (const FixDrawing& drawing : d.drawings)
+            readings += drawing.readings.size();
+        EXPECT_EQ(d.liveGrid.samples, readings) << second;
+        spread += d.liveGrid.samples;
+    }
+    // The first fix while Logging opens the bank and starts the bars; each
+    // later one closes a band of two readings.
+    EXPECT_EQ(spread, 8u);
+    EXPECT_GT(liveGrid.grid().blockCount(), 0u);
+
+    config.gridUnderSwaths = 0;
+    data.banks.addClass(10, 42.0f, 3.0f);
+    const FixDisplay off = handle(walking(6), 7000).display;
+    EXPECT_EQ(off.liveGrid.samples, 0u);
+    EXPECT_EQ(off.liveGrid.pending, 1u) << "off: queued for a later switch on";
 }
 
 TEST_F(FixHandlerTest, AnInvalidSentenceIsShownAndCountedButMovesNothing)

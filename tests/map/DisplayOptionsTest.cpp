@@ -171,6 +171,7 @@ TEST(DisplayOptionsMask, EachChangeSetsItsOwnBit)
         {"angle", [](Session& s) { s.angle = "135"; }, CHANGED_LINES_ANGLE},
         {"map size", [](Session& s) { s.size = "12.7"; }, CHANGED_MAP_SIZE},
         {"units", [](Session& s) { s.units = 1; }, CHANGED_MAP_UNITS},
+        {"grid under the swaths", [](Session& s) { s.cfg.gridUnderSwaths = 1; }, CHANGED_GRID_UNDER_SWATHS},
         {"swath alone", [](Session& s) { s.swath = 7; }, 0},
         {"map size typed with decimals", [](Session& s) { s.size = "40.9"; }, 0},
         {"angle typed as its fold", [](Session& s) { s.angle = "160"; }, 0}, // -20 again

@@ -112,6 +112,16 @@ TEST_F(TrackRendererTest, FourReadingsFillTenLinesShowingThreeOfThem)
     for (int i = 0; i < 10; ++i) // from the previous bar (x 10) toward this one (x 20)
         EXPECT_EQ(lines[i], (MapLine{10 + i, 5, 10 + i, -4, MarkPen::ColourClass, lines[i].colourClass}));
     EXPECT_EQ(renderer.barTrack().prevBar, (PixelBar{20, 5, 20, -4}));
+    // The same readings for the grid under the swaths, evenly along the band
+    // from the previous bar's middle to this one's, with their values.
+    const std::vector<LiveSample>& placed = painter.fixes.back().readings;
+    ASSERT_EQ(placed.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(placed[i].x, test::ORIGIN_E + 1.0 + (i + 0.5) / 4.0, 1e-9) << i;
+        EXPECT_NEAR(placed[i].y, test::ORIGIN_N, 1e-9) << i;
+        EXPECT_FLOAT_EQ(placed[i].conductivity, 10.0f * (11 + i));
+        EXPECT_FLOAT_EQ(placed[i].inphase, -1.0f * (11 + i));
+    }
 }
 
 TEST_F(TrackRendererTest, OneReadingColoursTheWholeBandAndNoReadingLeavesAGap)

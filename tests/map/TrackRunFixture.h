@@ -130,7 +130,7 @@ protected:
     {
         ASSERT_TRUE(file.writeReadingRecord(frameForClass(k), ++tick));
         if (banks.bankOpen)
-            banks.addClass(k);
+            banks.addClass(k, 10.0f * k, -1.0f * k);
     }
 
     std::vector<std::string> barRecords() const

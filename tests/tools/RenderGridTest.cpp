@@ -1,6 +1,6 @@
 // z31 render's grid: a simulated 1 km survey at fit all gets lines a readable
 // distance apart, labelled with their coordinates, whatever the settings'
-// interval (2 m by default, a few pixels at this scale); --grid M asks for
+// interval (2 m by default, a few pixels at this scale); --grid-lines M asks for
 // an interval, and a bad one is a usage error.
 #include "ToolRun.h"
 
@@ -133,9 +133,9 @@ TEST_F(RenderGrid, GridAsksForAnInterval)
         const char* says;
     };
     const Case cases[] = {
-        {"--grid", "50", 50.0, "grid: 50 m (--grid)"},
-        {"--grid", "200", 200.0, "grid: 200 m (--grid)"},
-        {"--grid=20", nullptr, 20.0, "grid: 20 m (--grid)"},
+        {"--grid-lines", "50", 50.0, "grid: 50 m (--grid-lines)"},
+        {"--grid-lines", "200", 200.0, "grid: 200 m (--grid-lines)"},
+        {"--grid-lines=20", nullptr, 20.0, "grid: 20 m (--grid-lines)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -156,23 +156,23 @@ TEST_F(RenderGrid, BadIntervalsAreUsageErrors)
 {
     for (const char* grid : {"0", "-5", "0.4", "abc", "10m", "", "nan", "inf", "1e7"}) {
         SCOPED_TRACE(grid);
-        const ToolRun run = runZ31(home_, {"render", path("BIG.T31"), "--png", path("bad.png"), "--grid", grid});
+        const ToolRun run = runZ31(home_, {"render", path("BIG.T31"), "--png", path("bad.png"), "--grid-lines", grid});
         EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_NE(run.output.find("z31 render: --grid is the map units between grid lines, a number from 0.5 to "
+        EXPECT_NE(run.output.find("z31 render: --grid-lines is the map units between grid lines, a number from 0.5 to "
                                   "1000000, not '" +
                                   std::string(grid) + "'"),
                   std::string::npos)
             << run.output;
         EXPECT_FALSE(fs::exists(home_ / "bad.png"));
     }
-    const ToolRun missing = runZ31(home_, {"render", path("BIG.T31"), "--png", path("bad.png"), "--grid"});
+    const ToolRun missing = runZ31(home_, {"render", path("BIG.T31"), "--png", path("bad.png"), "--grid-lines"});
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_NE(missing.output.find("--grid needs a value"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("--grid-lines needs a value"), std::string::npos) << missing.output;
 
     const ToolRun help = runZ31(home_, {"render", "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("[--grid M]"), std::string::npos) << help.output;
-    EXPECT_NE(help.output.find("  --grid M "), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("[--grid-lines M]"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("  --grid-lines M "), std::string::npos) << help.output;
 }
 
 // Pixels of the map window that are the track's: neither white, black nor grid grey.

@@ -35,7 +35,7 @@ namespace z31::tool {
 
 namespace {
 
-// The coarsest grid --grid takes, in map units: a line every 1000 km is
+// The coarsest grid --grid-lines takes, in map units: a line every 1000 km is
 // already no grid, and beyond it the lines' round coordinates lose their
 // precision in pixels.
 constexpr double PICTURE_GRID_MAX = 1e6;
@@ -44,8 +44,9 @@ int usage(FILE* out)
 {
     std::fprintf(out,
                  "usage: z31 render FILE --png OUT [--view conductivity|inphase|positions]\n"
-                 "                  [--width PIXELS] [--map-size UNITS] [--centre E,N] [--grid M]\n"
-                 "                  [--scale MIN:MAX|auto] [--background OTHER ...]\n\n"
+                 "                  [--width PIXELS] [--map-size UNITS] [--centre E,N] [--grid-lines M]\n"
+                 "                  [--scale MIN:MAX|auto] [--background OTHER ...]\n"
+                 "                  [--grid [--grid-method surface|idw] [--grid-cell M]]\n\n"
                  "Replays a survey data file onto the map, as review does, and writes the map\n"
                  "window with its grid and a legend of the colour scale as a PNG picture.\n\n"
                  "  --png OUT         the picture to write\n"
@@ -58,7 +59,7 @@ int usage(FILE* out)
                  "                    units, as the file records them); default: the middle of\n"
                  "                    the track. With --map-size, one place of a large survey\n"
                  "                    seen close up\n"
-                 "  --grid M          map units between grid lines (%.1f to %.0f); default: the\n"
+                 "  --grid-lines M    map units between grid lines (%.1f to %.0f); default: the\n"
                  "                    smallest of 0.5, 1, 2, 5, 10, 20, 50, ... that puts the\n"
                  "                    lines at least %d pixels apart, so that the grid of a\n"
                  "                    large survey does not veil it (the live map keeps the\n"
@@ -77,6 +78,14 @@ int usage(FILE* out)
                  "  --keep-tiles      after the picture, draw every tile of the track and keep\n"
                  "                    it, as review holds them once scrolled over the whole\n"
                  "                    survey (for measuring memory; the picture is the same)\n"
+                 "  --grid            lay a grid of the channel shown under the survey: its\n"
+                 "                    readings placed on the GPS track, gridded (cell a quarter\n"
+                 "                    of the median line spacing, blanked beyond one line\n"
+                 "                    spacing from any reading) and coloured on the same scale;\n"
+                 "                    the swaths, grid lines and background files lie over it\n"
+                 "  --grid-method M   surface (splines in tension, the default) or idw\n"
+                 "                    (inverse distance)\n"
+                 "  --grid-cell M     map units between grid nodes; default: see --grid\n"
                  "  --background OTHER  lay a background file under the survey (repeatable,\n"
                  "                    drawn in the order given): a survey data file of a\n"
                  "                    recognised family, or an ASCII point file read with the\n"
@@ -85,7 +94,7 @@ int usage(FILE* out)
                  "                    display style, and its points widen fit all\n\n"
                  "Map units, instrument, dipole, component and antenna offsets come from the\n"
                  "file's header; scales, grid type, colours and marks from the settings file,\n"
-                 "which is only read (the grid interval is the picture's own, see --grid).\n\n"
+                 "which is only read (the grid interval is the picture's own, see --grid-lines).\n\n"
                  "Exit code: 0 picture written (damage in the file is reported on standard\n"
                  "error), 1 no picture (unreadable or foreign file, a background file that is\n"
                  "neither a known data file nor readable points, no track, map too small,\n"
@@ -125,7 +134,8 @@ bool parseGrid(std::string_view text, SurveyPictureOptions& picture)
     if (!options::parseDouble(std::string(text), interval) || !(interval >= GRID_INTERVAL_MIN) ||
         !(interval <= PICTURE_GRID_MAX)) {
         std::fprintf(stderr,
-                     "z31 render: --grid is the map units between grid lines, a number from %.1f to %.0f, not '%.*s'\n",
+                     "z31 render: --grid-lines is the map units between grid lines, a number from %.1f to %.0f, not "
+                     "'%.*s'\n",
                      GRID_INTERVAL_MIN, PICTURE_GRID_MAX, static_cast<int>(text.size()), text.data());
         return false;
     }
@@ -213,6 +223,8 @@ std::optional<std::vector<double>> channelValues(const std::string& file, Survey
 // False with a message on standard error for bad usage.
 bool parse(int argc, char** argv, RenderOptions& o, bool& help)
 {
+    std::optional<GridMethod> gridMethod;
+    std::optional<double> gridCell;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -221,6 +233,11 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
         }
         if (arg == "--keep-tiles") {
             o.picture.keepAllTiles = true;
+            continue;
+        }
+        if (arg == "--grid") {
+            if (!o.picture.surveyGrid)
+                o.picture.surveyGrid = GridOptions{};
             continue;
         }
         if (arg.substr(0, 2) != "--") {
@@ -239,7 +256,8 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
             haveValue = true;
         }
         if (name != "--png" && name != "--view" && name != "--width" && name != "--map-size" &&
-            name != "--background" && name != "--scale" && name != "--grid" && name != "--centre") {
+            name != "--background" && name != "--scale" && name != "--grid-lines" && name != "--centre" &&
+            name != "--grid-method" && name != "--grid-cell") {
             std::fprintf(stderr, "z31 render: unknown option '%s'\n", argv[i]);
             return false;
         }
@@ -255,9 +273,22 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
         } else if (name == "--scale") {
             if (!parseScale(value, o.scale))
                 return false;
-        } else if (name == "--grid") {
+        } else if (name == "--grid-lines") {
             if (!parseGrid(value, o.picture))
                 return false;
+        } else if (name == "--grid-method") {
+            if (value != "surface" && value != "idw") {
+                std::fprintf(stderr, "z31 render: --grid-method is surface or idw\n");
+                return false;
+            }
+            gridMethod = value == "idw" ? GridMethod::Idw : GridMethod::Surface;
+        } else if (name == "--grid-cell") {
+            double cell = 0.0;
+            if (!options::parseDouble(std::string(value), cell) || !(cell > 0.0) || !std::isfinite(cell)) {
+                std::fprintf(stderr, "z31 render: --grid-cell is the map units between grid nodes, above 0\n");
+                return false;
+            }
+            gridCell = cell;
         } else if (name == "--centre") {
             if (!parseCentre(value, o.picture))
                 return false;
@@ -295,6 +326,14 @@ bool parse(int argc, char** argv, RenderOptions& o, bool& help)
     if (o.file.empty() || o.png.empty()) {
         std::fprintf(stderr, "z31 render: FILE and --png OUT are needed\n");
         return false;
+    }
+    if ((gridMethod || gridCell) && !o.picture.surveyGrid) {
+        std::fprintf(stderr, "z31 render: --grid-method and --grid-cell go with --grid\n");
+        return false;
+    }
+    if (o.picture.surveyGrid) {
+        o.picture.surveyGrid->method = gridMethod.value_or(GridMethod::Surface);
+        o.picture.surveyGrid->cell = gridCell.value_or(0.0);
     }
     return true;
 }
@@ -361,7 +400,16 @@ int renderCommand(int argc, char** argv)
     std::printf("first picture: %.3f s, %d tiles drawn for it; index of the file's drawings %.1f MiB\n",
                 picture.firstPictureSeconds, picture.tilesDrawnFirst, picture.indexBytes / (1024.0 * 1024.0));
     std::printf("grid: %s (%s)\n", picture.gridText.c_str(),
-                options.picture.gridInterval ? "--grid" : "readable at this scale");
+                options.picture.gridInterval ? "--grid-lines" : "readable at this scale");
+    if (picture.grid.made) {
+        const GridNodes& n = picture.grid.grid.nodes;
+        std::printf(
+            "grid under the survey: %s, %d x %d nodes of %.3f %s, %ld readings, line spacing %.2f, "
+            "blanked beyond %.2f (%ld nodes blank)\n",
+            options.picture.surveyGrid->method == GridMethod::Idw ? "inverse distance" : "surface", n.columns, n.rows,
+            n.cell, "map units", picture.grid.points, picture.grid.lineSpacing, picture.grid.blank,
+            picture.grid.blankNodes);
+    }
     for (const BackgroundSummary& b : picture.backgrounds) {
         if (b.family >= 0)
             std::printf("background %s: data file family %d, %d points", b.name.c_str(), b.family, b.records);

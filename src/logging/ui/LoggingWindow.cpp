@@ -89,6 +89,7 @@ LoggingWindow::LoggingWindow(QWidget* parent, SurveyConfig& config, SettingsFile
     // An appended file: what it holds is drawn on this run's map.
     services.replay = [this](DataFile&) { return rebuildMap(MapViewKind::Live); };
     session_ = std::make_unique<LoggingSession>(std::move(services));
+    store_->setUnderlay(&session_->liveGrid());
 
     panels_ = std::make_unique<LoggingPanels>(this, config_, options_.largeScreen, options_.portrait);
     store_->setBackgroundLabelFont(programFont(panelFontHeight(options_.largeScreen), 400));

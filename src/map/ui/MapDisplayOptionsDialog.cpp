@@ -9,6 +9,7 @@
 #include "platform/ui/UiFonts.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,6 +103,11 @@ void MapDisplayOptionsDialog::buildControls()
     colourMapView_ = makeList(this, QStringLiteral("colourMapView"), lists::COLOUR_MAP_VIEW_TEXTS, 0);
     viewNote_ = makeLabel(this, programText(COLOUR_MAP_VIEW_NOTE), "viewNote");
     viewNote_->setWordWrap(true);
+    gridUnderSwaths_ = new QCheckBox(QStringLiteral("Colour &grid under swaths"), this);
+    gridUnderSwaths_->setObjectName(QStringLiteral("gridUnderSwaths"));
+    gridUnderSwaths_->setToolTip(
+        QStringLiteral("Fill the ground between the swaths with a grid of the readings "
+                       "(this session only)"));
 
     preview_ = new MapPreviewBox(this, work_);
 
@@ -226,6 +232,7 @@ void MapDisplayOptionsDialog::arrange(bool narrow)
         // The preview beside the view list and its note.
         auto* viewColumn = new QVBoxLayout;
         viewColumn->addWidget(colourMapView_);
+        viewColumn->addWidget(gridUnderSwaths_);
         viewColumn->addWidget(viewNote_);
         viewColumn->addStretch(1);
         auto* middle = new QHBoxLayout;
@@ -243,7 +250,11 @@ void MapDisplayOptionsDialog::arrange(bool narrow)
         top->addLayout(previewColumn);
         // The view list and its note side by side under the three columns.
         auto* viewRow = new QHBoxLayout;
-        viewRow->addWidget(colourMapView_, 0, Qt::AlignTop);
+        auto* viewList = new QVBoxLayout;
+        viewList->addWidget(colourMapView_);
+        viewList->addWidget(gridUnderSwaths_);
+        viewList->addStretch(1);
+        viewRow->addLayout(viewList);
         viewRow->addSpacing(8);
         viewRow->addWidget(viewNote_, 1);
         main->addLayout(top);
@@ -268,6 +279,7 @@ void MapDisplayOptionsDialog::arrange(bool narrow)
                         positionColour_,
                         narrow ? static_cast<QWidget*>(preview_) : colourMapView_,
                         narrow ? static_cast<QWidget*>(colourMapView_) : preview_,
+                        gridUnderSwaths_,
                         ok_,
                         cancel_};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -297,6 +309,7 @@ void MapDisplayOptionsDialog::fillControls(bool runOpen)
     colourMapView_->setCurrentIndex(work_.colourMapView >= 0 && work_.colourMapView < colourMapView_->count()
                                         ? work_.colourMapView
                                         : -1);
+    gridUnderSwaths_->setChecked(work_.gridUnderSwaths != 0);
     updateUnitWords();
     updateGridControls();
 }
@@ -356,6 +369,7 @@ MapDisplayValues MapDisplayOptionsDialog::values() const
     v.mapSwathIndex = mapSwath_->currentIndex() >= 0 ? mapSwath_->currentIndex() : work_.mapSwathIndex;
     v.gridIntervalText = gridInterval_->text().toLatin1().toStdString();
     v.linesAngleText = linesAngle_->text().toLatin1().toStdString();
+    v.gridUnderSwaths = gridUnderSwaths_->isChecked() ? 1 : 0;
     return v;
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -85,6 +86,7 @@ private:
     QPushButton* positionColour_ = nullptr;
     QComboBox* colourMapView_ = nullptr;
     QLabel* viewNote_ = nullptr;
+    QCheckBox* gridUnderSwaths_ = nullptr;
     MapPreviewBox* preview_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -6,9 +6,11 @@
 #include "map/BackgroundDrawing.h"
 #include "map/BackgroundFiles.h"
 #include "map/ColourScale.h"
+#include "map/GridUnderlay.h"
 #include "map/MapArea.h"
 #include "map/MapGrid.h"
 #include "map/ReplayIndex.h"
+#include "map/SurveyGrid.h"
 #include "map/ui/ColourLegend.h"
 #include "map/ui/TileStore.h"
 #include "platform/Paths.h"
@@ -368,6 +370,22 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
         out.backgrounds.push_back(std::move(summary));
     }
     store.setBackgrounds(std::move(underlay));
+    std::optional<StaticGridUnderlay> gridUnder;
+    if (options.surveyGrid && config.colourMapView != VIEW_POSITIONS) {
+        const SurveyGridPoints points = surveyGridPoints(file, config.colourMapView == VIEW_INPHASE);
+        out.grid = makeGrid(points.points, *options.surveyGrid, {});
+        if (out.grid.made) {
+            // The values move into the underlay; the outcome keeps the lattice.
+            const GridNodes nodes = out.grid.grid.nodes;
+            gridUnder.emplace(map, config, std::move(out.grid.grid));
+            out.grid.grid = Grid{nodes, {}};
+            store.setUnderlay(&*gridUnder);
+        } else {
+            out.warnings.push_back("no grid under the survey: " + out.grid.error);
+        }
+    } else if (options.surveyGrid) {
+        out.warnings.push_back("no grid under the survey: the positions view has no values");
+    }
     const std::array<ViewTile, 4> shown = map.composeTiles(MapViewKind::Review);
     out.tilesDrawnFirst = index.drawTiles(shown, map, store);
     store.composeView(shown);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "config/SurveyConfig.h"
+#include "grid/Gridding.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
 #include "map/PictureGrid.h"
@@ -49,6 +50,10 @@ struct SurveyPictureOptions {
     // settings' background columns, delimiter and coordinates. Drawn in the
     // settings' display style; their points widen the extent of fit all.
     std::vector<std::filesystem::path> backgrounds;
+    // A grid of the channel shown (its readings placed on the GPS track)
+    // under the survey: between the swaths its colours, on the same scale;
+    // beyond the blanking distance nothing. None: no grid.
+    std::optional<GridOptions> surveyGrid;
 };
 
 // What one background file gave.
@@ -73,6 +78,8 @@ struct SurveyPicture {
     std::vector<GridLabel> gridLabels; // the coordinates written on the map window
     ReplayResult replay;
     std::vector<BackgroundSummary> backgrounds;
+    // The grid under the survey (SurveyPictureOptions::surveyGrid): made, or why not.
+    GridOutcome grid;
     TileRange tileRange;        // every tile the track asked for
     std::size_t tiles = 0;      // tiles held at the end
     std::size_t tileBytes = 0;  // their pixel memory

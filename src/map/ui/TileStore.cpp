@@ -259,6 +259,30 @@ void TileStore::composeView(const std::array<ViewTile, 4>& tiles)
         copyImage(window_, v.windowX, v.windowY, gridImage(key, *tile));
         if (!tile->data.isNull() || !tile->packed.empty())
             andIndexedImage(window_, v.windowX, v.windowY, unpackedData(key, *tile), palette_.data());
+        if (underlay_)
+            composeUnderlay(v);
+    }
+}
+
+void TileStore::composeUnderlay(const ViewTile& v)
+{
+    const std::uint8_t* classes = underlay_->tileClasses(v.tile);
+    if (!classes)
+        return;
+    std::array<QRgb, 256> colours{};
+    for (int k = 0; k < COLOUR_CLASSES; ++k)
+        colours[static_cast<std::size_t>(k) + 1] = qtColour(COLOUR_RAMP[static_cast<std::size_t>(k)]);
+    const int w = map_.tileWidth(), h = map_.tileHeight();
+    const int x0 = std::max(0, v.windowX), x1 = std::min(window_.width(), v.windowX + w);
+    const int y0 = std::max(0, v.windowY), y1 = std::min(window_.height(), v.windowY + h);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* from = classes + static_cast<std::size_t>(y - v.windowY) * static_cast<std::size_t>(w);
+        QRgb* to = reinterpret_cast<QRgb*>(window_.scanLine(y));
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t k = from[x - v.windowX];
+            if (k != 0 && to[x] == GDI_WHITE)
+                to[x] = colours[k];
+        }
     }
 }
 

@@ -27,6 +27,7 @@
 
 #include "config/SurveyConfig.h"
 #include "map/BackgroundDrawing.h"
+#include "map/GridUnderlay.h"
 #include "map/MapGrid.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
@@ -111,8 +112,13 @@ public:
     BackgroundLabelMeasure backgroundLabelMeasure() const;
 
     // The view's four tiles (MapView::composeTiles): each grid layer copied
-    // into the window at its place, then its data layer ANDed over it.
+    // into the window at its place, then its data layer ANDed over it, then
+    // the underlay's colours (if any) on the pixels still white, so a swath,
+    // grid line or background mark wins wherever it was drawn.
     void composeView(const std::array<ViewTile, 4>& tiles);
+    // A grid under the swaths (not owned; null: none). Its rasters are its
+    // own: they add nothing to the data layers' budget.
+    void setUnderlay(GridUnderlay* underlay) { underlay_ = underlay; }
 
     // ---- The map window
     const QImage& window() const { return window_; }
@@ -161,6 +167,7 @@ private:
     void drawGrid(QImage& layer, TileIndex tile, const GridParameters& grid) const;
     void drawBackgrounds(QImage& layer, TileIndex tile) const;
     QRgb penIndex(QRgb colour);
+    void composeUnderlay(const ViewTile& v);
     void drawLine(GdiPainter& painter, const TileLine& line);
 
     const MapView& map_;
@@ -179,6 +186,7 @@ private:
     BusyMarker busy_;
     BackgroundMarks backgrounds_;
     QFont labelFont_;
+    GridUnderlay* underlay_ = nullptr;
 };
 
 } // namespace z31
