@@ -10,7 +10,7 @@
 #include "map/MapArea.h"
 #include "map/MapGrid.h"
 #include "map/ReplayIndex.h"
-#include "map/SurveyGrid.h"
+#include "map/SurveyGridding.h"
 #include "map/ui/ColourLegend.h"
 #include "map/ui/TileStore.h"
 #include "platform/Paths.h"
@@ -372,8 +372,13 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
     store.setBackgrounds(std::move(underlay));
     std::optional<StaticGridUnderlay> gridUnder;
     if (options.surveyGrid && config.colourMapView != VIEW_POSITIONS) {
-        const SurveyGridPoints points = surveyGridPoints(file, config.colourMapView == VIEW_INPHASE);
-        out.grid = makeGrid(points.points, *options.surveyGrid, {});
+        SurveyGridOptions pick;
+        pick.channel = config.colourMapView == VIEW_INPHASE ? GridChannel::Inphase : GridChannel::Conductivity;
+        const SurveyGridPoints points = surveyGridPoints(file, pick);
+        if (points.read)
+            out.grid = makeGrid(points.points, *options.surveyGrid, {});
+        else
+            out.grid.error = points.error;
         if (out.grid.made) {
             // The values move into the underlay; the outcome keeps the lattice.
             const GridNodes nodes = out.grid.grid.nodes;
