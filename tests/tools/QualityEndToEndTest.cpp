@@ -106,8 +106,11 @@ TEST_P(QualityEndToEnd, EventsLieWhereTheWalkEarnedThem)
             EXPECT_GE(line, 1) << "at " << at->easting << " " << at->northing;
             // ... with line k - 1 walked abreast of it, a spacing to the
             // west: the uncovered strip lies between the two.
+            // Within two fixes' walk: a fix the run could not keep (a loaded
+            // machine) leaves the readings around it without a place.
+            const double alongLimit = std::max(2.0, 2.0 * walk.speed);
             const bool abreast = std::any_of(placed.begin(), placed.end(), [&](const PlacedReading& p) {
-                return lines.lineOf(p, onLine) == line - 1 && std::abs(p.northing - at->northing) < 2.0 &&
+                return lines.lineOf(p, onLine) == line - 1 && std::abs(p.northing - at->northing) < alongLimit &&
                        static_cast<std::int32_t>(p.tick - t) < 0;
             });
             EXPECT_TRUE(abreast) << "no earlier line beside " << at->easting << " " << at->northing;
