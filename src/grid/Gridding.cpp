@@ -354,10 +354,13 @@ std::uint64_t bytesFor(double nodes, GridMethod method, double points)
 // round node coordinates, and never below half of `value`.
 double niceBelow(double value)
 {
-    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    // A line spacing measured from walked lines is a little off its nominal
+    // value (0.998 m for 1 m lines): 2 % over still rounds down to it.
+    const double slack = 1.02;
+    const double power = std::pow(10.0, std::floor(std::log10(value * slack)));
     double nice = power;
     for (double step : {2.0, 2.5, 5.0, 10.0})
-        if (step * power <= value * (1.0 + 1e-12))
+        if (step * power <= value * slack)
             nice = step * power;
     return nice;
 }
@@ -497,10 +500,19 @@ double medianLineSpacing(const std::vector<GridPoint>& points)
     places.push_back(sum / count);
     if (places.size() < 2)
         return 0.0;
+    // Neighbouring gaps taken in pairs: an antenna offset across the track
+    // changes side at every turn, so lines walked there and back lie
+    // alternately nearer and farther (0.4 and 1.6 m for 1 m lines and a
+    // 0.3 m offset), and a pair of gaps is twice the spacing walked.
     std::vector<double> gaps;
     for (std::size_t i = 1; i < places.size(); ++i)
         gaps.push_back(places[i] - places[i - 1]);
-    return medianOf(gaps);
+    if (gaps.size() < 2)
+        return gaps.front();
+    std::vector<double> pairs;
+    for (std::size_t i = 1; i < gaps.size(); ++i)
+        pairs.push_back(0.5 * (gaps[i - 1] + gaps[i]));
+    return medianOf(pairs);
 }
 
 std::vector<GridPoint> blockMedians(const GridNodes& nodes, const std::vector<GridPoint>& points)

@@ -22,7 +22,10 @@
 // line's direction and its median place across the survey's direction;
 // lines more than 30 degrees off that direction (tie lines) are left out,
 // and lines walked again (gaps across far smaller than the others, seen
-// three times or more) count once.
+// three times or more) count once. The spacing is the median of the
+// neighbouring gaps taken in pairs, so lines walked there and back with the
+// antenna beside the track, alternately nearer and farther, give the
+// spacing walked.
 //
 // Runs on the calling thread; keeps no state.
 #pragma once

@@ -103,6 +103,9 @@ TEST(MedianLineSpacing, ParallelLinesInAnyDirection)
         p.y += 4.0; // lines at 0, 1, 4, 5: gaps 1, 3, 1
         uneven.push_back(p);
     }
+    std::vector<GridPoint> offset = parallelLines(12, 2.0, 30.0, 0.5, 90.0);
+    for (GridPoint& p : offset)
+        p.x += (p.line % 2 == 0 ? 0.6 : -0.6); // gaps 0.8 and 3.2 by turns
     std::vector<GridPoint> holed = parallelLines(10, 1.0, 20.0, 0.5, 90.0);
     for (GridPoint p : parallelLines(10, 1.0, 20.0, 0.5, 90.0, 0.0, 10)) {
         p.x += 15.0; // lines 9 and 10 are 6 m apart
@@ -116,7 +119,8 @@ TEST(MedianLineSpacing, ParallelLinesInAnyDirection)
         {"wandering walk 2 m apart", parallelLines(10, 2.0, 60.0, 0.3, 80.0, 0.3), 2.0, 0.05},
         {"a block swept twice counts each line once", twice, 2.0, 0.06},
         {"a tie line across is left out", withTie, 1.5, 1e-6},
-        {"the median of uneven gaps", uneven, 1.0, 1e-9},
+        {"gaps 1, 3, 1 taken in pairs", uneven, 2.0, 1e-9},
+        {"an offset changing side at each turn", offset, 2.0, 1e-9},
         {"a hole in the survey is no spacing", holed, 1.0, 1e-9},
         {"one line has no spacing", parallelLines(1, 1.0, 40.0, 0.3, 90.0), 0.0, 0.0},
         {"no points", {}, 0.0, 0.0},

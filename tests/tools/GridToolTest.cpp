@@ -98,7 +98,9 @@ TEST_F(GridTool, GeoTiffCarriesTheUtmZoneNodeCentredPixelsAndNoData)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Summary s = summaryOf(run.output);
     EXPECT_DOUBLE_EQ(s.cell, 0.25) << "a quarter of the 1 m line spacing\n" << run.output;
-    EXPECT_NE(run.output.find("median line spacing 1.0"), std::string::npos) << run.output;
+    const std::size_t spacingAt = run.output.find("median line spacing ");
+    ASSERT_NE(spacingAt, std::string::npos) << run.output;
+    EXPECT_NEAR(std::stod(run.output.substr(spacingAt + 20)), 1.0, 0.02) << run.output;
     ASSERT_GT(s.columns, 50) << run.output;
     EXPECT_NEAR(s.east - s.west, (s.columns - 1) * s.cell, 1e-6);
     EXPECT_NEAR(std::remainder(s.west, s.cell), 0.0, 1e-6) << "nodes on whole multiples of the cell";
