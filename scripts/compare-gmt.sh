@@ -9,7 +9,10 @@
 #   scripts/compare-gmt.sh [Z31]      # Z31 defaults to build/tools/z31
 #
 # Exits 0 with "gmt not found: skipped" when GMT is not installed. KEEP=1 keeps
-# the work folder (its path is the mktemp one) for a closer look.
+# the work folder (its path is the mktemp one) for a closer look. POSITIONS
+# (default 3600, an hour), AREA (the simulator's --area, metres) and CELL
+# (z31 grid's --cell; default its own) make other surveys:
+#   POSITIONS=28800 AREA=1000 CELL=1 scripts/compare-gmt.sh
 set -euo pipefail
 if ! command -v gmt >/dev/null 2>&1; then
     echo "gmt not found: skipped"
@@ -31,7 +34,7 @@ since() { awk -v from="$1" -v to="$(now)" 'BEGIN { printf "%.2f", to - from }'; 
 
 # The antenna where the default settings' offsets say it is, so the lines
 # lie 1 m apart as walked.
-"$z31" sim --write "$work/hour.T31" --positions 3600 --seed 1 --antenna-offset -0.3:0 >/dev/null
+"$z31" sim --write "$work/hour.T31" --positions "${POSITIONS:-3600}" ${AREA:+--area "$AREA"} --seed 1 --antenna-offset -0.3:0 >/dev/null
 "$z31" export "$work/hour.T31" --channel conductivity --no-battery --out "$work/hour.csv" >/dev/null
 # easting northing conductivity of the placed readings, the columns found by their names.
 awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i; next }
@@ -39,7 +42,7 @@ awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i; next }
     "$work/hour.csv" >"$work/points.xyz"
 
 start=$(now)
-"$z31" grid "$work/hour.T31" --method surface --tension 0.25 --format xyz --out "$work/z31.xyz" >"$work/z31.txt"
+"$z31" grid "$work/hour.T31" --method surface --tension 0.25 --format xyz ${CELL:+--cell "$CELL"} --out "$work/z31.xyz" >"$work/z31.txt"
 z31_seconds=$(since "$start")
 
 read -r west east south north < <(awk '/^region:/ { print $3, $5, $7, $9 }' "$work/z31.txt")
@@ -78,8 +81,9 @@ spread = math.sqrt(sum((v - mean) ** 2 for v in values) / len(values))
 rms = math.sqrt(sum(d * d for d in diffs) / len(diffs))
 worst = max(abs(d) for d in diffs)
 print(f"nodes compared {len(common)} (z31 keeps {len(ours)}, gmt gives {len(theirs)})")
-print(f"values: mean {mean:.3f} mS/m, standard deviation {spread:.3f} mS/m")
-print(f"difference z31 - gmt: RMS {rms:.4f} mS/m, largest {worst:.4f} mS/m")
+span = max(values) - min(values)
+print(f"values: mean {mean:.3f} mS/m, standard deviation {spread:.3f} mS/m, range {span:.3f} mS/m")
+print(f"difference z31 - gmt: RMS {rms:.4f} mS/m ({100 * rms / span:.2f} % of the range), largest {worst:.4f} mS/m")
 EOF
 printf '%-28s %s\n' "region" "$west/$east/$south/$north" "cell (m)" "$cell" "blanking distance (m)" "$blank" \
     "z31 iterations" "$iterations" "z31 grid wall time (s)" "$z31_seconds" \
