@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -211,6 +212,26 @@ TEST_F(SimReplay, PortsAndDurationAsForTheWalk)
     EXPECT_FALSE(fs::exists(fs::symlink_status(sim.gps.link)));
 }
 
+// Held, the ports outlive the recording until the stop signal, so a window
+// logging against them meets silence, not vanished ports.
+TEST_F(SimReplay, HeldThePortsStayAfterTheRecordingUntilStopped)
+{
+    writeSurvey(home_ / "day.T31", 20);
+    SimProcess sim;
+    sim.start(home_, {"--replay", QString::fromStdString((home_ / "day.T31").string()), "--speed", "100", "--hold"});
+    ASSERT_TRUE(sim.waitReady()) << sim.output() << sim.errors();
+    // 20 s of recording at a hundred times: over within a second.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(fs::is_symlink(sim.instrument.link)) << sim.output();
+    EXPECT_TRUE(fs::is_symlink(sim.gps.link));
+    sim.terminate();
+    EXPECT_EQ(sim.waitFinished(15s), 0) << sim.output() << sim.errors();
+    EXPECT_NE(sim.output().find("z31 sim: the recording ended after"), std::string::npos) << sim.output();
+    EXPECT_NE(sim.output().find("z31 sim: replay ended after"), std::string::npos) << sim.output();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(sim.instrument.link)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(sim.gps.link)));
+}
+
 // Whatever the damage, the replay plays every record before the damaged one,
 // then stops with that record's number and exit code 1.
 TEST_F(SimReplay, ADamagedRecordStopsTheReplayWithItsNumber)
@@ -270,6 +291,7 @@ TEST_F(SimReplay, BadOptionsAreUsageErrors)
         {{"--replay", file, "--speed", "fast"}, "not 'fast'"},
         {{"--replay", file, "--speed", "5000"}, "not '5000'"},
         {{"--speed", "10"}, "--speed goes with --replay FILE"},
+        {{"--hold"}, "--hold goes with --replay FILE"},
         {{"--replay", file, "--dipole", "H"}, "--dipole does not go with --replay"},
         {{"--replay", file, "--write", "x.T31", "--positions", "3"}, "--write does not go with --replay"},
         {{"--replay", ""}, "--replay needs a file name"},

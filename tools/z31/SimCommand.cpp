@@ -199,12 +199,16 @@ int replay(const sim::SimOptions& options, const sim::ReplayScript& script, sim:
         std::printf("z31 sim: note: the file ends in a partial record (%zu bytes), left out\n", script.trailingBytes);
     if (options.duration)
         std::printf("z31 sim: running for %g s at most\n", *options.duration);
+    else if (options.replayHold)
+        std::printf("z31 sim: running until Ctrl+C, the ports kept silent after the recording ends\n");
     else
         std::printf("z31 sim: running until the recording ends (Ctrl+C stops it sooner)\n");
     std::fflush(stdout);
 
     const sim::ReplayTotals totals =
-        sim::playReplay(script, speed, options.duration, instrument, gps, stopRequested, &waitMask);
+        sim::playReplay(script, speed, options.duration, instrument, gps, stopRequested, &waitMask, options.replayHold);
+    if (totals.finished && options.replayHold)
+        std::printf("z31 sim: the ports were held silent for %.1f s after the recording\n", totals.heldSeconds);
 
     sim::unlinkPort(instrumentLink.link, instrumentLink.target);
     sim::unlinkPort(gpsLink.link, gpsLink.target);

@@ -116,7 +116,7 @@ std::string simUsage()
            "                          what --area gives), up to 50: a walk too fast\n"
            "  --help                  this text\n"
            "\n"
-           "usage: z31 sim --replay FILE [--speed N] [options]\n"
+           "usage: z31 sim --replay FILE [--speed N] [--hold] [options]\n"
            "Plays a recorded survey data file on the two ports as it was recorded: each\n"
            "reading's instrument frame and each GPS sentence (rejected lines too) at its\n"
            "recorded tick, the times divided by N (default 1; above 0, up to 1000). In\n"
@@ -126,8 +126,11 @@ std::string simUsage()
            "recorded rate. Pauses in the recording are silent. A file without GPS sentences\n"
            "plays the instrument alone (the GPS port stays silent). The replay ends with the\n"
            "file (or --duration); a damaged record stops it there, after what came before,\n"
-           "with \"record N damaged\" and exit code 1. Only --instrument-port, --gps-port\n"
-           "and --duration go with --replay.\n"
+           "with \"record N damaged\" and exit code 1. With --hold the ports stay linked\n"
+           "and silent after the recording's end (commands still answered) until Ctrl+C or\n"
+           "--duration, so a logging window against them meets a silent instrument and\n"
+           "receiver rather than vanished ports. Only --instrument-port, --gps-port,\n"
+           "--duration and --hold go with --replay.\n"
            "\n"
            "usage: z31 sim --write FILE --positions N [--area METRES] [options]\n"
            "Writes at once, without ports or waiting, the survey data file that z31 log\n"
@@ -155,6 +158,10 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
         const bool hasValue = word.hasValue;
         if (name == "--help" || name == "-h") {
             o.help = true;
+            continue;
+        }
+        if (name == "--hold" && !hasValue) {
+            o.replayHold = true;
             continue;
         }
         if ((name == "--slam" || name == "--rts-feet") && !hasValue) {
@@ -352,6 +359,10 @@ bool parseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
             error = std::string(live) + " does not go with --write";
             return false;
         }
+    }
+    if (o.replayHold && o.replayFile.empty()) {
+        error = "--hold goes with --replay FILE";
+        return false;
     }
     if (o.replaySpeed && o.replayFile.empty()) {
         error = "--speed goes with --replay FILE (the walking speed is --speed-mps)";

@@ -64,6 +64,7 @@ struct SimOptions {
     // --replay: a recorded survey file played on the ports instead of the walk.
     std::string replayFile;
     std::optional<double> replaySpeed; // recorded time divided by this; none: 1
+    bool replayHold = false;           // --hold: the ports kept, silent, after the recording's end
     bool help = false;
 };
 

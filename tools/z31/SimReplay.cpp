@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <poll.h>
 
 namespace z31::sim {
@@ -13,7 +14,7 @@ using std::chrono::nanoseconds;
 } // namespace
 
 ReplayTotals playReplay(const ReplayScript& script, double speed, std::optional<double> durationS, SimPty& instrument,
-                        SimPty& gps, volatile std::sig_atomic_t& stop, const sigset_t* pollMask)
+                        SimPty& gps, volatile std::sig_atomic_t& stop, const sigset_t* pollMask, bool hold)
 {
     ReplayTotals totals;
     CommandListener listener;
@@ -43,10 +44,20 @@ ReplayTotals playReplay(const ReplayScript& script, double speed, std::optional<
             }
         }
         if (next >= script.items.size()) {
+            if (!totals.finished) {
+                totals.seconds = secondsSince(now);
+                if (hold) {
+                    std::printf("z31 sim: the recording ended after %.1f s; the ports stay, silent, until Ctrl+C\n",
+                                totals.seconds);
+                    std::fflush(stdout);
+                }
+            }
             totals.finished = true;
-            break;
+            if (!hold)
+                break;
         }
-        Clock::time_point wake = due(script.items[next]);
+        // Held after the end: the ports stay, silent, still answering commands.
+        Clock::time_point wake = next < script.items.size() ? due(script.items[next]) : now + nanoseconds(100000000LL);
         if (durationS)
             wake = std::min(wake, end);
         const long long waitNs = std::max<long long>(0, duration_cast<nanoseconds>(wake - Clock::now()).count());
@@ -76,7 +87,9 @@ ReplayTotals playReplay(const ReplayScript& script, double speed, std::optional<
             }
     }
     totals.commands = listener.commandsAnswered();
-    totals.seconds = secondsSince(Clock::now());
+    totals.heldSeconds = totals.finished ? secondsSince(Clock::now()) - totals.seconds : 0.0;
+    if (!totals.finished)
+        totals.seconds = secondsSince(Clock::now());
     totals.droppedBytes = instrument.droppedBytes() + gps.droppedBytes();
     return totals;
 }
