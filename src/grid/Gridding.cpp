@@ -648,7 +648,8 @@ GridOutcome makeGrid(const std::vector<GridPoint>& given, const GridOptions& opt
     }
     outcome.blankNodes = static_cast<long>(std::count_if(grid.values.begin(), grid.values.end(),
                                                          [](float v) { return !Grid::hasData(v); }));
-    if (options.method == GridMethod::Surface && !outcome.surface.converged && ranAway(grid.values, blocks)) {
+    if (options.method == GridMethod::Surface &&
+        (outcome.surface.ranAway || (!outcome.surface.converged && ranAway(grid.values, blocks)))) {
         char text[200];
         std::snprintf(text, sizeof text,
                       "the surface did not settle: after %d iterations its values ran far beyond the readings' "

@@ -28,7 +28,9 @@
 // ground (h the cell) and keeps every constrained update a contraction.
 //
 // Iteration: Gauss-Seidel, over-relaxed at the free nodes, row by row from
-// the south. Each row is done in two passes: the part of every node's update
+// the south; a free node whose constrained neighbours follow it the other way
+// through their slope terms has its step damped (placeConstraints), or the
+// iteration runs away there. Each row is done in two passes: the part of every node's update
 // that does not depend on the row's own new values (vectorisable), then the
 // short recurrence along the row. Start: lattices 2^k cells apart embedded in
 // the node lattice (each covering it, its east and north edges at most one of
@@ -49,6 +51,15 @@ namespace {
 // Over-relaxation of the free nodes: 1.6 took the fewest iterations on
 // simulated surveys (1.4: a quarter more, 1.8: twice as many).
 constexpr float OVER_RELAXATION = 1.6f;
+// A free node's step is damped where the over-relaxed step would multiply
+// its error by less than minus this (see placeConstraints): well short of -1,
+// where it runs away, since a factor near -1 also settles slowly; nodes that
+// fare better keep the cheaper plain update.
+constexpr float WORST_FACTOR = 0.8f;
+// A level has run away when its values pass this many times the largest
+// residual, or its largest change has grown this many iterations in a row.
+constexpr float RUN_AWAY_BOUND = 20.0f;
+constexpr int RUN_AWAY_RISES = 50;
 constexpr int MIN_LATTICE = 4;     // nodes along each side the stencil and edges need
 constexpr int MIN_COARSE_SIDE = 6; // the coarsest lattice keeps at least this many
 
@@ -107,11 +118,13 @@ Plane fitPlane(const std::vector<GridPoint>& points)
     return p;
 }
 
-// The update of a constrained node: u0 = z - (e uE + w uW + n uN + s uS).
+// The update of a constrained node: u0 = z - (e uE + w uW + n uN + s uS);
+// or, with `step` > 0, a free node whose over-relaxed step is scaled by it.
 struct Constraint {
     int column = 0;
     float z = 0.0f;
     float e = 0, w = 0, n = 0, s = 0;
+    float step = 0.0f;
 };
 
 struct Stencil {
@@ -155,8 +168,21 @@ struct Residual {
     float z = 0;
 };
 
-// Each node nearest to a point takes the nearest such point.
-void placeConstraints(Lattice& lat, double x0, double y0, const std::vector<Residual>& pts)
+// Each node nearest to a point takes the nearest such point. Then the free
+// nodes whose constrained neighbours pull against them get their step damped.
+//
+// A constrained neighbour follows a free node u0 through its slope term with
+// coefficient a (-e of its west neighbour, -w of its east one, and so on),
+// |a| <= 1/4. With g the sum of those over the four neighbours, u0's own
+// equation, the neighbours' answer to it included, has the diagonal
+// c0 - cN g in place of c0, and the over-relaxed step multiplies an error
+// there by 1 - omega (1 - cN g / c0). For g < 0 (points on every side offset
+// towards the free node, as where lines cross or turn) that is below
+// -1 at omega 1.6 from about g = -0.56 on, and the iteration runs away at that
+// one node. Scaling its step by c0 / (c0 - cN g) makes the factor 1 - omega
+// whatever g is; g >= 0 needs nothing (factor within (1 - omega, 1)).
+void placeConstraints(Lattice& lat, const Stencil& st, float omega, double x0, double y0,
+                      const std::vector<Residual>& pts)
 {
     struct Candidate {
         std::int64_t node;
@@ -199,6 +225,62 @@ void placeConstraints(Lattice& lat, double x0, double y0, const std::vector<Resi
         lat.constraints.push_back(con);
         ++lat.rowStart[static_cast<std::size_t>(k.node / lat.columns) + 1];
     }
+
+    // The free neighbours of the constrained nodes and each one's share of g.
+    struct Pull {
+        std::int64_t node;
+        float a;
+    };
+    std::vector<Pull> pulls;
+    pulls.reserve(4 * lat.constraints.size());
+    std::vector<std::int64_t> constrainedNodes; // rowStart still holds counts per row here
+    constrainedNodes.reserve(lat.constraints.size());
+    for (int r = 0, i = 0; r < lat.rows; ++r)
+        for (int j = 0; j < lat.rowStart[static_cast<std::size_t>(r) + 1]; ++j, ++i)
+            constrainedNodes.push_back(static_cast<std::int64_t>(r) * lat.columns + lat.constraints[i].column);
+    const std::int64_t C = lat.columns, R = lat.rows;
+    for (std::size_t i = 0; i < lat.constraints.size(); ++i) {
+        const Constraint& q = lat.constraints[i];
+        const std::int64_t node = constrainedNodes[i], c = node % C, r = node / C;
+        if (c + 1 < C)
+            pulls.push_back({node + 1, -q.e});
+        if (c > 0)
+            pulls.push_back({node - 1, -q.w});
+        if (r + 1 < R)
+            pulls.push_back({node + C, -q.n});
+        if (r > 0)
+            pulls.push_back({node - C, -q.s});
+    }
+    std::sort(pulls.begin(), pulls.end(), [](const Pull& a, const Pull& b) { return a.node < b.node; });
+    std::vector<Constraint> merged;
+    merged.reserve(lat.constraints.size() + pulls.size() / 4);
+    std::vector<int> counts(static_cast<std::size_t>(lat.rows) + 1, 0);
+    std::size_t ci = 0;
+    for (std::size_t p = 0; p < pulls.size();) {
+        const std::int64_t node = pulls[p].node;
+        float g = 0.0f;
+        for (; p < pulls.size() && pulls[p].node == node; ++p)
+            g += pulls[p].a;
+        for (; ci < constrainedNodes.size() && constrainedNodes[ci] < node; ++ci) {
+            merged.push_back(lat.constraints[ci]);
+            ++counts[static_cast<std::size_t>(constrainedNodes[ci] / C) + 1];
+        }
+        if (ci < constrainedNodes.size() && constrainedNodes[ci] == node)
+            continue; // constrained itself
+        if (!(1.0f - omega * (1.0f - st.cN * g / st.c0) < -WORST_FACTOR))
+            continue;
+        Constraint f;
+        f.column = static_cast<int>(node % C);
+        f.step = st.c0 / (st.c0 - st.cN * g);
+        merged.push_back(f);
+        ++counts[static_cast<std::size_t>(node / C) + 1];
+    }
+    for (; ci < constrainedNodes.size(); ++ci) {
+        merged.push_back(lat.constraints[ci]);
+        ++counts[static_cast<std::size_t>(constrainedNodes[ci] / C) + 1];
+    }
+    lat.constraints.swap(merged);
+    lat.rowStart.swap(counts);
     std::partial_sum(lat.rowStart.begin(), lat.rowStart.end(), lat.rowStart.begin());
 }
 
@@ -275,7 +357,8 @@ float sweepRow(Lattice& lat, const Stencil& st, float omega, int r, int cb, int 
         if (c >= ce)
             break;
         const Constraint& q = lat.constraints[next++];
-        const float v = q.z - ((q.e * p[c + 1] + q.w * p[c - 1]) + (q.n * n1[c] + q.s * s1[c]));
+        const float v = q.step > 0.0f ? p[c] + q.step * (tmp[c] + a * p[c - 1] + b * p[c - 2] - p[c])
+                                      : q.z - ((q.e * p[c + 1] + q.w * p[c - 1]) + (q.n * n1[c] + q.s * s1[c]));
         change = larger(change, std::abs(v - p[c]));
         p[c] = v;
         ++c;
@@ -409,31 +492,57 @@ SurfaceOutcome solveSurface(const GridNodes& nodes, const std::vector<GridPoint>
     double reported = 0.0, doneWeight = 0.0;
     float omega = OVER_RELAXATION;
     bool stopped = progress && !progress(0.0);
+    // Run-away: the values far beyond the residuals' (a spline's overshoot
+    // stays well within this), or the largest change growing for many
+    // iterations in a row (a healthy level has short rises at most).
+    float largest = 0.0f;
+    for (const Residual& q : residuals)
+        largest = std::max(largest, std::abs(q.z));
+    const float bound = RUN_AWAY_BOUND * largest;
     std::vector<float> tmp;
-    std::unique_ptr<Lattice> lattice;
+    std::unique_ptr<Lattice> lattice, coarse;
     for (int k = levels - 1; k >= 0; --k) {
         const int s = 1 << k;
-        auto next =
+        coarse = std::move(lattice); // kept for a restart of this level
+        lattice =
             std::make_unique<Lattice>((columns0 - 1 + s - 1) / s + 1, (rows0 - 1 + s - 1) / s + 1, nodes.cell * s);
-        if (lattice)
-            refine(*lattice, stencil, *next);
-        lattice = std::move(next);
+        if (coarse)
+            refine(*coarse, stencil, *lattice);
         if (stopped)
             continue; // carried down to the node lattice as it stands
-        placeConstraints(*lattice, nodes.x0, nodes.y0, residuals);
+        placeConstraints(*lattice, stencil, omega, nodes.x0, nodes.y0, residuals);
         tmp.assign(static_cast<std::size_t>(lattice->width), 0.0f);
-        double firstChange = 0.0;
+        double firstChange = 0.0, lastChange = 0.0;
+        int rising = 0;
         for (int it = 0; it < maxIterations; ++it) {
             const double change = sweep(*lattice, stencil, omega, tmp);
             ++outcome.iterations;
-            if (!std::isfinite(change)) {
-                // Not seen on surveys; should odd points make the over-relaxed
-                // iteration run away, this level starts again from zero without it.
-                std::fill(lattice->u.begin(), lattice->u.end(), 0.0f);
-                if (omega == 1.0f)
+            rising = it > 0 && change > lastChange ? rising + 1 : 0;
+            lastChange = change;
+            bool runAway = !std::isfinite(change) || change > bound || rising >= RUN_AWAY_RISES;
+            if (!runAway && it % 16 == 15)
+                runAway =
+                    std::any_of(lattice->u.begin(), lattice->u.end(), [&](float v) { return !(std::abs(v) <= bound); });
+            if (runAway) {
+                // Not seen since the damping of placeConstraints; should odd
+                // points still make the over-relaxed iteration run away, this
+                // level starts again from the coarser one without it.
+                outcome.lastChange = std::isfinite(change) ? change * rms : change;
+                if (omega == 1.0f) {
+                    std::fill(lattice->u.begin(), lattice->u.end(), 0.0f); // the plane, not garbage
+                    outcome.ranAway = true;
+                    outcome.converged = false;
+                    stopped = true;
                     break;
+                }
                 omega = 1.0f;
+                if (coarse)
+                    refine(*coarse, stencil, *lattice);
+                else
+                    std::fill(lattice->u.begin(), lattice->u.end(), 0.0f);
+                placeConstraints(*lattice, stencil, omega, nodes.x0, nodes.y0, residuals);
                 it = -1;
+                rising = 0;
                 continue;
             }
             outcome.lastChange = change * rms;
@@ -457,6 +566,7 @@ SurfaceOutcome solveSurface(const GridNodes& nodes, const std::vector<GridPoint>
             if (done)
                 break;
         }
+        coarse.reset();
         doneWeight += weight[static_cast<std::size_t>(k)];
         lattice->constraints = {};
         lattice->rowStart = {};

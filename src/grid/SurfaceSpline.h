@@ -30,6 +30,9 @@ struct SurfaceOutcome {
     bool converged = false;
     int iterations = 0;      // over all levels
     double lastChange = 0.0; // largest change of the final iteration
+    // Ran away even without over-relaxation: the values are then the data's
+    // best-fit plane only, no surface through them.
+    bool ranAway = false;
 };
 
 // Fills `values` (nodes.count() values, every node, never NaN) with the
@@ -37,7 +40,8 @@ struct SurfaceOutcome {
 // one line the plane sloping along them only (the spline then bends along
 // the line), with none zeros (not converged). `progress` (may be empty) is
 // told the share done, 0 to 1, and returns false to stop early (the values
-// then hold the last iteration, carried to the node lattice).
+// then hold the last iteration, carried to the node lattice). A level whose
+// over-relaxed iteration runs away starts again without over-relaxation.
 SurfaceOutcome solveSurface(const GridNodes& nodes, const std::vector<GridPoint>& points, const SurfaceOptions& options,
                             std::vector<float>& values, const std::function<bool(double)>& progress);
 

@@ -139,6 +139,47 @@ TEST(SurfaceSpline, SpikeDoesNotRingBeyondItsNeighboursUnderTension)
     EXPECT_LT(lowestAway(0.0, atSpike), -0.024);
 }
 
+// Survey lines and tie lines two cells apart at a fine cell, one reading per
+// node along each, as block medians of dense readings leave them: each pair
+// of lines wanders towards the free node column (or row) between them, so
+// the free nodes where they meet have all four neighbours constrained by
+// points offset towards them. The slope terms of those constraints pull
+// against the free node, and the over-relaxed iteration ran away there
+// (values past 1e19 on data within 0 to 2) before such nodes were damped.
+TEST(SurfaceSpline, SettlesWhereConstrainedNeighboursPullAgainstAFreeNode)
+{
+    const GridNodes nodes = lattice(33, 33, 0.1, 50.0, 80.0);
+    const auto f = [](double x, double y) { return 1.0 + std::sin(2.0 * x) * std::cos(1.5 * y); };
+    // Lines at odd columns (rows); those of each pair lean 0.45 cells towards each other.
+    const auto lean = [](int k) { return ((k - 1) / 2) % 2 == 0 ? 0.45 : -0.45; };
+    std::vector<GridPoint> pts;
+    for (int k = 1; k < 33; k += 2)
+        for (int j = 0; j < 33; ++j) {
+            const double along = 0.1 * std::sin(1.7 * j + k); // the readings' spread along the line
+            const double x = nodes.x0 + nodes.cell * (k + lean(k)), y = nodes.y0 + nodes.cell * (j + along);
+            pts.push_back({x, y, f(x, y), k});
+            const double tx = nodes.x0 + nodes.cell * (j + along), ty = nodes.y0 + nodes.cell * (k + lean(k));
+            pts.push_back({tx, ty, f(tx, ty), 100 + k});
+        }
+    for (const double tension : {0.0, 0.25, 0.5}) {
+        SCOPED_TRACE(tension);
+        SurfaceOptions options;
+        options.tension = tension;
+        std::vector<float> values;
+        const SurfaceOutcome out = solveSurface(nodes, pts, options, values, {});
+        EXPECT_TRUE(out.converged);
+        EXPECT_FALSE(out.ranAway);
+        ASSERT_TRUE(allFinite(values));
+        const auto [low, high] = std::minmax_element(values.begin(), values.end());
+        EXPECT_GT(*low, -0.5); // the data span 0 to 2; the spline may overshoot a little
+        EXPECT_LT(*high, 2.5);
+        // Between the lines it follows the ground.
+        for (int r = 4; r < 29; r += 4)
+            for (int c = 4; c < 29; c += 4)
+                EXPECT_NEAR(values[nodes.index(c, r)], f(nodes.x(c), nodes.y(r)), 0.05) << c << " " << r;
+    }
+}
+
 TEST(SurfaceSpline, ReportsProgressAndStopsWhenTold)
 {
     const GridNodes nodes = lattice(121, 101, 0.25);
