@@ -18,7 +18,9 @@
 // them, if several) takes the point's value through the Taylor expansion
 // about the node, with the point's offset (dx, dy) in grid units (|dx|, |dy|
 // <= 1/2) and central differences of the neighbours for the slopes:
-//   z = u0 + dx (uE - uW) / 2 + dy (uN - uS) / 2.
+//   z = u0 + dx (uE - uW) / 2 + dy (uN - uS) / 2,
+// on the lattice's edges the slope across the edge from the two nodes inside
+// (at the west edge uEE - uE), not through the ghost nodes.
 // The expansion stops at the slope on purpose. With the second-order terms
 // (weight of u0: 1 - dx2 - dy2) the constrained nodes along a densely read
 // line are far from diagonally dominant: the over-relaxed iteration ran away
@@ -124,6 +126,7 @@ struct Constraint {
     int column = 0;
     float z = 0.0f;
     float e = 0, w = 0, n = 0, s = 0;
+    float e2 = 0, w2 = 0, n2 = 0, s2 = 0; // two nodes away: on the lattice's edges only
     float step = 0.0f;
 };
 
@@ -218,10 +221,32 @@ void placeConstraints(Lattice& lat, const Stencil& st, float omega, double x0, d
         Constraint con;
         con.column = static_cast<int>(k.node % lat.columns);
         con.z = pts[k.point].z;
-        con.e = 0.5f * dx;
-        con.w = -0.5f * dx;
-        con.n = 0.5f * dy;
-        con.s = -0.5f * dy;
+        // On the lattice's edge the central slope across it would take a
+        // ghost node, which the edge conditions make from this very node, so
+        // the node's update fed on itself with a weight up to |dx| + |dy|
+        // (points lean inwards there) and ran away at corners. The slope
+        // across an edge is taken from the next two nodes inside instead.
+        const std::int64_t column = k.node % lat.columns, row = k.node / lat.columns;
+        if (column == 0) {
+            con.e = -dx;
+            con.e2 = dx;
+        } else if (column == lat.columns - 1) {
+            con.w = dx;
+            con.w2 = -dx;
+        } else {
+            con.e = 0.5f * dx;
+            con.w = -0.5f * dx;
+        }
+        if (row == 0) {
+            con.n = -dy;
+            con.n2 = dy;
+        } else if (row == lat.rows - 1) {
+            con.s = dy;
+            con.s2 = -dy;
+        } else {
+            con.n = 0.5f * dy;
+            con.s = -0.5f * dy;
+        }
         lat.constraints.push_back(con);
         ++lat.rowStart[static_cast<std::size_t>(k.node / lat.columns) + 1];
     }
@@ -358,7 +383,8 @@ float sweepRow(Lattice& lat, const Stencil& st, float omega, int r, int cb, int 
             break;
         const Constraint& q = lat.constraints[next++];
         const float v = q.step > 0.0f ? p[c] + q.step * (tmp[c] + a * p[c - 1] + b * p[c - 2] - p[c])
-                                      : q.z - ((q.e * p[c + 1] + q.w * p[c - 1]) + (q.n * n1[c] + q.s * s1[c]));
+                                      : q.z - ((q.e * p[c + 1] + q.w * p[c - 1]) + (q.n * n1[c] + q.s * s1[c]) +
+                                               ((q.e2 * p[c + 2] + q.w2 * p[c - 2]) + (q.n2 * n2[c] + q.s2 * s2[c])));
         change = larger(change, std::abs(v - p[c]));
         p[c] = v;
         ++c;

@@ -211,3 +211,16 @@ TEST_F(GridTool, NoPositionsTooLargeAndUsage)
 }
 
 } // namespace
+
+// A day walked over one block again and again, the lines ending on the
+// region's edges: the splines settle there as in the middle (they once ran
+// away through the corner's ghost nodes).
+TEST_F(GridTool, AFullDayOverOneBlockSettles)
+{
+    const ToolRun sim = runZ31(home_, {"sim", "--write", path("D.T31"), "--positions", "28800", "--seed", "1",
+                                       "--antenna-offset", "-0.3:0"});
+    ASSERT_EQ(sim.exitCode, 0) << sim.output;
+    const ToolRun run = runZ31(home_, {"grid", path("D.T31"), "--out", path("d.xyz")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("method: surface, tension 0.25: converged after"), std::string::npos) << run.output;
+}
