@@ -1,6 +1,7 @@
 // z31 report FILE --out REPORT.pdf | --html REPORT.html: the day-end report of
-// a survey data file, pictures first: the map, the lines, speeds, GPS
-// quality, breaks, battery and a profile per line.
+// a survey data file, pictures first: the gridded map (the survey's grid
+// under its swaths), the swath map, the lines, speeds, GPS quality, breaks,
+// battery and a profile per line.
 #include "Commands.h"
 #include "OptionParsing.h"
 
@@ -15,7 +16,6 @@
 #include <QString>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -37,16 +37,16 @@ constexpr int MAP_WINDOW = 800;
 int usage(FILE* out)
 {
     std::fprintf(out,
-                 "usage: z31 report FILE [--out REPORT.pdf] [--html REPORT.html]\n\n"
-                 "Writes the day-end report of a survey data file: the map with its colour legend\n"
-                 "(conductivity, the scale from the 2nd to the 98th percentile of the readings),\n"
-                 "what the file says about coverage (QC events, the area the swath bars sweep,\n"
-                 "overlapping passes counted each time), a table of the lines (length along the\n"
-                 "placed readings, duration, mean speed over the moving time, readings per metre,\n"
-                 "share of the moving time faster than the speed target), a speed histogram, GPS\n"
-                 "quality over time (fix quality, satellites, dilution, gaps between valid fixes\n"
-                 "longer than 3 s), instrument breaks and reconnections, battery levels over time\n"
-                 "and a profile per line.\n\n"
+                 "usage: z31 report FILE [--out REPORT.pdf] [--html REPORT.html] [--no-grid] [--grid-cell M]\n\n"
+                 "Writes the day-end report of a survey data file: the gridded map and the swath\n"
+                 "map with their colour legend (conductivity, the scale from the 2nd to the 98th\n"
+                 "percentile of the readings), what the file says about coverage (QC events, the\n"
+                 "area the swath bars sweep, overlapping passes counted each time), a table of the\n"
+                 "lines (length along the placed readings, duration, mean speed over the moving\n"
+                 "time, readings per metre, share of the moving time faster than the speed\n"
+                 "target), a speed histogram, GPS quality over time (fix quality, satellites,\n"
+                 "dilution, gaps between valid fixes longer than 3 s), instrument breaks and\n"
+                 "reconnections, battery levels over time and a profile per line.\n\n"
                  "The speed target is 0.5 m between readings: 0.5 m divided by the reading period\n"
                  "of the file's header (Auto mode), else by the median interval of its readings.\n"
                  "A step between readings further apart than 3 s is a stop, not a speed.\n\n"
@@ -54,7 +54,8 @@ int usage(FILE* out)
                  "tension (tension 0.25; the cell a quarter of the median line spacing, blanked\n"
                  "beyond one line spacing from the readings) under the swaths, on the same scale,\n"
                  "with the line of its method, cell, blanking and whether the surface converged.\n"
-                 "A grid that cannot be made (one line, too large) is said so on its page.\n\n"
+                 "A grid that cannot be made (one line, too large) is said so on its page, and\n"
+                 "the report is still written.\n\n"
                  "  --out PATH      an A4 PDF\n"
                  "  --html PATH     one HTML page, its pictures embedded as PNG\n"
                  "  --no-grid       leave the gridded map out (a large survey at a fine cell takes\n"
@@ -120,7 +121,7 @@ bool parse(int argc, char** argv, ReportOptions& o, bool& help)
         return false;
     }
     if (!o.grid && o.gridCell > 0.0) {
-        std::fprintf(stderr, "z31 report: --grid-cell goes without --no-grid\n");
+        std::fprintf(stderr, "z31 report: --grid-cell and --no-grid do not go together\n");
         return false;
     }
     return true;
@@ -203,7 +204,8 @@ int reportCommand(int argc, char** argv)
                         withGrid.grid.surface.converged ? "converged" : "not converged", seconds);
         } else {
             std::string why = withGrid.ok ? withGrid.grid.error : withGrid.error;
-            if (withGrid.ok && !(options.gridCell > 0.0) && !(withGrid.grid.lineSpacing > 0.0))
+            if (withGrid.ok && withGrid.grid.points > 0 && !(options.gridCell > 0.0) &&
+                !(withGrid.grid.lineSpacing > 0.0))
                 why += " (--grid-cell M)";
             pictures.gridNote = "No grid: " + why;
             std::printf("gridded map: none, %s (%.2f s)\n", why.c_str(), seconds);
