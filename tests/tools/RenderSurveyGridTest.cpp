@@ -3,9 +3,8 @@
 // the swaths' own pixels stay as they were; beyond the blanking distance of
 // the survey nothing is added. A simulated 2 m-spaced walk, one survey line
 // walked back and forth, with the scale from the readings.
+#include "PicturePixels.h"
 #include "ToolRun.h"
-
-#include "map/ColourScale.h"
 
 #include <QImage>
 
@@ -17,21 +16,12 @@
 
 namespace {
 
+using z31::test::isRamp;
+using z31::test::isWhite;
 using z31::test::runZ31;
 using z31::test::ToolRun;
 
 constexpr int WINDOW = 800;
-
-bool isRamp(QRgb p)
-{
-    for (const z31::Colour c : z31::COLOUR_RAMP)
-        if (c != z31::COLOUR_RAMP[z31::WHITE_COLOUR_ENTRY] &&
-            qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)) ==
-                (p | 0xFF000000u))
-            return true;
-    return false;
-}
-bool isWhite(QRgb p) { return (p | 0xFF000000u) == 0xFFFFFFFFu; }
 
 class RenderSurveyGrid : public z31::test::ToolHomeTest {
 protected:

@@ -375,6 +375,38 @@ ReportPictures drawReportPictures(const SurveyReport& r, QImage map, std::string
     return out;
 }
 
+std::string gridFactsLine(const GridOutcome& grid, const GridOptions& options, const std::string& unit)
+{
+    char text[320];
+    const int used =
+        options.method == GridMethod::Surface
+            ? std::snprintf(text, sizeof text, "Splines in tension %.2f", options.surface.tension)
+            : std::snprintf(text, sizeof text, "Inverse distance, radius %g %s", grid.idwRadius, unit.c_str());
+    std::string line(text, static_cast<std::size_t>(std::max(used, 0)));
+    std::snprintf(text, sizeof text, ", cell %g %s", grid.grid.nodes.cell, unit.c_str());
+    line += text;
+    if (grid.lineSpacing > 0.0) {
+        std::snprintf(text, sizeof text, " (line spacing %.2f %s)", grid.lineSpacing, unit.c_str());
+        line += text;
+    }
+    line += ", ";
+    if (std::isfinite(grid.blank))
+        std::snprintf(text, sizeof text, "blanked beyond %.2f %s from the readings", grid.blank, unit.c_str());
+    else
+        std::snprintf(text, sizeof text, "not blanked");
+    line += text;
+    if (options.method == GridMethod::Surface) {
+        if (grid.surface.converged)
+            std::snprintf(text, sizeof text, "; the surface converged (%d iterations)", grid.surface.iterations);
+        else
+            std::snprintf(text, sizeof text,
+                          "; the surface did not converge (stopped after %d iterations, last change %.3g)",
+                          grid.surface.iterations, grid.surface.lastChange);
+        line += text;
+    }
+    return line;
+}
+
 ReportTexts reportTexts(const SurveyReport& r, const QString& fileName)
 {
     ReportTexts t;
@@ -519,14 +551,36 @@ public:
         p_.drawText(QRect(MARGIN, y_, COLUMN, 24), Qt::AlignLeft | Qt::AlignVCenter, line);
         y_ += 24;
     }
+    // A line too long for the column goes on over as many as it needs.
+    void paragraph(const QString& text)
+    {
+        p_.setFont(font(16));
+        const QRect box = p_.fontMetrics().boundingRect(QRect(MARGIN, 0, COLUMN, 100000), Qt::TextWordWrap, text);
+        const int height = std::max(box.height(), 24);
+        need(height);
+        p_.setPen(INK);
+        p_.drawText(QRect(MARGIN, y_, COLUMN, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        y_ += height;
+    }
+    // A map under its heading with its note, kept on one page.
+    void map(const QString& heading, const QImage& picture, const std::string& note)
+    {
+        need(40 + (picture.isNull() ? 0 : shownSize(picture).height() + 12) + 24);
+        this->heading(heading);
+        image(picture);
+        paragraph(QString::fromStdString(note));
+    }
     void gap(int pixels) { y_ += pixels; }
+    static QSize shownSize(const QImage& image)
+    {
+        const QSize size = image.size();
+        return size.width() > COLUMN ? size.scaled(COLUMN, 100000, Qt::KeepAspectRatio) : size;
+    }
     void image(const QImage& image, int x = MARGIN, bool advance = true)
     {
         if (image.isNull())
             return;
-        QSize size = image.size();
-        if (size.width() > COLUMN)
-            size = size.scaled(COLUMN, 100000, Qt::KeepAspectRatio);
+        const QSize size = shownSize(image);
         need(size.height());
         p_.drawImage(QRect(QPoint(x, y_), size), image);
         if (advance)
@@ -608,17 +662,22 @@ int writeReportPdf(const QString& path, const ReportTexts& texts, const ReportPi
     for (const QString& f : texts.facts)
         flow.text(f);
     flow.gap(10);
-    flow.heading("Map");
-    if (pictures.map.isNull())
-        flow.text(QString::fromStdString(pictures.mapNote));
-    else {
-        flow.image(pictures.map);
-        flow.text(QString::fromStdString(pictures.mapNote));
+    // The gridded map first, what the day's ground looks like; the swaths
+    // after the coverage, on the next page as a rule.
+    if (pictures.gridPage) {
+        flow.map("Gridded map", pictures.gridMap, pictures.gridNote);
+        flow.gap(10);
+    } else {
+        flow.map("Swath map", pictures.map, pictures.mapNote);
+        flow.gap(10);
     }
-    flow.gap(10);
     flow.heading("Coverage");
     for (const QString& c : texts.coverage)
         flow.text(c);
+    if (pictures.gridPage) {
+        flow.gap(10);
+        flow.map("Swath map", pictures.map, pictures.mapNote);
+    }
 
     flow.newPage();
     flow.heading("Lines");
@@ -671,11 +730,21 @@ bool writeReportHtml(const QString& path, const ReportTexts& texts, const Report
                    "td{text-align:right}td:first-child,th:first-child{text-align:left}img{max-width:100%}"
                    "</style></head><body>\n";
     html += "<h1>" + texts.title.toHtmlEscaped() + "</h1>\n" + paragraphs(texts.facts);
-    html += "<h2>Map</h2>\n";
-    if (!pictures.map.isNull())
-        html += imageTag(pictures.map, "map");
-    html += "<p>" + QString::fromStdString(pictures.mapNote).toHtmlEscaped() + "</p>\n";
+    const auto mapSection = [](const QString& heading, const QImage& picture, const QString& alt,
+                               const std::string& note) {
+        QString section = "<h2>" + heading + "</h2>\n";
+        if (!picture.isNull())
+            section += imageTag(picture, alt);
+        return section + "<p>" + QString::fromStdString(note).toHtmlEscaped() + "</p>\n";
+    };
+    const QString swaths = mapSection("Swath map", pictures.map, "map", pictures.mapNote);
+    if (pictures.gridPage)
+        html += mapSection("Gridded map", pictures.gridMap, "gridded map", pictures.gridNote);
+    else
+        html += swaths;
     html += "<h2>Coverage</h2>\n" + paragraphs(texts.coverage);
+    if (pictures.gridPage)
+        html += swaths;
     html += "<h2>Lines</h2>\n<table>\n<tr>";
     for (const QString& h : texts.lineHeader)
         html += "<th>" + h.toHtmlEscaped() + "</th>";

@@ -5,6 +5,7 @@
 // lays them out.
 #pragma once
 
+#include "grid/Gridding.h"
 #include "map/SurveyReport.h"
 
 #include <QImage>
@@ -18,6 +19,11 @@ namespace z31 {
 struct ReportPictures {
     QImage map;          // the survey picture with its legend; null when there was none
     std::string mapNote; // why there is no map, or what it shows
+    // The survey's grid under the swaths, the report's first map; without
+    // gridPage the report has no such section.
+    bool gridPage = false;
+    QImage gridMap;       // null when the grid could not be made
+    std::string gridNote; // the grid's method, cell, blanking and convergence, or why there is none
     QImage speeds;
     QImage fixQuality;
     QImage satellites;
@@ -31,6 +37,10 @@ struct ReportPictures {
 // The plots at the size of a 150 dpi A4 page's column; `map` is the survey
 // picture already drawn (or null, with `mapNote` saying why).
 ReportPictures drawReportPictures(const SurveyReport& report, QImage map, std::string mapNote);
+
+// The one line under the gridded map: method, cell, blanking distance and
+// whether the surface converged, distances in `unit`.
+std::string gridFactsLine(const GridOutcome& grid, const GridOptions& options, const std::string& unit);
 
 // The title and facts above the map, the line table's header and rows:
 // what both the PDF and the HTML write.
