@@ -42,8 +42,10 @@ awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i; next }
     "$work/hour.csv" >"$work/points.xyz"
 
 start=$(now)
-"$z31" grid "$work/hour.T31" --method surface --tension 0.25 --format xyz ${CELL:+--cell "$CELL"} --out "$work/z31.xyz" >"$work/z31.txt"
+# Timed writing a binary raster, as GMT's netCDF is; the nodes as text come after.
+"$z31" grid "$work/hour.T31" --method surface --tension 0.25 ${CELL:+--cell "$CELL"} --out "$work/z31.tif" >"$work/z31.txt"
 z31_seconds=$(since "$start")
+gdal_translate -q -of XYZ "$work/z31.tif" "$work/z31.xyz"
 
 read -r west east south north < <(awk '/^region:/ { print $3, $5, $7, $9 }' "$work/z31.txt")
 cell=$(awk '/^nodes:/ { print $6 }' "$work/z31.txt")
@@ -69,7 +71,7 @@ def nodes(path):
     with open(path) as f:
         for line in f:
             x, y, v = map(float, line.split()[:3])
-            if math.isfinite(v):
+            if math.isfinite(v) and v != -99999.0:  # z31's no-data value
                 out[(round((x - west) / cell), round((y - south) / cell))] = v
     return out
 ours, theirs = nodes(z31_path), nodes(gmt_path)
