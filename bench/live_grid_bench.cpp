@@ -9,6 +9,12 @@
 // the walk from its start (LiveFix) and with the layer switched on after an
 // hour's walk, while its backlog of 18 000 readings is caught up
 // (LiveFixCatchingUp, fixes_to_catch_up).
+//
+// With LIVE_GRID_FILE=FILE (a survey file, e.g. a day of `z31 sim --write`)
+// also AppendedFile: what File costs to read the file's placed readings
+// (read_ms, readings) and each fix of a walk over the file's first readings
+// while they are caught up behind the walk's own (median_us, worst_us,
+// fixes_to_catch_up).
 #include "config/SettingValues.h"
 #include "gps/GpsTrack.h"
 #include "map/LiveGridLayer.h"
@@ -19,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -32,13 +39,13 @@ constexpr double LINE = 40.0;      // m
 constexpr double SPACING = 1.0;    // m
 
 // Where the walk is after `t` seconds: back and forth along north-south lines.
-void walkAt(double t, double& e, double& n)
+void walkAt(double t, double e0, double n0, double& e, double& n)
 {
     const double along = t * SPEED;
     const int line = static_cast<int>(along / LINE);
     const double in = along - line * LINE;
-    e = ORIGIN_E + line * SPACING;
-    n = ORIGIN_N + (line % 2 == 0 ? in : LINE - in);
+    e = e0 + line * SPACING;
+    n = n0 + (line % 2 == 0 ? in : LINE - in);
 }
 
 struct Rig {
@@ -47,14 +54,15 @@ struct Rig {
     MapView map{config, track};
     LiveGridLayer layer{map, config};
     long fix = 0;
+    double e0 = ORIGIN_E, n0 = ORIGIN_N;
 
-    Rig()
+    explicit Rig(double originE = ORIGIN_E, double originN = ORIGIN_N) : e0(originE), n0(originN)
     {
         setDefaults(config);
         config.colourMapView = VIEW_CONDUCTIVITY;
         recomputeDerived(config);
-        track.originEasting = ORIGIN_E;
-        track.originNorthing = ORIGIN_N;
+        track.originEasting = e0;
+        track.originNorthing = n0;
         map.setWindowSize(802, 802);
         map.rescale();
         map.resetMap();
@@ -66,9 +74,9 @@ struct Rig {
     {
         std::vector<FixDrawing> drawings(1);
         double e = 0.0, n = 0.0;
-        walkAt(fix * FIX_PERIOD, e, n);
+        walkAt(fix * FIX_PERIOD, e0, n0, e, n);
         if (fix % 2 == 1)
-            drawings[0].readings.push_back({e, n, static_cast<float>(30.0 + 20.0 * std::sin(e - ORIGIN_E)), 1.0f});
+            drawings[0].readings.push_back({e, n, static_cast<float>(30.0 + 20.0 * std::sin(e - e0)), 1.0f});
         const LiveGridWork work = layer.onFix(drawings);
         const MapPoint p = map.toMapPixel(e, n);
         const TilePixel t = map.pixelToTile(p.x, p.y);
@@ -127,5 +135,44 @@ void LiveFixCatchingUp(benchmark::State& state)
     state.counters["fixes_to_catch_up"] = fixes;
 }
 BENCHMARK(LiveFixCatchingUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void AppendedFile(benchmark::State& state, const char* path)
+{
+    std::vector<double> us;
+    double fixes = 0, readMs = 0, readings = 0;
+    for (auto _ : state) {
+        const auto r0 = std::chrono::steady_clock::now();
+        const FileGridReadings file = fileGridReadings(path, MAP_UNITS_METRES);
+        readMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r0).count();
+        readings = static_cast<double>(file.samples.size());
+        if (file.samples.empty()) {
+            state.SkipWithError("no placed readings in LIVE_GRID_FILE");
+            return;
+        }
+        // The new walk starts beside the file's first reading, so the view's
+        // tiles hold the old lines as they are caught up.
+        Rig rig(file.samples.front().x + 2.0, file.samples.front().y);
+        rig.config.gridUnderSwaths = 1;
+        rig.layer.addEarlier(file.samples);
+        long n = 0;
+        do {
+            const auto t0 = std::chrono::steady_clock::now();
+            rig.step();
+            us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            ++n;
+        } while (rig.layer.grid().pending() > 0);
+        fixes = static_cast<double>(n);
+    }
+    report(state, us);
+    state.counters["read_ms"] = readMs;
+    state.counters["readings"] = readings;
+    state.counters["fixes_to_catch_up"] = fixes;
+}
+
+[[maybe_unused]] const bool appendedRegistered = [] {
+    if (const char* path = std::getenv("LIVE_GRID_FILE"))
+        benchmark::RegisterBenchmark("AppendedFile", AppendedFile, path)->Iterations(1)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace

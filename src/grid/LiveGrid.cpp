@@ -29,16 +29,31 @@ void LiveGrid::reset(LiveGridOptions options)
     reach_ = std::clamp(static_cast<int>(std::ceil(options.radius / options.cell)), 0, MAX_REACH);
     samples_.clear();
     spread_ = 0;
+    std::vector<LiveSample>().swap(earlier_);
+    earlierSpread_ = 0;
+    earlierCount_ = 0;
     blocks_.clear();
+}
+
+bool LiveGrid::acceptable(const LiveSample& s) const
+{
+    if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.conductivity) || !std::isfinite(s.inphase))
+        return false;
+    return std::abs(s.x / options_.cell) <= MAX_CELL_INDEX && std::abs(s.y / options_.cell) <= MAX_CELL_INDEX;
 }
 
 void LiveGrid::add(const LiveSample& s)
 {
-    if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.conductivity) || !std::isfinite(s.inphase))
+    if (acceptable(s))
+        samples_.push_back(s);
+}
+
+void LiveGrid::addEarlier(const LiveSample& s)
+{
+    if (!acceptable(s))
         return;
-    if (std::abs(s.x / options_.cell) > MAX_CELL_INDEX || std::abs(s.y / options_.cell) > MAX_CELL_INDEX)
-        return;
-    samples_.push_back(s);
+    earlier_.push_back(s);
+    ++earlierCount_;
 }
 
 std::size_t LiveGrid::cellsPerSample() const
@@ -107,12 +122,20 @@ LiveGridStep LiveGrid::step(std::size_t cellBudget)
 {
     LiveGridStep out;
     const std::size_t cost = cellsPerSample();
-    while (spread_ < samples_.size() && (out.samples == 0 || out.cellUpdates + cost <= cellBudget)) {
-        const CellBox box = spread(samples_[spread_++]);
-        ++out.samples;
-        out.cellUpdates += cost;
-        if (!box.empty())
-            out.changed.push_back(box);
+    const auto spreadFrom = [&](const std::vector<LiveSample>& queue, std::size_t& next) {
+        while (next < queue.size() && (out.samples == 0 || out.cellUpdates + cost <= cellBudget)) {
+            const CellBox box = spread(queue[next++]);
+            ++out.samples;
+            out.cellUpdates += cost;
+            if (!box.empty())
+                out.changed.push_back(box);
+        }
+    };
+    spreadFrom(samples_, spread_);
+    spreadFrom(earlier_, earlierSpread_);
+    if (earlierSpread_ > 0 && earlierSpread_ == earlier_.size()) {
+        std::vector<LiveSample>().swap(earlier_);
+        earlierSpread_ = 0;
     }
     return out;
 }
@@ -170,7 +193,7 @@ Grid LiveGrid::values(const CellBox& box, LiveChannel channel, int stride) const
 std::size_t LiveGrid::memoryBytes() const
 {
     return blocks_.size() * (sizeof(Block) + sizeof(std::int64_t) + 2 * sizeof(void*)) +
-           samples_.capacity() * sizeof(LiveSample);
+           (samples_.capacity() + earlier_.capacity()) * sizeof(LiveSample);
 }
 
 } // namespace z31

@@ -4,7 +4,11 @@
 // the readings near it and only the cells around a new reading change.
 // Readings are queued and spread within a budget of cell updates per call,
 // so a long backlog (the grid switched on late in a day) is caught up over
-// several fixes instead of stalling one.
+// several fixes instead of stalling one. Readings of earlier runs (an
+// appended file's) wait in a queue of their own, spread with what a call's
+// budget leaves after the run's own, so a new line's cells never wait for a
+// day's file to be caught up. A node's value is a sum, so the order in which
+// readings are spread does not change it.
 //
 // Cells live in square blocks made when a reading first reaches them, so
 // memory follows the ground walked, not the survey's bounding box. Both
@@ -65,8 +69,12 @@ public:
 
     // Queues a reading; nothing is computed yet. Non-finite ones are dropped.
     void add(const LiveSample& sample);
-    std::size_t pending() const { return samples_.size() - spread_; }
-    std::size_t samples() const { return samples_.size(); }
+    // Queues a reading of an earlier run, spread after the run's own.
+    void addEarlier(const LiveSample& sample);
+    std::size_t pending() const { return samples_.size() - spread_ + earlierPending(); }
+    std::size_t earlierPending() const { return earlier_.size() - earlierSpread_; }
+    // Readings queued so far (spread or not), earlier runs' included.
+    std::size_t samples() const { return samples_.size() + earlierCount_; }
 
     // Spreads queued readings until `cellBudget` cell updates are spent; a
     // reading is never split, and at least one is spread when any waits.
@@ -105,11 +113,16 @@ private:
     const Cell* find(int column, int row) const;
     Cell& at(int column, int row);
     CellBox spread(const LiveSample& s);
+    bool acceptable(const LiveSample& s) const;
 
     LiveGridOptions options_;
     int reach_ = 4; // cells either side of a reading's node
     std::vector<LiveSample> samples_;
     std::size_t spread_ = 0;
+    // Earlier runs' readings; their memory is given back once all are spread.
+    std::vector<LiveSample> earlier_;
+    std::size_t earlierSpread_ = 0;
+    std::size_t earlierCount_ = 0;
     std::unordered_map<std::int64_t, Block> blocks_;
 };
 

@@ -433,6 +433,11 @@ void RunControl::file()
             if (!deps_.files.replayAppendedFile(file_)) {
                 file_.close();
                 replayFailed = true;
+            } else if (deps_.liveGrid) {
+                // The grid under the swaths takes the earlier runs' readings
+                // too, while the map still shows "Please Wait"; they are
+                // caught up over the following fixes, on or off.
+                deps_.liveGrid->addEarlier(fileGridReadings(file_.path(), config_.mapUnits).samples);
             }
         }
         standBy = !replayFailed;

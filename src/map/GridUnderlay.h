@@ -29,6 +29,8 @@ public:
     // see map/GridColours.h), null when nothing lies under the tile or the
     // underlay is not shown.
     virtual const std::uint8_t* tileClasses(TileIndex tile) = 0;
+    // Memory of the rasters kept now, for the tile store's budget.
+    virtual std::size_t rasterBytes() const = 0;
 };
 
 // What a kept raster was painted for.
@@ -73,6 +75,7 @@ public:
     StaticGridUnderlay(const MapView& map, const SurveyConfig& config, Grid grid);
     const std::uint8_t* tileClasses(TileIndex tile) override;
     const Grid& grid() const { return grid_; }
+    std::size_t rasterBytes() const override { return cache_.bytes(); }
 
 private:
     const MapView& map_;

@@ -1,7 +1,9 @@
 #include "map/LiveGridLayer.h"
 
 #include "config/SettingValues.h"
+#include "gps/MapUnits.h"
 #include "map/GridColours.h"
+#include "map/SurveyExport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,25 @@ LiveGridOptions liveGridOptionsFor(double swathWidth)
         o.radius = swathWidth;
     }
     return o;
+}
+
+FileGridReadings fileGridReadings(const std::filesystem::path& path, int mapUnits)
+{
+    FileGridReadings out;
+    const LengthUnit unit = unitOfMapUnits(mapUnits);
+    const ExportSummary summary = exportSurvey(path, {}, [&](const ExportRow& row) {
+        if (row.battery || row.place != RowPlace::Gps)
+            return;
+        // Back to the units the decoder gives the live track: UTM by the
+        // exact factor, a total station's grid by the rounded one.
+        const double x = row.geographic ? metresToUnit(row.easting, unit) : gridMetresToUnit(row.easting, unit);
+        const double y = row.geographic ? metresToUnit(row.northing, unit) : gridMetresToUnit(row.northing, unit);
+        out.samples.push_back({x, y, static_cast<float>(row.conductivity), static_cast<float>(row.inphase)});
+    });
+    out.read = summary.opened && !summary.foreign;
+    if (!out.read)
+        out.samples.clear();
+    return out;
 }
 
 LiveGridLayer::LiveGridLayer(const MapView& map, const SurveyConfig& config, std::size_t cellBudget)
@@ -94,6 +115,12 @@ LiveGridWork LiveGridLayer::onFix(const std::vector<FixDrawing>& drawings)
             work.pixels += repaint(box);
     }
     return work;
+}
+
+void LiveGridLayer::addEarlier(const std::vector<LiveSample>& samples)
+{
+    for (const LiveSample& s : samples)
+        grid_.addEarlier(s);
 }
 
 const std::uint8_t* LiveGridLayer::tileClasses(TileIndex tile)

@@ -11,6 +11,10 @@
 // (painted afresh from the cells when shown); the cells themselves are in
 // map units and hold both channels, so none of these recomputes them.
 //
+// An appended file's earlier readings are queued when the file is opened
+// (placed as the export places them) and caught up, a budget at a time,
+// behind the run's own readings, whether the layer is on then or later.
+//
 // Runs on the UI thread, inside the position hand-over.
 #pragma once
 
@@ -21,6 +25,7 @@
 #include "map/TrackRenderer.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <vector>
 
 namespace z31 {
@@ -47,6 +52,17 @@ struct LiveGridWork {
 // blank, as a coverage hole does.
 LiveGridOptions liveGridOptionsFor(double swathWidth);
 
+// The readings of a survey data file with a GPS place, where the export
+// places them (map/SurveyExport: on the line's antenna track by arrival,
+// the antenna offsets taken off), in the map units `mapUnits` the live
+// track uses; both channels of each. Readings placed by line and station,
+// battery rows and readings without a place are left out.
+struct FileGridReadings {
+    bool read = false; // the file opened as a survey data file
+    std::vector<LiveSample> samples;
+};
+FileGridReadings fileGridReadings(const std::filesystem::path& path, int mapUnits);
+
 class LiveGridLayer final : public GridUnderlay {
 public:
     LiveGridLayer(const MapView& map, const SurveyConfig& config, std::size_t cellBudget = LIVE_GRID_CELL_BUDGET);
@@ -59,11 +75,14 @@ public:
     // The readings of the fix's drawings queued, then, when shown, spread
     // within the budget and their cells painted into the rasters kept.
     LiveGridWork onFix(const std::vector<FixDrawing>& drawings);
+    // Readings of earlier runs (an appended file's), queued behind the run's
+    // own; spread by the following fixes as theirs are.
+    void addEarlier(const std::vector<LiveSample>& samples);
 
     const std::uint8_t* tileClasses(TileIndex tile) override;
 
     const LiveGrid& grid() const { return grid_; }
-    std::size_t rasterBytes() const { return cache_.bytes(); }
+    std::size_t rasterBytes() const override { return cache_.bytes(); }
 
 private:
     LiveChannel channel() const;

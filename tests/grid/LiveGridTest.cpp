@@ -80,6 +80,53 @@ TEST(LiveGridTest, TheBudgetSpreadsTheQueueOverSeveralStepsToTheSameGrid)
         }
 }
 
+// An appended file's readings wait behind the run's own: a fix's budget
+// goes to the new line first, the rest to the file's, and once all are
+// spread the grid is the one of every reading given at once.
+TEST(LiveGridTest, EarlierRunsReadingsAreSpreadAfterTheRunsOwnToTheSameGrid)
+{
+    LiveGrid seeded(options(0.25, 1.0)), atOnce(options(0.25, 1.0));
+    const std::size_t cost = seeded.cellsPerSample();
+    for (int i = 0; i < 40; ++i) {
+        const LiveSample old{0.0, 0.25 * i, 10.0f, 1.0f};
+        seeded.addEarlier(old);
+        atOnce.add(old);
+    }
+    seeded.addEarlier({NAN, 0.0, 1.0f, 1.0f}); // dropped
+    EXPECT_EQ(seeded.earlierPending(), 40u);
+    EXPECT_EQ(seeded.step(3 * cost).samples, 3u) << "with nothing of the run's own, the file's go";
+    for (int i = 0; i < 5; ++i) {
+        const LiveSample now{1.5, 0.5 * i, 90.0f, 9.0f};
+        seeded.add(now);
+        atOnce.add(now);
+    }
+    EXPECT_EQ(seeded.pending(), 42u);
+    EXPECT_EQ(seeded.samples(), 45u);
+    const LiveGridStep s = seeded.step(7 * cost);
+    EXPECT_EQ(s.samples, 7u);
+    EXPECT_EQ(seeded.pending(), 35u);
+    EXPECT_EQ(seeded.earlierPending(), 35u) << "the new line's five first, then two of the file's";
+    EXPECT_FLOAT_EQ(seeded.value(6, 8, LiveChannel::Conductivity), 90.0f) << "on the new line at once";
+    while (seeded.pending() > 0)
+        EXPECT_LE(seeded.step(4 * cost).cellUpdates, 4 * cost);
+    atOnce.step(SIZE_MAX);
+    EXPECT_EQ(seeded.blockCount(), atOnce.blockCount());
+    EXPECT_LT(seeded.memoryBytes(), atOnce.memoryBytes()) << "the file's queue is given back once spread";
+    for (int r = -6; r <= 46; ++r)
+        for (int c = -6; c <= 12; ++c)
+            for (const LiveChannel ch : {LiveChannel::Conductivity, LiveChannel::Inphase}) {
+                // The sums are added in another order: equal to rounding.
+                const float a = seeded.value(c, r, ch), b = atOnce.value(c, r, ch);
+                ASSERT_EQ(std::isnan(a), std::isnan(b)) << c << "," << r;
+                if (!std::isnan(a)) {
+                    EXPECT_NEAR(a, b, 1e-3) << c << "," << r;
+                }
+            }
+    seeded.clear();
+    EXPECT_EQ(seeded.samples(), 0u);
+    EXPECT_EQ(seeded.pending(), 0u);
+}
+
 TEST(LiveGridTest, MemoryFollowsTheWalkedGroundNotItsBoundingBox)
 {
     LiveGrid g(options(0.25, 1.0));

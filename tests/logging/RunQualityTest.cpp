@@ -2,9 +2,11 @@
 // the position sentences reach the checks while Logging, and each warning is
 // an event record, a sound within its hold-off and the checks' status line.
 #include "NmeaChecksum.h"
+#include "OldLineFile.h"
 #include "RunTestSupport.h"
 
 #include "datafile/SurveyFileInfo.h"
+#include "map/MapView.h"
 
 #include <gmock/gmock.h>
 
@@ -129,6 +131,33 @@ protected:
         config.gpsAudioWarning = 0; // only the quality check's own sound
     }
 };
+
+// File on an appended survey queues its placed readings for the map's grid
+// under the swaths, whether the grid is shown or not; a new file queues none.
+TEST_F(RunGpsQuality, AnAppendedFilesReadingsAreQueuedForTheLiveGridAtFile)
+{
+    const std::filesystem::path old = folder() / "OLD.T31";
+    std::ofstream(old, std::ios::binary) << test::oldLineFile();
+    MapView map(config, data.track);
+    LiveGridLayer layer(map, config);
+    liveGrid = &layer;
+    files.result = 1;
+    files.existingFile = old;
+    make();
+    startWithFrame();
+    toStandBy();
+    EXPECT_EQ(layer.grid().earlierPending(), 19u) << "the old line's readings but its battery frame";
+    EXPECT_EQ(layer.grid().blockCount(), 0u) << "queued only: the grid is off";
+    run->exitLogging(1);
+    run.reset();
+
+    layer.clear();
+    files.result = 0;
+    make();
+    startWithFrame();
+    toStandBy();
+    EXPECT_EQ(layer.grid().pending(), 0u);
+}
 
 TEST_F(RunGpsQuality, PositionsBelowTheMaskForTheGpsPoorTimeWarnOnce)
 {

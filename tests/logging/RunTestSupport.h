@@ -472,6 +472,7 @@ protected:
         RunDependencies deps(config, data, view, ports, file, files, alerts, queue.poster(), clock,
                              [this](Tick ms) { clock.advance(ms); });
         deps.supervisionView = &view;
+        deps.liveGrid = liveGrid;
         run = std::make_unique<RunControl>(deps);
         view.watch(&data.status, &file);
         return *run;
@@ -510,6 +511,8 @@ protected:
     RecordingView view;
     RecordingAlerts alerts;
     UiTaskQueue queue;
+    // The map's grid under the swaths, for the runs that have one.
+    LiveGridLayer* liveGrid = nullptr;
     std::unique_ptr<RunControl> run;
 };
 

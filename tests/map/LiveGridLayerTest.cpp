@@ -1,13 +1,20 @@
 #include "map/LiveGridLayer.h"
 
 #include "MapViewFixture.h"
+#include "OldLineFile.h"
+#include "TestFolder.h"
 #include "config/SettingValues.h"
+#include "gps/MapUnits.h"
 #include "map/ColourScale.h"
 #include "map/GridColours.h"
+#include "map/SurveyExport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace z31 {
 namespace {
@@ -163,6 +170,71 @@ TEST_F(LiveGridLayerTest, ABacklogIsCaughtUpWithinTheBudgetOfEachFix)
     }
     EXPECT_EQ(fixes, 17u); // 100 readings, 6 a fix
     EXPECT_EQ(small.grid().pending(), 0u);
+}
+
+// An appended file: its old line, walked north with readings between the
+// fixes, is in the file; the new line is walked beside it 1.5 swaths east.
+// Seeded with the file's readings the grid fills the ground between the two
+// lines from both; without, only the new line's window has values.
+TEST_F(LiveGridLayerTest, AnAppendedFilesReadingsFillTheGroundBetweenItsOldLineAndTheNewOne)
+{
+    constexpr double E0 = test::OLD_LINE_EASTING, N0 = test::OLD_LINE_NORTHING;
+    const std::filesystem::path dir = testing::freshTestFolder("z31-live-grid-append");
+    const std::filesystem::path path = dir / "OLD.T31";
+    std::ofstream(path, std::ios::binary) << test::oldLineFile();
+
+    const FileGridReadings old = fileGridReadings(path, MAP_UNITS_METRES);
+    ASSERT_TRUE(old.read);
+    std::vector<ExportRow> rows;
+    exportSurvey(path, {}, [&](const ExportRow& r) {
+        if (!r.battery && r.place == RowPlace::Gps)
+            rows.push_back(r);
+    });
+    ASSERT_EQ(rows.size(), 19u);
+    ASSERT_EQ(old.samples.size(), rows.size()) << "the export's placed readings, the battery frame left out";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_NEAR(old.samples[i].x, rows[i].easting, 1e-6) << i;
+        EXPECT_NEAR(old.samples[i].y, rows[i].northing, 1e-6) << i;
+        EXPECT_FLOAT_EQ(old.samples[i].conductivity, static_cast<float>(rows[i].conductivity)) << i;
+        EXPECT_FLOAT_EQ(old.samples[i].inphase, static_cast<float>(rows[i].inphase)) << i;
+    }
+    EXPECT_NEAR(old.samples[0].x, E0, 0.02);
+    const FileGridReadings feet = fileGridReadings(path, MAP_UNITS_FEET);
+    ASSERT_EQ(feet.samples.size(), old.samples.size());
+    EXPECT_NEAR(feet.samples[0].x, metresToUnit(old.samples[0].x, LengthUnit::Feet), 1e-6) << "the map's units";
+    EXPECT_FALSE(fileGridReadings(dir / "missing.T31", MAP_UNITS_METRES).read);
+    const float oldValue = old.samples[0].conductivity;
+    ASSERT_GT(oldValue, 40.0f);
+
+    LiveGridLayer seeded(view, cfg, 500), plain(view, cfg, 500); // six readings a fix
+    seeded.addEarlier(old.samples);
+    cfg.gridUnderSwaths = 1;
+    std::vector<FixDrawing> newLine(1);
+    for (int i = 0; i < 20; ++i)
+        newLine[0].readings.push_back({E0 + 1.5, N0 + 0.25 + 0.5 * i, 10.0f, 0.0f});
+    for (LiveGridLayer* layer : {&seeded, &plain}) {
+        layer->onFix(newLine);
+        for (int fix = 0; layer->grid().pending() > 0; ++fix) {
+            ASSERT_LT(fix, 20);
+            EXPECT_LE(layer->onFix({}).cellUpdates, 500u);
+        }
+    }
+    const LiveGrid& s = seeded.grid();
+    const LiveGrid& p = plain.grid();
+    const int row = s.rowOf(N0 + 5.0);
+    const auto at = [&](const LiveGrid& g, double x) { return g.value(g.columnOf(x), row, LiveChannel::Conductivity); };
+    // Beside the old line, beyond the new line's reach.
+    EXPECT_NEAR(at(s, E0 + 0.25), oldValue, 1.0);
+    EXPECT_TRUE(std::isnan(at(p, E0 + 0.25)));
+    EXPECT_TRUE(std::isnan(at(p, E0)));
+    // Halfway: the mean of both lines' readings.
+    EXPECT_GT(at(s, E0 + 0.75), 15.0f);
+    EXPECT_LT(at(s, E0 + 0.75), oldValue - 5.0f);
+    EXPECT_FLOAT_EQ(at(p, E0 + 0.75), 10.0f) << "the new line's alone";
+    EXPECT_NEAR(at(s, E0 + 1.5), 10.0f, 1.0f);
+
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 } // namespace

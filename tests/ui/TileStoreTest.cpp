@@ -432,6 +432,50 @@ private:
     std::unordered_map<int, Layers> tiles_;
 };
 
+// A grid under the swaths holding rasters of a stated size.
+class KeptRasters final : public GridUnderlay {
+public:
+    const std::uint8_t* tileClasses(TileIndex) override { return nullptr; }
+    std::size_t rasterBytes() const override { return bytes; }
+    std::size_t bytes = 0;
+};
+
+TEST_F(TileStoreTest, TheGridUnderTheSwathsKeepsItsRastersWithinTheStoresBudget)
+{
+    constexpr std::size_t LAYER = 400 * 400;
+    TileStore bounded(map, config, 14 * LAYER);
+    bounded.setGrid(computeGridParameters(config, map.tileWidth()));
+    KeptRasters underlay;
+    bounded.setUnderlay(&underlay);
+    const auto drawAlong = [&] {
+        for (int k = 0; k < 20; ++k) {
+            TrackMarks marks;
+            MarkBuilder(map, marks).line(400 * k + 50, 50, 400 * k + 150, 60, MarkPen::ColourClass, 10);
+            bounded.drawMarks(marks);
+        }
+    };
+    drawAlong();
+    ASSERT_EQ(bounded.tileCount(), 20u);
+    EXPECT_EQ(bounded.residentTiles(), 14u);
+    EXPECT_EQ(bounded.underlayBytes(), 0u);
+
+    struct Case {
+        std::size_t rasters;  // kept by the underlay, in tiles' bytes
+        std::size_t resident; // data layers unpacked after a walk over every tile
+    };
+    for (const Case c : {Case{4, 10}, Case{GRID_RASTERS_KEPT, TILE_MIN_RESIDENT}, Case{0, 14}}) {
+        const std::size_t before = bounded.layerBytes() - underlay.bytes;
+        underlay.bytes = c.rasters * LAYER;
+        EXPECT_EQ(bounded.underlayBytes(), c.rasters * LAYER);
+        EXPECT_EQ(bounded.layerBytes(), before + c.rasters * LAYER) << "the rasters counted with the layers";
+        drawAlong();
+        EXPECT_EQ(bounded.residentTiles(), c.resident) << c.rasters << " rasters";
+        if (c.resident > TILE_MIN_RESIDENT) {
+            EXPECT_LE(bounded.residentTiles() * LAYER + underlay.bytes, 14 * LAYER) << c.rasters << " rasters";
+        }
+    }
+}
+
 TEST_F(TileStoreTest, BoundedLayersComposeTheFullColourPictureWhateverIsPacked)
 {
     // A budget of one layer: all but the last eight used are packed at once.

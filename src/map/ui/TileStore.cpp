@@ -179,9 +179,12 @@ QImage& TileStore::unpackedData(int key, Tile& tile)
         tile.data.fill(0);
     tile.packed = {};
     resident_.push_back(key);
-    // Pack the least recently used beyond the budget, never the one just asked for.
+    // Pack the least recently used beyond the budget, never the one just asked
+    // for. The grid under the swaths keeps its rasters within the same budget.
     const std::size_t layer = static_cast<std::size_t>(tile.data.sizeInBytes());
-    while (resident_.size() > TILE_MIN_RESIDENT && resident_.size() * layer > residentBudget_) {
+    const std::size_t underlay = underlayBytes();
+    const std::size_t budget = residentBudget_ > underlay ? residentBudget_ - underlay : 0;
+    while (resident_.size() > TILE_MIN_RESIDENT && resident_.size() * layer > budget) {
         auto oldest = resident_.end();
         std::uint64_t oldestUse = UINT64_MAX;
         for (auto it = resident_.begin(); it != resident_.end(); ++it) {
@@ -422,7 +425,9 @@ std::size_t TileStore::layerBytes() const
     for (const KeptGrid& g : keptGrids_)
         bytes += static_cast<std::size_t>(g.image.sizeInBytes());
     bytes += static_cast<std::size_t>(spare_.sizeInBytes());
-    return bytes;
+    return bytes + underlayBytes();
 }
+
+std::size_t TileStore::underlayBytes() const { return underlay_ ? underlay_->rasterBytes() : 0; }
 
 } // namespace z31

@@ -16,7 +16,8 @@
 //   files' marks of that tile, and the last few are kept for the next fix;
 // - at most a budget of data layers is held unpacked; the least recently
 //   used beyond it are packed into runs (map/TileCodec.h) and unpacked when
-//   drawn on or shown again.
+//   drawn on or shown again. The rasters a grid under the swaths keeps (up
+//   to GRID_RASTERS_KEPT tiles, one byte a pixel) come off that budget.
 // The composed pixels are those of full-colour layers: the palette maps each
 // index back to the colour that was drawn.
 //
@@ -116,8 +117,9 @@ public:
     // the underlay's colours (if any) on the pixels still white, so a swath,
     // grid line or background mark wins wherever it was drawn.
     void composeView(const std::array<ViewTile, 4>& tiles);
-    // A grid under the swaths (not owned; null: none). Its rasters are its
-    // own: they add nothing to the data layers' budget.
+    // A grid under the swaths (not owned; null: none). The rasters it keeps
+    // count in layerBytes and leave that much less of the budget to the
+    // unpacked data layers.
     void setUnderlay(GridUnderlay* underlay) { underlay_ = underlay; }
 
     // ---- The map window
@@ -138,9 +140,11 @@ public:
     std::size_t tileCount() const { return tiles_.size(); }
     // Data layers held unpacked now.
     std::size_t residentTiles() const { return resident_.size(); }
-    // Memory of the pictures: unpacked and packed data layers and the grid
-    // layers kept.
+    // Memory of the pictures: unpacked and packed data layers, the grid
+    // layers kept and the underlay's rasters.
     std::size_t layerBytes() const;
+    // The underlay's rasters alone.
+    std::size_t underlayBytes() const;
 
 private:
     struct Tile {
