@@ -36,7 +36,7 @@ void FileGpsPoorWalk::record(std::string_view r)
 {
     if (r.empty())
         return;
-    if (r[0] == 'Z' && parseIdentificationRecord(r)) {
+    if ((r[0] == 'Z' || r[0] == 'z') && parseIdentificationRecord(r)) {
         startRun();
         return;
     }
