@@ -285,9 +285,19 @@ ReplayResult LoggingSession::replayMap(ReplayCanvas& canvas)
     if (!file_.isOpen())
         return {};
     const ReplayResult result = indexMap(file_.path(), map_, services_.config, replayIndex_, canvas, services_.ticks);
-    // The file keeps no poor stretch's ends: this run's marks are drawn again from the checks.
-    if (const QualityChecks* checks = run_.qualityChecks(); checks && result.opened)
-        replayIndex_.addPoorSegments(map_, checks->poorTrack().segments());
+    // The file keeps no poor stretch's ends: the earlier runs' stretches were
+    // found from it when the checks started, this run's are the checks' own.
+    if (const QualityChecks* checks = run_.qualityChecks(); checks && result.opened) {
+        const std::vector<PoorSegment>& earlier = checks->earlierPoorSegments();
+        const std::vector<PoorSegment>& own = checks->poorTrack().segments();
+        if (earlier.empty())
+            replayIndex_.addPoorSegments(map_, own);
+        else {
+            std::vector<PoorSegment> all = earlier;
+            all.insert(all.end(), own.begin(), own.end());
+            replayIndex_.addPoorSegments(map_, all);
+        }
+    }
     return result;
 }
 

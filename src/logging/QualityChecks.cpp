@@ -30,9 +30,8 @@ WarningTexts formatted(QualityCause cause, First first, Rest... rest)
 
 QualityChecks::QualityChecks(const QualitySettings& settings, double swathWidth)
     : settings_(settings),
-      // A stretch is first marked when it has lasted the poor time: its bars
-      // from then back are kept, with a margin for a late fix.
-      poorTrack_(msOf(settings.gpsPoorTime + 3.0)),
+      gpsPoor_(settings),
+      poorTrack_(gpsPoorTrackKeepMs(settings)),
       coverage_(swathWidth, holeWidthFor(settings, swathWidth))
 {
     state(QualityCause::TooFast).holdOff = HoldOff(msOf(settings.holdOffFast));
@@ -101,25 +100,13 @@ std::optional<QualityWarning> QualityChecks::onReading(Tick tick, double alongTr
 
 std::optional<QualityWarning> QualityChecks::onFix(Tick tick, bool maskMet)
 {
-    if (maskMet) {
-        if (!stretches_.empty() && stretches_.back().open) {
-            stretches_.back().end = tick;
-            stretches_.back().open = false;
-        }
-        poorSince_.reset();
+    const std::optional<Tick> poorFor = gpsPoor_.onFix(tick, maskMet);
+    if (maskMet)
         return update(QualityCause::GpsQuality, false, tick, {});
-    }
-    if (!poorSince_)
-        poorSince_ = tick;
-    const Tick poorFor = ticksSince(tick, *poorSince_);
-    if (poorFor < msOf(settings_.gpsPoorTime))
+    if (!poorFor)
         return std::nullopt;
-    if (stretches_.empty() || !stretches_.back().open)
-        stretches_.push_back({*poorSince_, tick, true});
-    else
-        stretches_.back().end = tick;
     return update(QualityCause::GpsQuality, true, tick,
-                  formatted(QualityCause::GpsQuality, std::floor(static_cast<double>(poorFor) / 1000.0)));
+                  formatted(QualityCause::GpsQuality, std::floor(static_cast<double>(*poorFor) / 1000.0)));
 }
 
 std::optional<QualityWarning> QualityChecks::onBatteryFrame(Tick tick, double firstVolts, double secondVolts)
@@ -183,11 +170,8 @@ std::vector<QualityWarning> QualityChecks::onBarRecord(Tick tick, BarTags tags, 
 
 std::vector<PoorSegment> QualityChecks::markPoorTrack()
 {
-    if (stretches_.empty())
-        return {};
-    const GpsPoorStretch& s = stretches_.back();
-    // A closed stretch ends at the fix that met the mask again: the fixes before it were poor.
-    return poorTrack_.mark(s.start, s.open ? s.end : s.end - 1);
+    const std::optional<GpsPoorTicks> poor = gpsPoor_.latestPoorFixes();
+    return poor ? poorTrack_.mark(poor->first, poor->last) : std::vector<PoorSegment>{};
 }
 
 void QualityChecks::addEarlierBar(const SwathBar& bar)

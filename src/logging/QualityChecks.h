@@ -10,6 +10,7 @@
 #pragma once
 
 #include "config/QualitySettings.h"
+#include "gps/GpsPoorStretches.h"
 #include "logging/HoldOff.h"
 #include "logging/QualityTexts.h"
 #include "map/BarTrack.h"
@@ -33,15 +34,6 @@ struct QualityWarning {
     std::string_view eventText; // the event record's text
     Tick tick = 0;              // the tick of the datum that raised it
     bool sound = false;         // the hold-off lets it sound
-};
-
-// A stretch of fixes below the mask that lasted the GPS poor time, to mark on
-// the track: from the first poor fix to the fix that met the mask again (or
-// the latest poor fix while it lasts).
-struct GpsPoorStretch {
-    Tick start = 0;
-    Tick end = 0;
-    bool open = true;
 };
 
 class QualityChecks {
@@ -78,11 +70,16 @@ public:
     std::vector<WarningTexts> statusTexts() const;
     std::string statusLine() const;
 
-    const std::vector<GpsPoorStretch>& gpsPoorStretches() const { return stretches_; }
+    const std::vector<GpsPoorStretch>& gpsPoorStretches() const { return gpsPoor_.stretches(); }
     // After a fix and its bar records: the track segments of the latest poor
     // stretch not yet marked (each once); every one marked stays in poorTrack().
     std::vector<PoorSegment> markPoorTrack();
     const GpsPoorTrack& poorTrack() const { return poorTrack_; }
+    // The poor stretches of the runs the data file already held (an appended
+    // file), found again from its sentences: a replay draws them with this
+    // run's own.
+    void addEarlierPoorSegments(std::vector<PoorSegment> segments) { earlierPoor_ = std::move(segments); }
+    const std::vector<PoorSegment>& earlierPoorSegments() const { return earlierPoor_; }
     const CoverageGrid& coverage() const { return coverage_; }
 
 private:
@@ -108,9 +105,9 @@ private:
     unsigned long order_ = 0;
 
     std::deque<RecordedReading> window_;
-    std::optional<Tick> poorSince_;
-    std::vector<GpsPoorStretch> stretches_;
+    GpsPoorStretches gpsPoor_;
     GpsPoorTrack poorTrack_;
+    std::vector<PoorSegment> earlierPoor_;
     CoverageGrid coverage_;
     int pass_ = 0;
     bool hasPosition_ = false;

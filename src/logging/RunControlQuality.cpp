@@ -6,6 +6,7 @@
 #include "config/ConfigLists.h"
 #include "logging/FixHandler.h"
 #include "logging/QualityTexts.h"
+#include "map/FileGpsPoor.h"
 #include "map/FileSwathBars.h"
 #include "panels/StatusPanelTexts.h"
 
@@ -25,6 +26,9 @@ void RunControl::startQualityChecks()
     // Whatever bars the file holds were walked before this run: an appended
     // file's earlier lines (a new file has none yet).
     forEachSwathBar(file_.path(), [this](const SwathBar& bar) { quality_->addEarlierBar(bar); });
+    // Their poor stretches too, judged by this run's mask and poor time (the
+    // file records neither), so a replay dashes them as their runs did.
+    quality_->addEarlierPoorSegments(fileGpsPoor(file_.path(), {config_, qualitySettings_}).segments);
 }
 
 void RunControl::showCoverage(std::optional<Tick> now)

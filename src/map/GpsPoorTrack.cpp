@@ -1,9 +1,13 @@
 #include "map/GpsPoorTrack.h"
 
+#include "gps/GpsPoorStretches.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace z31 {
+
+Tick gpsPoorTrackKeepMs(const QualitySettings& settings) { return gpsPoorMs(settings) + 3000; }
 
 void GpsPoorTrack::addBar(Tick tick, BarTags tags, const BarEnds& ends)
 {

@@ -12,6 +12,7 @@
 // them again. Runs on the UI thread.
 #pragma once
 
+#include "config/QualitySettings.h"
 #include "datafile/DataRecords.h"
 #include "map/MapView.h"
 #include "map/TrackDrawing.h"
@@ -34,6 +35,10 @@ struct PoorSegment {
     double toEasting = 0.0, toNorthing = 0.0;
     friend bool operator==(const PoorSegment&, const PoorSegment&) = default;
 };
+
+// A stretch is first marked when it has lasted the poor time: its bars from
+// then back are kept, with a margin for a late fix.
+Tick gpsPoorTrackKeepMs(const QualitySettings& settings);
 
 class GpsPoorTrack {
 public:

@@ -5,6 +5,7 @@
 #include "datafile/RecordLayout.h"
 #include "datafile/RecordReader.h"
 #include "gps/MapUnits.h"
+#include "gps/NmeaReader.h"
 #include "gps/PositionDecoder.h"
 #include "gps/Utm.h"
 #include "instrument/Em31Decoder.h"
@@ -185,12 +186,19 @@ private:
         while (!sentence_.empty() && sentence_.back() == ' ')
             sentence_.pop_back();
         const SentenceTrailerRecord trailer = parseSentenceTrailerRecord(r);
-        if (!trailer.tick || format_.sentenceId.empty() || sentence_.find(format_.sentenceId) == std::string::npos)
+        if (!trailer.tick || format_.sentenceId.empty())
             return;
+        if (sentence_.find(format_.sentenceId) == std::string::npos) {
+            // The logger keeps a checked dilution sentence of this kind for the fixes after it.
+            if (format_.kind == NMEA_GGA_GSA && sentence_.find(GSA_ID) != std::string::npos)
+                decoder_.decodeDilution(sentence_);
+            return;
+        }
         const PositionResult result = decoder_.decodePosition(sentence_, header_.config, 0);
         const GpsFix& fix = decoder_.fix();
         if (options_.sentenceSink)
-            options_.sentenceSink({*trailer.tick, result.valid, fix.quality, fix.satellites, fix.dilution});
+            options_.sentenceSink({*trailer.tick, result.valid, fix.quality, fix.satellites, fix.dilution, format_.kind,
+                                   trailer.flag == 'p'});
         if (!result.valid)
             return;
         GpsFixAt at;

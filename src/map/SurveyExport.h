@@ -71,13 +71,16 @@ struct ExportRow {
 };
 
 // One position sentence of the header's data kind, as the logger decoded it,
-// valid or not (a rejected "?" group is never decoded).
+// valid or not (a rejected "?" group is never decoded). The GGA/GSA kind's
+// dilution comes from the GSA sentences recorded before it, as live.
 struct ExportSentence {
     Tick tick = 0;         // arrival, from the group's trailer
     bool valid = false;    // the fix would go to the track
     int quality = 0;       // fix quality code
     int satellites = 0;    // in use
     double dilution = 0.0; // as the data kind gives it; NO_DILUTION before any
+    int kind = 0;          // the header's data kind (nmeaData), as the mask takes it
+    bool handedOn = false; // the trailer's "p": the run's map and checks took this fix
 };
 
 struct ExportOptions {

@@ -370,7 +370,8 @@ std::vector<double> axisTicks(double lo, double hi, int maxTicks)
     }
 }
 
-SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOptions& options)
+SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOptions& options,
+                               const std::optional<GpsPoorRules>& gpsPoor)
 {
     SurveyReport report;
     std::string error;
@@ -391,13 +392,20 @@ SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOp
 
     ReportWalk walk(report, info->hasTicks ? info->firstTick : 0, options.maxFixGapMs);
     ExportOptions walkOptions = options;
+    std::optional<FileGpsPoorWalk> poorWalk;
+    if (gpsPoor)
+        poorWalk.emplace(*gpsPoor);
     walkOptions.recordSink = [&](long index, std::string_view rec) {
         walk.record(index, rec);
+        if (poorWalk)
+            poorWalk->record(rec);
         if (options.recordSink)
             options.recordSink(index, rec);
     };
     walkOptions.sentenceSink = [&](const ExportSentence& s) {
         walk.sentence(s);
+        if (poorWalk)
+            poorWalk->sentence(s);
         if (options.sentenceSink)
             options.sentenceSink(s);
     };
@@ -408,6 +416,16 @@ SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOp
     }
     walk.finish(headerPeriod);
     walk.finishCoverage();
+    if (poorWalk) {
+        FileGpsPoor poor = poorWalk->finish();
+        ReportCoverage& c = report.coverage;
+        c.gpsPoorChecked = true;
+        c.gpsPoorTime = gpsPoor->quality.gpsPoorTime;
+        const Tick origin = info->hasTicks ? info->firstTick : 0;
+        for (const GpsPoorStretch& s : poor.stretches)
+            c.gpsPoor.push_back({static_cast<Tick>(s.start - origin) / 1000.0, ticksSince(s.end, s.start) / 1000.0, 0});
+        c.gpsPoorSegments = std::move(poor.segments);
+    }
     report.longestGapS = summary.longestGapMs / 1000.0;
 
     if (info->damagedRecords > 0)

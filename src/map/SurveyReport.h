@@ -15,6 +15,7 @@
 //   differences are taken modulo 2^32).
 #pragma once
 
+#include "map/FileGpsPoor.h"
 #include "map/SurveyExport.h"
 
 #include <array>
@@ -93,6 +94,13 @@ struct ReportCoverage {
     // Around each hole left open, map units: minimum easting, northing, then
     // maximum easting, northing; the report's map outlines them.
     std::vector<std::array<double, 4>> holeBoxes;
+    // The GPS-poor stretches found again from the file's sentences by the
+    // rules the report was given (none given: none looked for), and the
+    // track segments the live map dashed for them, map units.
+    bool gpsPoorChecked = false;
+    double gpsPoorTime = 0.0; // s, the poor time judged by
+    std::vector<ReportSpan> gpsPoor;
+    std::vector<PoorSegment> gpsPoorSegments;
 };
 
 struct SurveyReport {
@@ -123,7 +131,9 @@ struct SurveyReport {
     ReportCoverage coverage;
 };
 
-SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOptions& options = {});
+// With `gpsPoor`, the file's GPS-poor stretches by those rules as well.
+SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOptions& options = {},
+                               const std::optional<GpsPoorRules>& gpsPoor = std::nullopt);
 
 // Bin width for a speed histogram reaching `top` m/s in at most `maxBins`
 // bins: the smallest of 0.05, 0.1, 0.2, 0.25, 0.5, 1, 2, 5 m/s that does.

@@ -7,6 +7,7 @@
 
 #include "config/SettingsFile.h"
 #include "logging/LoggingSession.h"
+#include "map/FileGpsPoor.h"
 
 #include <gmock/gmock.h>
 
@@ -20,12 +21,12 @@ using ::testing::Contains;
 using ::testing::StartsWith;
 
 // A GGA sentence with its checksum, `north` thousandths of a minute north of
-// the start (about 1.85 m each).
-std::string gga(int second, int north)
+// the start (about 1.85 m each), of fix quality `quality`.
+std::string gga(int second, int north, int quality = 1)
 {
     char body[128];
-    std::snprintf(body, sizeof body, "GPGGA,1335%02d,4336.%04d,N,07936.6403,W,1,11,1.0,142.5,M,-35.4,M,,", second,
-                  5940 + north);
+    std::snprintf(body, sizeof body, "GPGGA,1335%02d,4336.%04d,N,07936.6403,W,%d,11,1.0,142.5,M,-35.4,M,,", second,
+                  5940 + north, quality);
     unsigned sum = 0;
     for (const char* c = body; *c; ++c)
         sum ^= static_cast<unsigned char>(*c);
@@ -49,11 +50,11 @@ protected:
     void startWithFrame() { startWithFirstFrame(*session, ports, queue); }
 
     // One second later the receiver sends a fix; waits until the session has shown it.
-    void sendFix(int north)
+    void sendFix(int north, int quality = 1)
     {
         clock.advance(1000);
         const int before = view.positionsShown;
-        ports.gps.push(gga(++second_ % 60, north));
+        ports.gps.push(gga(++second_ % 60, north, quality));
         ASSERT_TRUE(waitFor([&] {
             queue.runPending();
             return view.positionsShown > before;
@@ -166,6 +167,76 @@ TEST_F(LoggingSessionTest, AGpsPoorStretchIsDashedOnTheTrackAndComesBackAfterARe
     ASSERT_TRUE(session->replayMap(canvas).opened);
     session->composeTiles(MapViewKind::Live, canvas);
     EXPECT_EQ(canvas.poor, std::accumulate(dashes.begin(), dashes.end(), 0)) << "every dash drawn again";
+}
+
+// The file keeps no stretch's end: walked again by the same rule, its
+// sentences and bars give the stretches and dashed segments the run's checks
+// found, a stretch that ended and one still open at Pause, and a short poor
+// spell that never lasted the poor time gives none. Reopened for appending,
+// the replay dashes that earlier run's stretches again.
+TEST_F(LoggingSessionTest, TheFilesPoorStretchesAreTheRunsOwnAndComeBackWhenItIsAppended)
+{
+    config.gpsMaskEnabled = 1;
+    config.gpsMinQuality = 1; // DGPS: quality 2 meets it, 1 does not
+    make();
+    startWithFrame();
+    sendFix(0, 2);
+    const std::string path = (folder_ / "RUN.T31").string();
+    picker.answers.push_back(path);
+    session->firstButton(); // File
+    session->firstButton(); // Go
+    ASSERT_TRUE(session->status().logging());
+    // Good, poor for 8 s (a stretch, ended), good, poor for 3 s (too short),
+    // good, poor for 7 s (open at Pause).
+    const std::string walk =
+        "GG"
+        "PPPPPPPP"
+        "GGG"
+        "PPP"
+        "G"
+        "PPPPPPP";
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        sendFrame();
+        sendFix(static_cast<int>(i + 1) * 2, walk[i] == 'G' ? 2 : 1);
+    }
+    session->firstButton(); // Pause
+    const QualityChecks* checks = session->qualityChecks();
+    ASSERT_NE(checks, nullptr);
+    const std::vector<GpsPoorStretch> live = checks->gpsPoorStretches();
+    const std::vector<PoorSegment> liveSegments = checks->poorTrack().segments();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_FALSE(live[0].open);
+    EXPECT_TRUE(live[1].open);
+    EXPECT_EQ(live[0].end - live[0].start, 8000u) << "to the fix that met the mask again";
+
+    const FileGpsPoor fromFile = fileGpsPoor(path, {config, session->qualitySettings()});
+    ASSERT_TRUE(fromFile.read) << fromFile.error;
+    EXPECT_EQ(fromFile.stretches, live);
+    // The bar records hold millimetres: the same segments to that.
+    ASSERT_EQ(fromFile.segments.size(), liveSegments.size());
+    for (std::size_t i = 0; i < liveSegments.size(); ++i) {
+        const PoorSegment& f = fromFile.segments[i];
+        const PoorSegment& l = liveSegments[i];
+        for (const auto& [a, b] : {std::pair{f.fromEasting, l.fromEasting},
+                                   {f.fromNorthing, l.fromNorthing},
+                                   {f.toEasting, l.toEasting},
+                                   {f.toNorthing, l.toNorthing}})
+            EXPECT_NEAR(a, b, 0.001) << "segment " << i;
+    }
+    EXPECT_GE(liveSegments.size(), 15u) << "a segment for each poor fix of both stretches";
+
+    ASSERT_TRUE(session->exitCommand());
+    startWithFrame();
+    sendFix(40, 2);
+    picker.answers.push_back(path);
+    session->firstButton(); // File: appended
+    ASSERT_EQ(session->status().runState, RunState::StandBy);
+    ASSERT_NE(session->qualityChecks(), nullptr);
+    EXPECT_EQ(session->qualityChecks()->earlierPoorSegments(), fromFile.segments);
+    DashCounter canvas;
+    ASSERT_TRUE(session->replayMap(canvas).opened);
+    session->composeTiles(MapViewKind::Live, canvas);
+    EXPECT_GT(canvas.poor, static_cast<int>(liveSegments.size())) << "the earlier run's dashes drawn again";
 }
 
 TEST_F(LoggingSessionTest, ARefusedBarWriteStopsRecordingInStandBy)

@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 
+#include "map/FileGpsPoor.h"
 #include "platform/ui/GdiPainter.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -59,17 +61,19 @@ protected:
     struct Run {
         int exitCode = -1;
         std::string errors;
+        std::string output;
     };
-    Run render(const QStringList& args)
+    Run render(const QStringList& args) { return tool(QStringList{"render"} + args); }
+    Run tool(const QStringList& args)
     {
         QProcess z31;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZANDOR31_HOME", QString::fromStdString((dir / "home").string()));
         z31.setProcessEnvironment(env);
-        z31.start(Z31_TOOL, QStringList{"render"} + args);
+        z31.start(Z31_TOOL, args);
         EXPECT_TRUE(z31.waitForFinished(60000));
         return {z31.exitStatus() == QProcess::NormalExit ? z31.exitCode() : -1,
-                z31.readAllStandardError().toStdString()};
+                z31.readAllStandardError().toStdString(), z31.readAllStandardOutput().toStdString()};
     }
     static QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
@@ -235,6 +239,138 @@ TEST_F(SurveyPictureTest, TheGridIsReadableAndLabelledInTheFilesUnits)
         EXPECT_GT(eastings, 0);
         EXPECT_GT(northings, 0);
     }
+}
+
+// The middles of the bars the fixes of a simulated walk placed, and whether
+// the fix was one of the receiver's poor ones (4 satellites, autonomous):
+// read from the records, apart from the walk that finds the stretches.
+struct WalkedBar {
+    double easting = 0.0, northing = 0.0;
+    bool poorFix = false;
+};
+std::vector<WalkedBar> walkedBars(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<WalkedBar> bars;
+    std::string sentence, r;
+    bool poor = false;
+    double corner[4] = {};
+    while (std::getline(in, r)) {
+        if (r[0] == '@')
+            sentence = r.substr(1);
+        else if (r[0] == '#')
+            sentence += r.substr(1);
+        else if (r[0] == '!')
+            poor = sentence.find(",1,04,") != std::string::npos;
+        else if (r[0] == '{' && r[1] >= 'a' && r[1] <= 'h') {
+            corner[(r[1] - 'a') % 4] = std::stod(r.substr(2, 14));
+            if (r[1] == 'd' || r[1] == 'h')
+                bars.push_back({(corner[0] + corner[2]) / 2.0, (corner[1] + corner[3]) / 2.0, poor});
+        }
+    }
+    return bars;
+}
+
+// z31 render dashes the stretch of a walk whose receiver fell below the mask
+// for 10 s (the poor time is 5 s) in black along the track, from the bar
+// before its first poor fix to the one after its last, and nowhere else.
+TEST_F(SurveyPictureTest, AGpsPoorStretchOfTheFileIsDashedInBlackAlongItsTrack)
+{
+    const std::filesystem::path file = dir / "POOR.T31";
+    const Run sim = tool({"sim", "--write", q(file), "--positions", "40", "--gps-poor", "8:10", "--seed", "7"});
+    ASSERT_EQ(sim.exitCode, 0) << sim.errors;
+    const std::vector<WalkedBar> bars = walkedBars(file);
+    std::vector<std::size_t> poor;
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        if (bars[i].poorFix)
+            poor.push_back(i);
+    ASSERT_GT(poor.size(), 6u);
+    ASSERT_GT(poor.front(), 0u);
+    // The track the stretch dashes: from the bar before its first poor fix to
+    // the bar of the fix that met the mask again. The picture is centred on
+    // it at 20 pixels a unit.
+    ASSERT_LT(poor.back() + 1, bars.size());
+    const WalkedBar& from = bars[poor.front() - 1];
+    const WalkedBar& to = bars[poor.back() + 1];
+
+    SurveyPictureOptions options;
+    options.windowWidth = 402;
+    options.mapSize = 20;
+    options.centre = std::array<double, 2>{(from.easting + to.easting) / 2, (from.northing + to.northing) / 2};
+    const double ppu = 400.0 / 20;
+    const auto pixel = [&](const WalkedBar& b) {
+        return QPointF(200 + (b.easting - (*options.centre)[0]) * ppu, 200 - (b.northing - (*options.centre)[1]) * ppu);
+    };
+    const SurveyPicture plain = renderSurveyPicture(file, config, options);
+    ASSERT_TRUE(plain.ok) << plain.error;
+    QualitySettings quality;
+    quality.gpsPoorTime = 5.0;
+    options.gpsPoor = fileGpsPoor(file, {config, quality}).segments;
+    ASSERT_FALSE(options.gpsPoor.empty());
+    const SurveyPicture dashed = renderSurveyPicture(file, config, options);
+    ASSERT_TRUE(dashed.ok) << dashed.error;
+
+    // Every pixel the dashes changed is black and lies on the stretch's track.
+    std::vector<QPointF> track;
+    for (std::size_t i = poor.front() - 1; i <= poor.back() + 1; ++i)
+        track.push_back(pixel(bars[i]));
+    const auto offTrack = [&](QPointF p) {
+        double nearest = 1e9;
+        for (std::size_t i = 1; i < track.size(); ++i) {
+            const QPointF a = track[i - 1], d = track[i] - a;
+            const double dd = QPointF::dotProduct(d, d);
+            const double t = dd > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / dd, 0.0, 1.0) : 0.0;
+            const QPointF off = a + t * d - p;
+            nearest = std::min(nearest, std::hypot(off.x(), off.y()));
+        }
+        return nearest;
+    };
+    std::vector<QPoint> black;
+    int changed = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (dashed.mapWindow.pixel(x, y) != plain.mapWindow.pixel(x, y)) {
+                ++changed;
+                if ((dashed.mapWindow.pixel(x, y) | 0xFF000000u) == qRgb(0, 0, 0))
+                    black.push_back({x, y});
+                EXPECT_LT(offTrack(QPointF(x, y)), 4.0) << "a changed pixel off the stretch at " << x << "," << y;
+            }
+    EXPECT_EQ(static_cast<int>(black.size()), changed) << "the dashes are black";
+    // Dashes all along it: near every poor fix's bar a black pixel, and gaps between them.
+    for (std::size_t i : poor) {
+        const QPointF p = pixel(bars[i]);
+        const bool dash = std::any_of(black.begin(), black.end(), [&](QPoint q) {
+            return std::hypot(q.x() - p.x(), q.y() - p.y()) < GPS_POOR_DASH + GPS_POOR_GAP + 3;
+        });
+        EXPECT_TRUE(dash) << "no dash near the bar of poor fix " << i;
+    }
+    // Dashed, not a solid line: pixels along the track that no black pixel beside it falls on.
+    std::vector<double> along{0.0};
+    for (std::size_t i = 1; i < track.size(); ++i)
+        along.push_back(along.back() + std::hypot(track[i].x() - track[i - 1].x(), track[i].y() - track[i - 1].y()));
+    std::vector<bool> inked(static_cast<std::size_t>(along.back()) + 1, false);
+    for (const QPoint q : black) {
+        double nearest = 1e9, at = 0.0;
+        for (std::size_t i = 1; i < track.size(); ++i) {
+            const QPointF a = track[i - 1], d = track[i] - a;
+            const double dd = QPointF::dotProduct(d, d);
+            const double t = dd > 0 ? std::clamp(QPointF::dotProduct(QPointF(q) - a, d) / dd, 0.0, 1.0) : 0.0;
+            const QPointF off = a + t * d - QPointF(q);
+            if (const double e = std::hypot(off.x(), off.y()); e < nearest)
+                nearest = e, at = along[i - 1] + t * (along[i] - along[i - 1]);
+        }
+        inked[std::min(inked.size() - 1, static_cast<std::size_t>(at))] = true;
+    }
+    const auto gaps = std::count(inked.begin(), inked.end(), false);
+    EXPECT_GT(gaps, static_cast<long>(inked.size() / 10)) << "dashed, not a solid line";
+    EXPECT_LT(gaps, static_cast<long>(inked.size() / 2));
+
+    // The tool dashes them too, and says by which rules.
+    const Run r = render({q(file), "--png", q(dir / "poor.png")});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.output.find("GPS below the warning mask for 5 s or longer (the settings' mask): 1 stretch(es)"),
+              std::string::npos)
+        << r.output;
 }
 
 TEST_F(SurveyPictureTest, TheToolWritesThePictureAndRefusesBadFiles)

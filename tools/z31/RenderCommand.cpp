@@ -5,6 +5,7 @@
 
 #include "OptionParsing.h"
 
+#include "config/QualitySettings.h"
 #include "config/SettingValues.h"
 #include "config/SettingsFile.h"
 #include "datafile/RecordLayout.h"
@@ -13,6 +14,7 @@
 #include "instrument/Em31Decoder.h"
 #include "instrument/Em31Reading.h"
 #include "map/ColourScale.h"
+#include "map/FileGpsPoor.h"
 #include "map/MapReplay.h"
 #include "map/ui/SurveyPicture.h"
 #include "platform/Paths.h"
@@ -373,6 +375,14 @@ int renderCommand(int argc, char** argv)
         }
     }
 
+    // The file records neither the warning mask nor the poor time: the
+    // settings' own judge its sentences, as the live checks would today.
+    const QualitySettingsRead quality = loadQualitySettings(qualitySettingsPathBeside(Paths::settingsFile()));
+    if (!quality.message.empty())
+        std::fprintf(stderr, "z31 render: %s\n", quality.message.c_str());
+    const FileGpsPoor poor = fileGpsPoor(options.file, {config, quality.settings});
+    options.picture.gpsPoor = poor.segments;
+
     const SurveyPicture picture = renderSurveyPicture(options.file, config, options.picture);
     for (const std::string& w : picture.warnings)
         std::fprintf(stderr, "z31 render: %s: %s\n", options.file.c_str(), w.c_str());
@@ -399,6 +409,9 @@ int renderCommand(int argc, char** argv)
         picture.tileRange.tileMinRow, picture.tileRange.tileMaxRow);
     std::printf("first picture: %.3f s, %d tiles drawn for it; index of the file's drawings %.1f MiB\n",
                 picture.firstPictureSeconds, picture.tilesDrawnFirst, picture.indexBytes / (1024.0 * 1024.0));
+    std::printf("GPS below the warning mask for %g s or longer (%s): %zu stretch(es), %zu track segments dashed\n",
+                quality.settings.gpsPoorTime, config.gpsMaskEnabled ? "the settings' mask" : "the mask is off",
+                poor.stretches.size(), poor.segments.size());
     std::printf("grid: %s (%s)\n", picture.gridText.c_str(),
                 options.picture.gridInterval ? "--grid-lines" : "readable at this scale");
     if (picture.grid.made) {

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "OptionParsing.h"
 
+#include "config/QualitySettings.h"
 #include "config/SettingValues.h"
 #include "config/SettingsFile.h"
 #include "map/ColourScale.h"
@@ -146,18 +147,20 @@ int reportCommand(int argc, char** argv)
         }
     }
 
-    const SurveyReport report = buildSurveyReport(options.file);
+    SurveyConfig config;
+    setDefaults(config);
+    SettingsFile(Paths::settingsFile()).read(config); // never written here
+    recomputeDerived(config);
+    // The file records neither the warning mask nor the poor time: the settings' own judge its sentences.
+    const QualitySettings quality = loadQualitySettings(qualitySettingsPathBeside(Paths::settingsFile())).settings;
+
+    const SurveyReport report = buildSurveyReport(options.file, {}, GpsPoorRules{config, quality});
     if (!report.ok) {
         std::fprintf(stderr, "z31 report: %s: %s\n", options.file.c_str(), report.error.c_str());
         return 1;
     }
     for (const std::string& w : report.warnings)
         std::fprintf(stderr, "z31 report: %s: %s\n", options.file.c_str(), w.c_str());
-
-    SurveyConfig config;
-    setDefaults(config);
-    SettingsFile(Paths::settingsFile()).read(config); // never written here
-    recomputeDerived(config);
     std::vector<double> values;
     for (const ReportLine& line : report.lines)
         for (const ProfilePoint& p : line.profile)
@@ -176,6 +179,7 @@ int reportCommand(int argc, char** argv)
     pictureOptions.colourMapView = VIEW_CONDUCTIVITY;
     pictureOptions.windowWidth = MAP_WINDOW;
     pictureOptions.holes = report.coverage.holeBoxes;
+    pictureOptions.gpsPoor = report.coverage.gpsPoorSegments;
     SurveyPicture picture = renderSurveyPicture(options.file, config, pictureOptions);
     if (!picture.ok)
         mapNote = "No map: " + picture.error;

@@ -454,6 +454,19 @@ ReportTexts reportTexts(const SurveyReport& r, const QString& fileName)
                                  .arg(100.0 * r.coverage.coveredShare, 0, 'f', 1)
                                  .arg(r.coverage.holesOpen) +
                              (r.coverage.holesOpen > 0 ? " (hatched in brown on the map)" : ""));
+    if (r.coverage.gpsPoorChecked) {
+        double longest = 0.0;
+        for (const ReportSpan& s : r.coverage.gpsPoor)
+            longest = std::max(longest, s.seconds);
+        t.coverage.push_back(
+            r.coverage.gpsPoor.empty()
+                ? QString("GPS below the warning mask for %1 s or longer: never").arg(r.coverage.gpsPoorTime)
+                : QString("GPS below the warning mask for %1 s or longer: %2 stretch(es), the longest %3 s (dashed in "
+                          "black on the map)")
+                      .arg(r.coverage.gpsPoorTime)
+                      .arg(r.coverage.gpsPoor.size())
+                      .arg(longest, 0, 'f', 0));
+    }
     if (r.coverage.qcEvents.empty())
         t.coverage.push_back("QC events in the file: none");
     for (const auto& [text, count] : r.coverage.qcEvents)

@@ -353,6 +353,7 @@ SurveyPicture renderSurveyPicture(const std::filesystem::path& file, SurveyConfi
     }
     if (!out.replay.headerFound)
         out.warnings.push_back("no \"X$START\" in the first records: replayed after them");
+    index.addPoorSegments(map, options.gpsPoor);
     out.tileRange = map.tileRange();
     // Drawn as after a zoom or fit all: every file again at the picture's
     // scale (after the replay, whose edge test sees the track's tiles only).

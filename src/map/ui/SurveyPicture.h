@@ -6,6 +6,7 @@
 
 #include "config/SurveyConfig.h"
 #include "grid/Gridding.h"
+#include "map/GpsPoorTrack.h"
 #include "map/MapReplay.h"
 #include "map/MapView.h"
 #include "map/PictureGrid.h"
@@ -41,6 +42,9 @@ struct SurveyPictureOptions {
     // Coverage holes to outline and hatch in brown over the map, map units:
     // minimum easting, northing, maximum easting, northing each.
     std::vector<std::array<double, 4>> holes;
+    // GPS-poor track segments (map/FileGpsPoor), dashed in black over the
+    // swaths as the live map dashed them.
+    std::vector<PoorSegment> gpsPoor;
     // After the picture, draw and keep every tile of the track, as review
     // holds them once the operator has scrolled over the whole survey,
     // instead of only the four the picture shows (for measuring memory).
