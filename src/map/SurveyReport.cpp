@@ -62,7 +62,10 @@ void joinBreak(std::vector<ReportSpan>& spans, double t)
 
 class ReportWalk {
 public:
-    ReportWalk(SurveyReport& report, Tick origin, Tick maxGapMs) : r_(report), origin_(origin), maxGapMs_(maxGapMs) {}
+    ReportWalk(SurveyReport& report, Tick origin, Tick maxGapMs, double holeWidth)
+        : r_(report), origin_(origin), maxGapMs_(maxGapMs), holeWidth_(holeWidth)
+    {
+    }
 
     double seconds(Tick tick) const { return static_cast<Tick>(tick - origin_) / 1000.0; }
 
@@ -225,7 +228,7 @@ private:
         // The grid takes its cell size from the swath the bars show.
         const double swath = std::hypot(corners[2] - corners[0], corners[3] - corners[1]);
         if (!grid_ && swath > 0.0 && std::isfinite(swath))
-            grid_.emplace(swath, 0.0);
+            grid_.emplace(swath, holeWidth_);
         if (grid_)
             grid_->addBar(0, bar->pass, e);
     }
@@ -292,6 +295,7 @@ private:
     double prev_[4] = {};
     bool prevBar_ = false;
     std::optional<CoverageGrid> grid_;
+    double holeWidth_ = 0.0; // 0: half the swath
 
 public:
     void finishCoverage()
@@ -371,7 +375,7 @@ std::vector<double> axisTicks(double lo, double hi, int maxTicks)
 }
 
 SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOptions& options,
-                               const std::optional<GpsPoorRules>& gpsPoor)
+                               const std::optional<GpsPoorRules>& gpsPoor, double holeWidth)
 {
     SurveyReport report;
     std::string error;
@@ -390,7 +394,7 @@ SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOp
         if (std::string_view(text).substr(0, QC_PREFIX.size()) == QC_PREFIX)
             report.coverage.qcEvents[text] = count;
 
-    ReportWalk walk(report, info->hasTicks ? info->firstTick : 0, options.maxFixGapMs);
+    ReportWalk walk(report, info->hasTicks ? info->firstTick : 0, options.maxFixGapMs, holeWidth);
     ExportOptions walkOptions = options;
     std::optional<FileGpsPoorWalk> poorWalk;
     if (gpsPoor)

@@ -132,8 +132,10 @@ struct SurveyReport {
 };
 
 // With `gpsPoor`, the file's GPS-poor stretches by those rules as well.
+// `holeWidth` is the quality settings' widest gap allowed (0: half the
+// swath), so the holes are those the live checks would find.
 SurveyReport buildSurveyReport(const std::filesystem::path& path, const ExportOptions& options = {},
-                               const std::optional<GpsPoorRules>& gpsPoor = std::nullopt);
+                               const std::optional<GpsPoorRules>& gpsPoor = std::nullopt, double holeWidth = 0.0);
 
 // Bin width for a speed histogram reaching `top` m/s in at most `maxBins`
 // bins: the smallest of 0.05, 0.1, 0.2, 0.25, 0.5, 1, 2, 5 m/s that does.

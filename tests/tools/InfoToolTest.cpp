@@ -110,12 +110,12 @@ TEST_F(InfoTool, CoverageFallsAndHolesOpenAsTheLinesSpreadApart)
         double share = -1.0;
         long holes = -1;
     };
-    auto coverageOf = [&](const char* spacing) {
-        const fs::path path = folder_ / (std::string("S") + spacing + ".T31");
+    auto coverageOf = [&](const char* spacing, const fs::path& home = {}) {
+        const fs::path path = folder_ / (std::string("S") + spacing + (home.empty() ? "" : "-home") + ".T31");
         const ToolRun write = z31::test::runZ31({}, {"sim", "--write", QString::fromStdString(path.string()),
                                                      "--positions", "240", "--line-spacing", spacing, "--seed", "3"});
         EXPECT_EQ(write.exitCode, 0) << write.output;
-        const ToolRun run = runInfo(path);
+        const ToolRun run = z31::test::runZ31(home, {"info", QString::fromStdString(path.string())});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         Coverage c;
         const std::size_t at = run.output.find("Coverage:");
@@ -134,6 +134,15 @@ TEST_F(InfoTool, CoverageFallsAndHolesOpenAsTheLinesSpreadApart)
     EXPECT_GT(close.share, wide.share + 20.0);
     EXPECT_EQ(close.holes, 0);
     EXPECT_GE(wide.holes, 1);
+
+    // The quality settings' hole width decides, as it does live: 10 m allows
+    // the gaps between lines 5 m apart.
+    const fs::path home = folder_ / "home";
+    fs::create_directories(home / "Zandor31MK2");
+    std::ofstream(home / "Zandor31MK2" / "Zandor31Quality.txt") << "holeWidth = 10\n";
+    const Coverage allowed = coverageOf("5", home);
+    EXPECT_EQ(allowed.holes, 0);
+    EXPECT_NEAR(allowed.share, wide.share, 0.05);
 }
 
 } // namespace

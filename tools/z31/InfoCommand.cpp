@@ -2,10 +2,12 @@
 #include "Commands.h"
 
 #include "config/ConfigLists.h"
+#include "config/QualitySettings.h"
 #include "config/SettingValues.h"
 #include "datafile/SurveyFileInfo.h"
 #include "map/SurveyExport.h"
 #include "map/SurveyReport.h"
+#include "platform/Paths.h"
 
 #include <cmath>
 #include <cstdio>
@@ -215,7 +217,9 @@ void printExportSummary(const char* file)
 // The ground the swath covered, as the live checks' coverage grid counts it.
 void printCoverage(const char* file)
 {
-    const SurveyReport r = buildSurveyReport(file);
+    // Holes as wide as the quality settings allow, as the live checks find them.
+    const double holeWidth = loadQualitySettings(qualitySettingsPathBeside(Paths::settingsFile())).settings.holeWidth;
+    const SurveyReport r = buildSurveyReport(file, {}, std::nullopt, holeWidth);
     if (r.coverage.bars < 2)
         return;
     std::printf("Coverage:            %.0f %s covered, %.1f %% of the convex hull of the swath, %ld holes open\n",

@@ -154,7 +154,7 @@ int reportCommand(int argc, char** argv)
     // The file records neither the warning mask nor the poor time: the settings' own judge its sentences.
     const QualitySettings quality = loadQualitySettings(qualitySettingsPathBeside(Paths::settingsFile())).settings;
 
-    const SurveyReport report = buildSurveyReport(options.file, {}, GpsPoorRules{config, quality});
+    const SurveyReport report = buildSurveyReport(options.file, {}, GpsPoorRules{config, quality}, quality.holeWidth);
     if (!report.ok) {
         std::fprintf(stderr, "z31 report: %s: %s\n", options.file.c_str(), report.error.c_str());
         return 1;
