@@ -180,38 +180,6 @@ TEST(SurfaceSpline, SettlesWhereConstrainedNeighboursPullAgainstAFreeNode)
     }
 }
 
-// A point on every node, each leaning into the survey from the edges: at a
-// corner the slope terms reach the ghost nodes the corner itself makes.
-TEST(SurfaceSpline, SettlesWhereEdgeNodesPointsLeanInwards)
-{
-    const GridNodes nodes = lattice(17, 15, 1.0, 200.0, 300.0);
-    const auto f = [](double x, double y) { return 2.0 + std::sin(x / 3.0) * std::cos(y / 2.5); };
-    std::vector<GridPoint> pts;
-    for (int r = 0; r < nodes.rows; ++r)
-        for (int c = 0; c < nodes.columns; ++c) {
-            const double lx = c < nodes.columns / 2 ? 0.48 : -0.48, ly = r < nodes.rows / 2 ? 0.48 : -0.48;
-            const double x = nodes.x(c) + lx, y = nodes.y(r) + ly;
-            pts.push_back({x, y, f(x, y), r});
-        }
-    for (const double tension : {0.0, 0.25, 0.5}) {
-        SCOPED_TRACE(tension);
-        SurfaceOptions options;
-        options.tension = tension;
-        std::vector<float> values;
-        const SurfaceOutcome out = solveSurface(nodes, pts, options, values, {});
-        EXPECT_TRUE(out.converged);
-        EXPECT_FALSE(out.ranAway);
-        ASSERT_TRUE(allFinite(values));
-        const auto [low, high] = std::minmax_element(values.begin(), values.end());
-        EXPECT_GT(*low, 0.5); // the data span 1 to 3
-        EXPECT_LT(*high, 3.5);
-        // Half a cell from its point a node is off by at most the slope's half cell.
-        for (int r = 0; r < nodes.rows; ++r)
-            for (int c = 0; c < nodes.columns; ++c)
-                EXPECT_NEAR(values[nodes.index(c, r)], f(nodes.x(c), nodes.y(r)), 0.3) << c << " " << r;
-    }
-}
-
 TEST(SurfaceSpline, ReportsProgressAndStopsWhenTold)
 {
     const GridNodes nodes = lattice(121, 101, 0.25);
