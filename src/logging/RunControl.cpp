@@ -1,7 +1,5 @@
 #include "logging/RunControl.h"
 
-#include "config/ConfigLists.h"
-
 #include "config/SettingValues.h"
 #include "datafile/DataFile.h"
 #include "gps/GpsMask.h"
@@ -433,11 +431,6 @@ void RunControl::file()
             if (!deps_.files.replayAppendedFile(file_)) {
                 file_.close();
                 replayFailed = true;
-            } else if (deps_.liveGrid) {
-                // The grid under the swaths takes the earlier runs' readings
-                // too, while the map still shows "Please Wait"; they are
-                // caught up over the following fixes, on or off.
-                deps_.liveGrid->addEarlier(fileGridReadings(file_.path(), config_.mapUnits).samples);
             }
         }
         standBy = !replayFailed;
@@ -446,12 +439,7 @@ void RunControl::file()
     if (standBy) {
         status_.dataFileFailed = false;
         reconnect_.newFile();
-        quality_.reset();
-        qualityLineShown_.clear();
-        // An appended file's checks start from the ground it already covers,
-        // so its holes show (and count) before Go; a new file's at its first Go.
-        if (appended)
-            startQualityChecks();
+        startChecksOnFile(appended);
         nmeaRecorder_.rearm();
         status_.runState = RunState::StandBy;
         view_.showButtonSet(screenFor(RunState::StandBy).buttons, 0);

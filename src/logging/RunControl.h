@@ -229,6 +229,9 @@ private:
     void startQualityChecks();
     // The coverage texts when they changed; `now` none shows them at once.
     void showCoverage(std::optional<Tick> now);
+    // At File: the checks of the file now open (an appended file's from the
+    // ground and readings it already holds).
+    void startChecksOnFile(bool appended);
     // Queues `task` on the UI thread; it is dropped when this run control is gone.
     void postToUi(std::function<void()> task);
     void message(const std::string& title, const std::string& text);

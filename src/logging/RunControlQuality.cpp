@@ -31,6 +31,22 @@ void RunControl::startQualityChecks()
     quality_->addEarlierPoorSegments(fileGpsPoor(file_.path(), {config_, qualitySettings_}).segments);
 }
 
+void RunControl::startChecksOnFile(bool appended)
+{
+    quality_.reset();
+    qualityLineShown_.clear();
+    if (!appended)
+        return; // a new file's checks start at its first Go
+    // An appended file's checks start from the ground it already covers, so
+    // its holes show (and count) before Go.
+    startQualityChecks();
+    // The grid under the swaths takes the earlier runs' readings too, while
+    // the map still shows "Please Wait"; they are caught up over the
+    // following fixes, on or off.
+    if (config_.gpsInput && deps_.liveGrid)
+        deps_.liveGrid->addEarlier(fileGridReadings(file_.path(), config_.mapUnits).samples);
+}
+
 void RunControl::showCoverage(std::optional<Tick> now)
 {
     if (!liveDisplay_)

@@ -16,8 +16,8 @@
 
 namespace {
 
-using z31::test::isRamp;
-using z31::test::isWhite;
+using z31::test::gridUnderSwaths;
+using z31::test::GridUnderSwaths;
 using z31::test::runZ31;
 using z31::test::ToolRun;
 
@@ -58,29 +58,14 @@ TEST_F(RenderSurveyGrid, GridColoursFillBetweenTheSwathsAndStopAtTheBlankingDist
 
     const QImage plain(path("plain.png")), grid(path("grid.png"));
     ASSERT_EQ(plain.size(), grid.size());
-    // The swaths' box in the plain picture.
-    int x0 = WINDOW, x1 = -1, y0 = WINDOW, y1 = -1;
-    long swath = 0, swathKept = 0;
-    for (int y = 0; y < WINDOW; ++y)
-        for (int x = 0; x < WINDOW; ++x)
-            if (isRamp(plain.pixel(x, y))) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-                ++swath;
-                swathKept += grid.pixel(x, y) == plain.pixel(x, y);
-            }
+    // The swaths' box in the plain picture; inside it, 2 m in from its edges,
+    // the white between the swaths takes the grid's colours.
+    const GridUnderSwaths g = gridUnderSwaths(plain, grid, WINDOW, static_cast<int>(2.0 * pixelsPerMetre));
+    const int x0 = g.x0, x1 = g.x1, y0 = g.y0, y1 = g.y1;
+    const long swath = g.swath, swathKept = g.swathKept, gaps = g.gaps, filled = g.filled;
     ASSERT_GT(swath, WINDOW * WINDOW / 10);
     EXPECT_EQ(swathKept, swath) << "a swath pixel wins over the grid";
 
-    // Inside the box, 2 m in from its edges: the white between the swaths
-    // takes the grid's colours.
-    const int in = static_cast<int>(2.0 * pixelsPerMetre);
-    long gaps = 0, filled = 0;
-    for (int y = y0 + in; y <= y1 - in; ++y)
-        for (int x = x0 + in; x <= x1 - in; ++x)
-            if (isWhite(plain.pixel(x, y))) {
-                ++gaps;
-                filled += isRamp(grid.pixel(x, y));
-            }
     ASSERT_GT(gaps, 1000) << "the 2 m walk leaves white between its 1 m swaths";
     EXPECT_GT(filled, gaps * 95 / 100) << filled << " of " << gaps;
 

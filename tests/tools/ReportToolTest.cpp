@@ -18,8 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using z31::test::isRamp;
-using z31::test::isWhite;
+using z31::test::gridUnderSwaths;
+using z31::test::GridUnderSwaths;
 using z31::test::runZ31;
 using z31::test::ToolRun;
 
@@ -114,26 +114,11 @@ TEST_F(ReportTool, GriddedMapFirstFillsBetweenTheLinesWithItsFactsLine)
     ASSERT_FALSE(plain.isNull());
     ASSERT_EQ(plain.size(), grid.size());
     constexpr int WINDOW = 800; // the report's map window, the legend right of it
-    int x0 = WINDOW, x1 = -1, y0 = WINDOW, y1 = -1;
-    long swath = 0, swathKept = 0;
-    for (int y = 0; y < WINDOW; ++y)
-        for (int x = 0; x < WINDOW; ++x)
-            if (isRamp(plain.pixel(x, y))) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-                ++swath;
-                swathKept += grid.pixel(x, y) == plain.pixel(x, y);
-            }
+    // A few pixels in from the swaths' box, so the blanked edge is left out.
+    const GridUnderSwaths g = gridUnderSwaths(plain, grid, WINDOW, 10);
+    const long swath = g.swath, swathKept = g.swathKept, gaps = g.gaps, filled = g.filled;
     ASSERT_GT(swath, WINDOW * WINDOW / 20);
     EXPECT_EQ(swathKept, swath) << "a swath pixel wins over the grid";
-    // A few pixels in from the swaths' box, so the blanked edge is left out.
-    const int in = 10;
-    long gaps = 0, filled = 0;
-    for (int y = y0 + in; y <= y1 - in; ++y)
-        for (int x = x0 + in; x <= x1 - in; ++x)
-            if (isWhite(plain.pixel(x, y))) {
-                ++gaps;
-                filled += isRamp(grid.pixel(x, y));
-            }
     ASSERT_GT(gaps, 1000) << "the 2 m walk leaves white between its swaths";
     EXPECT_GT(filled, gaps * 90 / 100) << filled << " of " << gaps;
 

@@ -116,12 +116,8 @@ bool parse(int argc, char** argv, ExportOptionsLine& o, std::string& error)
                 return false;
             if (!parseDouble(value, o.maxGapSeconds) || o.maxGapSeconds <= 0.0 || o.maxGapSeconds > 3600.0)
                 return error = expectedError(name, "a number of seconds above 0, at most 3600", value), false;
-        } else if (name.size() > 1 && name[0] == '-') {
-            return error = "unknown option " + name, false;
-        } else if (o.file.empty()) {
-            o.file = name;
-        } else {
-            return error = "one survey file only (" + name + ")", false;
+        } else if (!surveyFileWord(name, o.file, error)) {
+            return false;
         }
     }
     if (o.help)

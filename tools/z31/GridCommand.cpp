@@ -167,12 +167,8 @@ bool parse(int argc, char** argv, GridCommandLine& o, std::string& error)
                 o.channel = GridChannel::Inphase;
             else
                 return error = expectedError(name, "conductivity or inphase", value), false;
-        } else if (name.size() > 1 && name[0] == '-') {
-            return error = "unknown option " + name, false;
-        } else if (o.file.empty()) {
-            o.file = name;
-        } else {
-            return error = "one survey file only (" + name + ")", false;
+        } else if (!surveyFileWord(name, o.file, error)) {
+            return false;
         }
     }
     if (o.help)

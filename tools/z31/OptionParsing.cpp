@@ -44,6 +44,16 @@ OptionWord splitOption(const char* word)
     return w;
 }
 
+bool surveyFileWord(const std::string& name, std::string& file, std::string& error)
+{
+    if (name.size() > 1 && name[0] == '-')
+        return error = "unknown option " + name, false;
+    if (!file.empty())
+        return error = "one survey file only (" + name + ")", false;
+    file = name;
+    return true;
+}
+
 bool optionValue(const OptionWord& word, int argc, char** argv, int& i, std::string& out, std::string& error)
 {
     if (word.hasValue) {

@@ -28,6 +28,11 @@ OptionWord splitOption(const char* word);
 // is none.
 bool optionValue(const OptionWord& word, int argc, char** argv, int& i, std::string& out, std::string& error);
 
+// A word that matched no option of a command taking one survey file: the
+// file, the first time. False with the reason in `error` for an unknown
+// option ("unknown option <name>") or a second file.
+bool surveyFileWord(const std::string& name, std::string& file, std::string& error);
+
 // "<name>: <expected> is expected, not '<text>'".
 std::string expectedError(const std::string& name, const std::string& expected, const std::string& text);
 
