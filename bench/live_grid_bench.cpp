@@ -111,6 +111,20 @@ void LiveFix(benchmark::State& state)
 }
 BENCHMARK(LiveFix)->Iterations(36000); // an hour of fixes
 
+// Steps the walk until the grid has nothing left to spread, each fix's time
+// in `us`; the fixes it took.
+long catchUp(Rig& rig, std::vector<double>& us)
+{
+    long n = 0;
+    do {
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.step();
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        ++n;
+    } while (rig.layer.grid().pending() > 0);
+    return n;
+}
+
 void LiveFixCatchingUp(benchmark::State& state)
 {
     std::vector<double> us;
@@ -122,14 +136,7 @@ void LiveFixCatchingUp(benchmark::State& state)
             rig.step(); // off: readings only queued
         rig.config.gridUnderSwaths = 1;
         state.ResumeTiming();
-        long n = 0;
-        do {
-            const auto t0 = std::chrono::steady_clock::now();
-            rig.step();
-            us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-            ++n;
-        } while (rig.layer.grid().pending() > 0);
-        fixes = static_cast<double>(n);
+        fixes = static_cast<double>(catchUp(rig, us));
     }
     report(state, us);
     state.counters["fixes_to_catch_up"] = fixes;
@@ -154,14 +161,7 @@ void AppendedFile(benchmark::State& state, const char* path)
         Rig rig(file.samples.front().x + 2.0, file.samples.front().y);
         rig.config.gridUnderSwaths = 1;
         rig.layer.addEarlier(file.samples);
-        long n = 0;
-        do {
-            const auto t0 = std::chrono::steady_clock::now();
-            rig.step();
-            us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-            ++n;
-        } while (rig.layer.grid().pending() > 0);
-        fixes = static_cast<double>(n);
+        fixes = static_cast<double>(catchUp(rig, us));
     }
     report(state, us);
     state.counters["read_ms"] = readMs;
