@@ -1,5 +1,7 @@
 #include "map/ui/ReportPages.h"
 
+#include "map/ui/ReportPlot.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFont>
@@ -16,6 +18,8 @@
 
 namespace z31 {
 
+using namespace report;
+
 namespace {
 
 // An A4 page at 150 dpi and the column the report fills.
@@ -29,198 +33,6 @@ constexpr int PROFILE_HEIGHT = 230;
 constexpr std::size_t WIDE_PROFILES_UP_TO = 4;
 // Longer than this, time axes count hours instead of minutes.
 constexpr double HOURS_AXIS_FROM_S = 3 * 3600.0;
-
-const QColor INK(40, 40, 40);
-const QColor GRID(220, 220, 220);
-const QColor BLUE(31, 119, 180);
-const QColor ORANGE(255, 127, 14);
-const QColor RED(214, 39, 40);
-const QColor GREEN(44, 160, 44);
-const QColor GREY(150, 150, 150);
-
-QFont font(int pixels, bool bold = false)
-{
-    QFont f("Liberation Sans");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-struct Band {
-    std::vector<std::pair<double, double>> spans; // x from, x to
-    QColor colour;
-    QString name;
-};
-
-struct Series {
-    std::vector<QPointF> points;
-    QColor colour;
-    QString name;
-    bool steps = false; // held until the next point (a state, not a measurement)
-    bool dots = false;
-    double breakGap = 0.0; // points further apart in x are not joined (a GPS gap); 0: always joined
-};
-
-struct Plot {
-    QString title;
-    QString xLabel;
-    QString yLabel;
-    std::vector<Series> series;
-    std::vector<Band> bands;
-    std::vector<double> marks; // vertical lines
-    QColor markColour = GREEN;
-    QString markName;
-    std::optional<std::pair<double, double>> xRange;
-    std::optional<std::pair<double, double>> yRange;
-    bool yAxis = true;
-    // Bars of width `barWidth` from each point's x (a histogram).
-    bool bars = false;
-    double barWidth = 0.0;
-};
-
-// Tick labels with as many decimals as the step between them needs.
-QString tickLabel(double v, const std::vector<double>& ticks)
-{
-    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
-    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 6);
-    return QString::number(v, 'f', decimals);
-}
-
-QImage drawPlot(const Plot& plot, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int left = plot.yAxis ? 70 : 15;
-    const QRect area(left, 34, size.width() - left - 15, size.height() - 34 - 44);
-
-    double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
-    bool first = true;
-    for (const Series& s : plot.series)
-        for (const QPointF& pt : s.points) {
-            if (first) {
-                x0 = x1 = pt.x();
-                y0 = y1 = pt.y();
-                first = false;
-            }
-            x0 = std::min(x0, pt.x());
-            x1 = std::max(x1, pt.x() + (plot.bars ? plot.barWidth : 0.0));
-            y0 = std::min(y0, pt.y());
-            y1 = std::max(y1, pt.y());
-        }
-    if (plot.xRange)
-        std::tie(x0, x1) = *plot.xRange;
-    if (plot.yRange)
-        std::tie(y0, y1) = *plot.yRange;
-    else if (y1 - y0 < 1e-9) {
-        y0 -= 0.5;
-        y1 += 0.5;
-    } else {
-        const double pad = (y1 - y0) * 0.05;
-        y0 -= pad;
-        y1 += pad;
-    }
-    if (x1 - x0 < 1e-9)
-        x1 = x0 + 1;
-    auto X = [&](double x) { return area.left() + (x - x0) / (x1 - x0) * area.width(); };
-    auto Y = [&](double y) { return area.bottom() - (y - y0) / (y1 - y0) * area.height(); };
-
-    p.setFont(font(17, true));
-    p.setPen(INK);
-    p.drawText(QRect(left, 4, area.width(), 26), Qt::AlignLeft | Qt::AlignVCenter, plot.title);
-
-    p.setFont(font(13));
-    for (const Band& b : plot.bands)
-        for (const auto& [from, to] : b.spans) {
-            const double a = X(from), z = std::max(X(to), a + 2.0); // a short break stays visible
-            p.fillRect(QRectF(a, area.top(), z - a, area.height()), b.colour);
-        }
-    const std::vector<double> xTicks = axisTicks(x0, x1, 8);
-    for (double t : xTicks) {
-        p.setPen(GRID);
-        p.drawLine(QPointF(X(t), area.top()), QPointF(X(t), area.bottom()));
-        p.setPen(INK);
-        p.drawText(QRectF(X(t) - 40, area.bottom() + 4, 80, 18), Qt::AlignCenter, tickLabel(t, xTicks));
-    }
-    const std::vector<double> yTicks = axisTicks(y0, y1, 6);
-    if (plot.yAxis)
-        for (double t : yTicks) {
-            p.setPen(GRID);
-            p.drawLine(QPointF(area.left(), Y(t)), QPointF(area.right(), Y(t)));
-            p.setPen(INK);
-            p.drawText(QRectF(0, Y(t) - 9, left - 6, 18), Qt::AlignRight | Qt::AlignVCenter, tickLabel(t, yTicks));
-        }
-    p.setPen(INK);
-    p.drawText(QRect(area.left(), area.bottom() + 22, area.width(), 18), Qt::AlignCenter, plot.xLabel);
-    if (plot.yAxis) {
-        p.save();
-        p.translate(12, area.center().y());
-        p.rotate(-90);
-        p.drawText(QRect(-area.height() / 2, -10, area.height(), 20), Qt::AlignCenter, plot.yLabel);
-        p.restore();
-    }
-
-    p.setClipRect(area.adjusted(-3, -3, 3, 3));
-    for (const Series& s : plot.series) {
-        if (plot.bars) {
-            for (const QPointF& pt : s.points) {
-                const QRectF bar(QPointF(X(pt.x()) + 1, Y(pt.y())), QPointF(X(pt.x() + plot.barWidth) - 1, Y(y0)));
-                p.fillRect(bar, s.colour);
-            }
-            continue;
-        }
-        if (s.dots) {
-            p.setPen(QPen(s.colour, 3));
-            for (const QPointF& pt : s.points)
-                p.drawPoint(QPointF(X(pt.x()), Y(pt.y())));
-            continue;
-        }
-        QPainterPath path;
-        for (std::size_t i = 0; i < s.points.size(); ++i) {
-            const QPointF q(X(s.points[i].x()), Y(s.points[i].y()));
-            if (i == 0 || (s.breakGap > 0.0 && s.points[i].x() - s.points[i - 1].x() > s.breakGap))
-                path.moveTo(q);
-            else if (s.steps) {
-                path.lineTo(q.x(), path.currentPosition().y());
-                path.lineTo(q);
-            } else
-                path.lineTo(q);
-        }
-        p.setPen(QPen(s.colour, 1.5));
-        p.drawPath(path);
-    }
-    p.setPen(QPen(plot.markColour, 2, Qt::DashLine));
-    for (double m : plot.marks)
-        p.drawLine(QPointF(X(m), area.top()), QPointF(X(m), area.bottom()));
-    p.setClipping(false);
-    p.setPen(INK);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(area);
-
-    // Legend along the title row, right-aligned.
-    std::vector<std::pair<QString, QColor>> keys;
-    for (const Series& s : plot.series)
-        if (!s.name.isEmpty())
-            keys.emplace_back(s.name, s.colour);
-    for (const Band& b : plot.bands)
-        if (!b.name.isEmpty())
-            keys.emplace_back(b.name, b.colour);
-    if (!plot.markName.isEmpty())
-        keys.emplace_back(plot.markName, plot.markColour);
-    const QFontMetrics fm(p.font());
-    int x = area.right();
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-        const int w = fm.horizontalAdvance(it->first);
-        x -= w;
-        p.setPen(INK);
-        p.drawText(QRect(x, 10, w, 18), Qt::AlignVCenter, it->first);
-        x -= 20;
-        p.fillRect(QRect(x, 13, 14, 12), it->second);
-        x -= 16;
-    }
-    return image;
-}
 
 struct TimeAxis {
     double divisor = 60.0;
@@ -543,7 +355,7 @@ public:
     }
     void title(const QString& text)
     {
-        p_.setFont(font(30, true));
+        p_.setFont(reportFont(30, true));
         p_.setPen(INK);
         p_.drawText(QRect(MARGIN, y_, COLUMN, 44), Qt::AlignLeft | Qt::AlignVCenter, text);
         y_ += 54;
@@ -551,7 +363,7 @@ public:
     void heading(const QString& text)
     {
         need(40 + 60);
-        p_.setFont(font(22, true));
+        p_.setFont(reportFont(22, true));
         p_.setPen(INK);
         p_.drawText(QRect(MARGIN, y_, COLUMN, 34), Qt::AlignLeft | Qt::AlignVCenter, text);
         y_ += 40;
@@ -559,7 +371,7 @@ public:
     void text(const QString& line)
     {
         need(24);
-        p_.setFont(font(16));
+        p_.setFont(reportFont(16));
         p_.setPen(INK);
         p_.drawText(QRect(MARGIN, y_, COLUMN, 24), Qt::AlignLeft | Qt::AlignVCenter, line);
         y_ += 24;
@@ -567,7 +379,7 @@ public:
     // A line too long for the column goes on over as many as it needs.
     void paragraph(const QString& text)
     {
-        p_.setFont(font(16));
+        p_.setFont(reportFont(16));
         const QRect box = p_.fontMetrics().boundingRect(QRect(MARGIN, 0, COLUMN, 100000), Qt::TextWordWrap, text);
         const int height = std::max(box.height(), 24);
         need(height);
@@ -604,7 +416,7 @@ public:
         const int rowHeight = 26;
         const int widths[] = {260, 160, 160, 200, 180, 160};
         auto drawRow = [&](const std::vector<QString>& cells, bool bold) {
-            p_.setFont(font(16, bold));
+            p_.setFont(reportFont(16, bold));
             int x = MARGIN;
             for (std::size_t i = 0; i < cells.size() && i < std::size(widths); ++i) {
                 const int align = i == 0 ? Qt::AlignLeft : Qt::AlignRight;
